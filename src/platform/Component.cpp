@@ -1,0 +1,70 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
+
+namespace corvane::platform {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string kEmpty;
+    return gameObject_ ? gameObject_->name() : kEmpty;
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || IsDestroying()) return;
+    if (e && !enabledCalled_) {
+        enabledCalled_ = true;
+        Engine::Guard("OnEnable", [this] { OnEnable(); });
+    } else if (!e && enabledCalled_) {
+        enabledCalled_ = false;
+        Engine::Guard("OnDisable", [this] { OnDisable(); });
+    }
+}
+
+CoroutineRef Component::StartCoroutine(Routine r) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
+        return nullptr;
+    }
+    return Engine::Get().routines().Start(this, std::move(r));
+}
+
+void Component::StopCoroutine(const CoroutineRef& c) {
+    if (c) Engine::Get().routines().Stop(c);
+}
+
+void Component::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
+
+static Routine InvokeRoutine(std::function<void()> fn, float delay) {
+    co_await WaitForSeconds{delay};
+    fn();
+}
+
+static Routine InvokeRepeatingRoutine(std::function<void()> fn, float delay, float interval) {
+    co_await WaitForSeconds{delay};
+    for (;;) {
+        fn();
+        co_await WaitForSeconds{interval};
+    }
+}
+
+CoroutineRef Component::Invoke(std::function<void()> fn, float delay) {
+    return StartCoroutine(InvokeRoutine(std::move(fn), delay));
+}
+
+CoroutineRef Component::InvokeRepeating(std::function<void()> fn, float delay, float interval) {
+    return StartCoroutine(InvokeRepeatingRoutine(std::move(fn), delay, interval));
+}
+
+}  // namespace corvane::platform

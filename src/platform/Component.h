@@ -1,0 +1,85 @@
+// Base of all scene components, and the order in which the engine calls their hooks.
+//
+// Lifecycle (every hook is optional; an exception thrown by a hook is logged and the frame goes on):
+//   Awake        once, when the component first exists on an object that is active in the hierarchy
+//                (right inside AddComponent, or later when the object is first activated).
+//   OnEnable     each time it becomes active-and-enabled (after Awake the first time).
+//   Start        once, before its first FixedUpdate/Update, at the start of the next update phase.
+//   FixedUpdate  every fixed step (0.02 s), before trigger contacts of that step.
+//   OnTriggerEnter(other)  after a fixed step, once per pair of colliders that began to overlap.
+//   Update       every frame; then routines resume; then tweens run; then LateUpdate.
+//   OnDisable    each time it stops being active-and-enabled (deactivated, disabled or destroyed).
+//   OnDestroy    once, at the end of the frame in which Destroy() was called (children first).
+//   OnApplicationQuit  when the application quits, before anything is destroyed.
+// GetComponent<T> is defined in GameObject.h; include that to use it.
+// Deactivating an object stops every routine started on its components; disabling one component does not.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+
+namespace corvane::platform {
+
+class GameObject;
+class Transform;
+class Collider;
+class Coroutine;
+class Routine;
+using CoroutineRef = std::shared_ptr<Coroutine>;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const;
+    const std::string& name() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Routines (see Routine.h). The routine runs synchronously up to its first wait.
+    CoroutineRef StartCoroutine(Routine r);
+    void StopCoroutine(const CoroutineRef& c);
+    void StopAllCoroutines();
+    // Calls fn after `delay` seconds of game time, as a routine of this component.
+    CoroutineRef Invoke(std::function<void()> fn, float delay);
+    CoroutineRef InvokeRepeating(std::function<void()> fn, float delay, float interval);
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+    // Which hooks a class overrides is not visible at run time, so components that need
+    // per-frame calls say so; the engine then skips the rest cheaply.
+    virtual bool WantsUpdate() const { return true; }
+    virtual bool WantsFixedUpdate() const { return true; }
+    virtual bool WantsLateUpdate() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    int updateIndex_ = -1;        // position in the engine's behaviour list
+};
+
+}  // namespace corvane::platform
+

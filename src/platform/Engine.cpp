@@ -1,0 +1,377 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <ctime>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Transform.h"
+
+namespace corvane::platform {
+
+namespace {
+Engine* g_current = nullptr;
+// Serials never repeat within a process, so a handle from an earlier engine can never match.
+uint64_t g_nextSerial = 1;
+}  // namespace
+
+Object* ResolveObject(uint32_t slot, uint64_t serial) {
+    return g_current ? g_current->Resolve(slot, serial) : nullptr;
+}
+
+Engine::Engine(uint32_t seed) : routines_(std::make_unique<RoutineScheduler>()), random_(seed) {
+    previous_ = g_current;
+    g_current = this;
+    static const char* kBuiltin[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
+                                     "Enemy",   "Bullet",        "Player",         "ZuShi"};
+    for (int i = 0; i < 10; ++i) layerNames_[i] = kBuiltin[i];
+    slots_.reserve(1024);
+    objects_.reserve(1024);
+    owned_.reserve(1024);
+    behaviours_.reserve(2048);
+    pendingDestroys_.reserve(256);
+}
+
+Engine::~Engine() {
+    // Objects first (their OnDestroy may still talk to systems), then routines, then systems.
+    for (GameObject* go : RootObjects()) DestroyNow(go);
+    routines_->StopEverything();
+    systems_.clear();
+    systemsByType_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Get() {
+    assert(g_current && "no Engine: construct a platform::Engine before using scene objects");
+    return *g_current;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::ReportFailure(const char* where, const char* what) {
+    Debug::LogException(std::string(what) + " (in " + where + ")");
+}
+
+// --- registry ----------------------------------------------------------------------------------------
+
+Object* Engine::Resolve(uint32_t slot, uint64_t serial) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.serial == serial ? s.obj : nullptr;
+}
+
+void Engine::RegisterObject(Object* o) {
+    uint32_t idx;
+    if (!freeSlots_.empty()) {
+        idx = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        idx = uint32_t(slots_.size());
+        slots_.push_back({});
+    }
+    o->slot_ = idx;
+    o->serial_ = g_nextSerial++;
+    slots_[idx] = {o, o->serial_};
+}
+
+void Engine::UnregisterObject(Object* o) {
+    if (o->slot_ < slots_.size() && slots_[o->slot_].serial == o->serial_) {
+        slots_[o->slot_] = {};
+        freeSlots_.push_back(o->slot_);
+    }
+}
+
+void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
+    objects_.push_back(go.get());
+    owned_.push_back(std::move(go));
+}
+
+void Engine::AddBehaviour(Component* c) {
+    c->updateIndex_ = int(behaviours_.size());
+    behaviours_.push_back(c);
+}
+
+void Engine::RemoveBehaviour(Component* c) {
+    if (c->updateIndex_ >= 0 && size_t(c->updateIndex_) < behaviours_.size() && behaviours_[c->updateIndex_] == c)
+        behaviours_[c->updateIndex_] = nullptr;
+    c->updateIndex_ = -1;
+    behavioursDirty_ = true;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : objects_)
+        if (go && !go->transform()->parent()) out.push_back(go);
+    return out;
+}
+
+// --- layers ---------------------------------------------------------------------------------------------
+
+int Engine::NameToLayer(const std::string& name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames_[i] == name) return i;
+    return -1;
+}
+
+const std::string& Engine::LayerToName(int layer) const {
+    static const std::string kEmpty;
+    return layer >= 0 && layer < 32 ? layerNames_[layer] : kEmpty;
+}
+
+void Engine::SetLayerName(int layer, const std::string& name) {
+    if (layer >= 0 && layer < 32) layerNames_[layer] = name;
+}
+
+int Engine::GetMask(std::initializer_list<const char*> names) const {
+    int mask = 0;
+    for (const char* n : names) {
+        int l = NameToLayer(n);
+        if (l >= 0) mask |= 1 << l;
+    }
+    return mask;
+}
+
+// --- clock -------------------------------------------------------------------------------------------------
+
+DateTime Engine::Now() const {
+    if (nowProvider_) return nowProvider_();
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
+
+void Engine::UseSimulatedNow(const DateTime& start) {
+    double base = realtime_;
+    nowProvider_ = [this, start, base] { return start.AddSeconds(realtime_ - base); };
+}
+
+// --- the frame -----------------------------------------------------------------------------------------------
+
+void Engine::RunStarts() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (!c || c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guard("Start", [c] { c->Start(); });
+    }
+}
+
+void Engine::Frame(float dt) {
+    if (dt < 0) dt = 0;
+    ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    const float scaled = dt * timeScale_;
+    realtime_ += dt;
+    time_ += scaled;
+
+    for (auto& s : systems_) Guard("BeginFrame", [&] { s->BeginFrame(); });
+    RunStarts();
+
+    fixedAccumulator_ += scaled;
+    int steps = 0;
+    // A small tolerance keeps 1/50 s frames from losing a step to rounding.
+    while (fixedAccumulator_ >= kFixedDeltaTime - 1e-6f && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= kFixedDeltaTime;
+        fixedTime_ += kFixedDeltaTime;
+        ++steps;
+        inFixedStep_ = true;
+        deltaTime_ = kFixedDeltaTime;
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = behaviours_[i];
+            if (!c || !c->started_ || c->IsDestroying() || !c->WantsFixedUpdate() || !c->isActiveAndEnabled()) continue;
+            Guard("FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        for (auto& s : systems_) Guard("AfterFixedStep", [&] { s->AfterFixedStep(); });
+        inFixedStep_ = false;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // don't spiral after a long stall
+    deltaTime_ = scaled;
+
+    for (auto& s : systems_) Guard("BeforeUpdate", [&] { s->BeforeUpdate(); });
+    RunStarts();
+    {
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = behaviours_[i];
+            if (!c || !c->started_ || c->IsDestroying() || !c->WantsUpdate() || !c->isActiveAndEnabled()) continue;
+            Guard("Update", [c] { c->Update(); });
+        }
+    }
+    routines_->ResumeDue();
+    for (auto& s : systems_) Guard("AfterRoutines", [&] { s->AfterRoutines(); });
+    {
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = behaviours_[i];
+            if (!c || !c->started_ || c->IsDestroying() || !c->WantsLateUpdate() || !c->isActiveAndEnabled()) continue;
+            Guard("LateUpdate", [c] { c->LateUpdate(); });
+        }
+    }
+    for (auto& s : systems_) Guard("Draw", [&] { s->Draw(); });
+    FlushDestroys();
+    for (auto& s : systems_) Guard("EndFrame", [&] { s->EndFrame(); });
+}
+
+void Engine::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Frame(dt);
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    double end = realtime_ + double(seconds) - 1e-9;
+    while (realtime_ < end) Frame(dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt) {
+    double end = realtime_ + double(maxSeconds);
+    while (!pred()) {
+        if (realtime_ >= end) return false;
+        Frame(dt);
+    }
+    return true;
+}
+
+// --- destruction ----------------------------------------------------------------------------------------------
+
+void Engine::QueueDestroy(Object* o, double atTime) {
+    if (!o) return;
+    for (auto& p : pendingDestroys_)
+        if (p.obj == o && p.serial == o->Serial()) {
+            p.at = std::min(p.at, atTime);
+            return;
+        }
+    pendingDestroys_.push_back({o, o->Serial(), atTime});
+    if (atTime <= time_) o->destroying_ = true;
+}
+
+void Engine::FlushDestroys() {
+    if (!pendingDestroys_.empty()) {
+        // Destroy() called from OnDestroy lands in the same list; loop until it settles.
+        for (size_t i = 0; i < pendingDestroys_.size();) {
+            PendingDestroy p = pendingDestroys_[i];
+            if (p.at > time_ + 1e-9) {
+                ++i;
+                continue;
+            }
+            pendingDestroys_.erase(pendingDestroys_.begin() + long(i));
+            if (Resolve(p.obj->SlotIndex(), p.serial) == p.obj) DestroyNow(p.obj);
+        }
+        for (auto& p : pendingDestroys_)
+            if (p.at <= time_ + 1e-9 && Resolve(p.obj->SlotIndex(), p.serial) == p.obj) p.obj->destroying_ = true;
+    }
+    if (behavioursDirty_) {
+        size_t w = 0;
+        for (size_t r = 0; r < behaviours_.size(); ++r) {
+            Component* c = behaviours_[r];
+            if (!c) continue;
+            c->updateIndex_ = int(w);
+            behaviours_[w++] = c;
+        }
+        behaviours_.resize(w);
+        behavioursDirty_ = false;
+    }
+}
+
+static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+
+void Engine::DestroyNow(Object* o) {
+    if (!o || Resolve(o->SlotIndex(), o->Serial()) != o) return;
+    if (auto* c = dynamic_cast<Component*>(o)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Debug::LogError("a Transform cannot be destroyed; destroy its GameObject");
+            return;
+        }
+        GameObject* go = c->gameObject();
+        c->destroying_ = true;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            Guard("OnDisable", [c] { c->OnDisable(); });
+        }
+        if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
+        routines_->StopAll(c);
+        for (auto& s : systems_) s->OnObjectDestroyed(c);
+        RemoveBehaviour(c);
+        UnregisterObject(c);
+        auto& comps = go->components_;
+        auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != comps.end()) comps.erase(it);
+        return;
+    }
+    auto* root = static_cast<GameObject*>(o);
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    for (GameObject* go : tree) go->destroying_ = true;
+    for (GameObject* go : tree)
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            c->destroying_ = true;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                Guard("OnDisable", [c] { c->OnDisable(); });
+            }
+        }
+    for (GameObject* go : tree)
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
+        }
+    // Children may have been re-parented away by OnDestroy; they still go, as they were part of the tree.
+    root->transform()->DetachFromParent();
+    for (GameObject* go : tree) {
+        for (auto& cp : go->components_) {
+            Component* c = cp.get();
+            routines_->StopAll(c);
+            for (auto& s : systems_) s->OnObjectDestroyed(c);
+            RemoveBehaviour(c);
+            UnregisterObject(c);
+        }
+        for (auto& s : systems_) s->OnObjectDestroyed(go);
+        UnregisterObject(go);
+    }
+    for (GameObject* go : tree) {
+        go->transform()->parent_ = nullptr;
+        go->transform()->children_.clear();
+    }
+    for (GameObject* go : tree) FreeGameObject(go);
+}
+
+void Engine::FreeGameObject(GameObject* go) {
+    auto it = std::find(objects_.begin(), objects_.end(), go);
+    if (it == objects_.end()) return;
+    size_t idx = size_t(it - objects_.begin());
+    objects_.erase(it);
+    std::unique_ptr<GameObject> dying = std::move(owned_[idx]);
+    owned_.erase(owned_.begin() + long(idx));
+    dying.reset();
+}
+
+void Engine::ClearScene() {
+    for (GameObject* go : RootObjects())
+        if (!go->survivesSceneLoad()) DestroyNow(go);
+    pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                          [this](const PendingDestroy& p) {
+                                              return Resolve(p.obj->SlotIndex(), p.serial) != p.obj;
+                                          }),
+                           pendingDestroys_.end());
+    for (auto& s : systems_) Guard("OnSceneLoaded", [&] { s->OnSceneLoaded(); });
+}
+
+void Engine::Quit() {
+    std::vector<Component*> all;
+    for (GameObject* go : objects_)
+        for (auto& c : go->components_) all.push_back(c.get());
+    for (Component* c : all)
+        if (Resolve(c->SlotIndex(), c->Serial()) == c) Guard("OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    quitRequested_ = true;
+}
+
+}  // namespace corvane::platform

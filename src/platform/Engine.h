@@ -1,0 +1,200 @@
+// The engine instance: object registry, scene, frame loop, clock, random, log and the services
+// (physics, tweens, catalogue, ...) plugged in as systems. Tests make a fresh Engine each.
+#pragma once
+#include <chrono>
+#include <exception>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace corvane::platform {
+
+class Object;
+class GameObject;
+class Component;
+class RoutineScheduler;
+
+// A service that takes part in the frame. Phases run in this order every frame:
+//   BeginFrame (input, network polling) -> [FixedUpdate of components -> AfterFixedStep]* ->
+//   BeforeUpdate (catalogue completions) -> Update -> routines -> AfterRoutines (tweens) ->
+//   LateUpdate -> Draw -> EndFrame (after deferred destroys)
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void AfterFixedStep() {}
+    virtual void BeforeUpdate() {}
+    virtual void AfterRoutines() {}
+    virtual void Draw() {}
+    virtual void EndFrame() {}
+    // Called for every object just before it is freed, so systems can drop what they hold for it.
+    virtual void OnObjectDestroyed(Object* /*o*/) {}
+    // Called when a scene is replaced (after non-surviving objects are gone).
+    virtual void OnSceneLoaded() {}
+};
+
+class Engine {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+    static constexpr int kMaxFixedStepsPerFrame = 10;
+
+    explicit Engine(uint32_t seed = 12345);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();  // the running engine; asserts there is one
+    static Engine* Current();
+
+    // --- frame loop ---
+    void Frame(float dt);                             // one frame of dt seconds (unscaled)
+    void Step(int frames = 1, float dt = kDefaultFrameTime);
+    void RunFor(float seconds, float dt = kDefaultFrameTime);
+    // Runs frames until pred() holds or maxSeconds of simulated time pass; returns pred().
+    bool RunUntil(const std::function<bool()>& pred, float maxSeconds = 30.0f, float dt = kDefaultFrameTime);
+
+    // --- time ---
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    double time() const { return time_; }                     // scaled game time since start
+    double fixedTime() const { return fixedTime_; }
+    double realtimeSinceStartup() const { return realtime_; }  // simulated in headless runs
+    int64_t frameCount() const { return frameCount_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Local date and time. By default the machine's clock; tests inject their own.
+    DateTime Now() const;
+    void SetNowProvider(std::function<DateTime()> f) { nowProvider_ = std::move(f); }
+    // A simple injectable clock: starts at `start` and advances with simulated real time.
+    void UseSimulatedNow(const DateTime& start);
+
+    Random& random() { return random_; }
+    LogHub& log() { return log_; }
+
+    // --- layers ---
+    int NameToLayer(const std::string& name) const;  // -1 when unknown
+    const std::string& LayerToName(int layer) const;
+    void SetLayerName(int layer, const std::string& name);
+    int GetMask(std::initializer_list<const char*> names) const;
+
+    // --- objects and scenes ---
+    const std::vector<GameObject*>& AllObjects() const { return objects_; }  // creation order
+    std::vector<GameObject*> RootObjects() const;
+    // Destroys every object not marked to survive, at once, then tells the systems.
+    void ClearScene();
+    const std::string& activeSceneName() const { return sceneName_; }
+    void SetActiveSceneName(std::string n) { sceneName_ = std::move(n); }
+
+    // Application quit: OnApplicationQuit on every component, then the quit flag.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- systems ---
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systemsByType_[typeid(T)] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // Returns the system, creating it with its default constructor on first use.
+    template <class T>
+    T& System() {
+        if (T* s = GetSystem<T>()) return *s;
+        return AddSystem<T>();
+    }
+
+    RoutineScheduler& routines() { return *routines_; }
+
+    // Runs fn, logging an exception it throws instead of letting it out: every callback boundary
+    // (hooks, routine steps, tween and button callbacks, completions) goes through here.
+    template <class F>
+    static void Guard(const char* where, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportFailure(where, e.what());
+        } catch (...) {
+            ReportFailure(where, "unknown failure");
+        }
+    }
+    static void ReportFailure(const char* where, const char* what);
+
+    // --- internal, used by GameObject/Component ---
+    Object* Resolve(uint32_t slot, uint64_t serial) const;
+    void RegisterObject(Object* o);
+    void UnregisterObject(Object* o);
+    void AdoptObject(std::unique_ptr<GameObject> go);
+    void AddBehaviour(Component* c);
+    void RemoveBehaviour(Component* c);
+    void QueueDestroy(Object* o, double atTime);
+    void DestroyNow(Object* o);
+
+private:
+    void FlushDestroys();
+    void RunStarts();
+    void FreeGameObject(GameObject* go);
+
+    struct Slot {
+        Object* obj = nullptr;
+        uint64_t serial = 0;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<GameObject*> objects_;
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every GameObject, same order as objects_
+    std::vector<Component*> behaviours_;                   // creation order; null = removed
+    bool behavioursDirty_ = false;
+    struct PendingDestroy {
+        Object* obj;
+        uint64_t serial;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    std::unique_ptr<RoutineScheduler> routines_;
+
+    std::string layerNames_[32];
+    std::string sceneName_;
+
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, fixedAccumulator_ = 0;
+    double time_ = 0, fixedTime_ = 0, realtime_ = 0;
+    int64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+    bool quitRequested_ = false;
+    std::function<DateTime()> nowProvider_;
+    Random random_;
+    LogHub log_;
+    Engine* previous_ = nullptr;
+};
+
+// Unity-style shorthand for the running engine's clock.
+namespace Time {
+inline float deltaTime() { return Engine::Get().deltaTime(); }
+inline float fixedDeltaTime() { return Engine::Get().fixedDeltaTime(); }
+inline double time() { return Engine::Get().time(); }
+inline double realtimeSinceStartup() { return Engine::Get().realtimeSinceStartup(); }
+inline int64_t frameCount() { return Engine::Get().frameCount(); }
+}  // namespace Time
+
+}  // namespace corvane::platform

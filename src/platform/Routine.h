@@ -1,0 +1,157 @@
+// Resumable routines as C++20 coroutines, resumed by the engine on the main thread after Update.
+//
+//   Routine Blink(Image* img) {
+//       co_await WaitForSeconds{0.5f};        // game time
+//       co_await NextFrame{};                 // the next frame
+//       co_await WaitUntil{[&] { return done; }};
+//       co_await someLoadHandle;              // anything with IsDone() (or a pointer/shared_ptr to it)
+//       co_await OtherRoutine();              // runs as a child; this one resumes when it ends
+//   }
+//   component->StartCoroutine(Blink(img));
+//
+// A routine belongs to the component that started it and stops (its frame is destroyed) when that
+// component's object is deactivated or destroyed. An exception escaping a routine is logged and ends it.
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace corvane::platform {
+
+class Component;
+class Coroutine;
+using CoroutineRef = std::shared_ptr<Coroutine>;
+
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct NextFrame {};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
+
+template <class T>
+concept HasIsDone = requires(const T& t) {
+    { t.IsDone() } -> std::convertible_to<bool>;
+};
+template <class T>
+concept PointsToHasIsDone = requires(const T& t) {
+    { t->IsDone() } -> std::convertible_to<bool>;
+};
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind { None, Seconds, Realtime, Frame, Condition, Child };
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double until = 0;
+        std::function<bool()> condition;
+        std::unique_ptr<Routine> pendingChild;  // a nested routine to start on suspension
+        std::shared_ptr<bool> childDone;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        struct Awaiter {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        Awaiter await_transform(WaitForSeconds w);
+        Awaiter await_transform(WaitForSecondsRealtime w);
+        Awaiter await_transform(NextFrame);
+        Awaiter await_transform(WaitUntil w);
+        Awaiter await_transform(WaitWhile w);
+        Awaiter await_transform(Routine&& child);
+        template <HasIsDone T>
+        Awaiter await_transform(T& op) {
+            return await_transform(WaitUntil{[&op] { return bool(op.IsDone()); }});
+        }
+        template <PointsToHasIsDone T>
+        Awaiter await_transform(T p) {
+            return await_transform(WaitUntil{[p] { return bool(p->IsDone()); }});
+        }
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
+        return *this;
+    }
+    ~Routine() { Destroy(); }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
+    bool valid() const { return bool(h_); }
+
+private:
+    void Destroy() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+// One running routine, as handed out by StartCoroutine (shared, so a handle kept after the routine
+// ended stays safe to test and to stop).
+class Coroutine {
+public:
+    bool IsDone() const { return *done_; }
+    Component* owner() const { return owner_; }
+    const std::shared_ptr<bool>& doneFlag() const { return done_; }
+
+private:
+    friend class RoutineScheduler;
+    Component* owner_ = nullptr;
+    Routine::Handle h_;
+    std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
+    int64_t waitFrame_ = 0;  // frame in which the current wait began
+    bool running_ = false;
+    bool stopRequested_ = false;
+};
+
+// Owned by the engine. Components reach it through StartCoroutine and friends.
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+    CoroutineRef Start(Component* owner, Routine r);
+    void Stop(const CoroutineRef& c);
+    void StopAll(Component* owner);
+    void StopEverything();
+    void ResumeDue();  // once per frame, after Update
+    size_t runningCount() const;
+
+private:
+    bool Advance(Coroutine& c);  // resume once; returns false when the routine has ended
+    bool IsDue(const Coroutine& c) const;
+    void Finish(Coroutine& c);
+    std::vector<CoroutineRef> list_;
+    bool resuming_ = false;
+};
+
+}  // namespace corvane::platform

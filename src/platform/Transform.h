@@ -1,0 +1,82 @@
+// Position, rotation and scale of an object, relative to its parent, with a cached world matrix.
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace corvane::platform {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position, rotation and (as far as possible) scale.
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(size_t(i)); }
+    Transform* Find(const std::string& path) const;  // "a/b/c" by child names, inactive included
+    Transform* root();
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const { return LocalToWorld().GetPosition(); }
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    void Translate(const Vector3& d, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDeg, bool worldSpace = false);
+    void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::up());
+
+    Vector3 TransformPoint(const Vector3& p) const { return LocalToWorld().MultiplyPoint(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return LocalToWorld().AffineInverse().MultiplyPoint(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+
+    const Matrix4x4& LocalToWorld() const;
+    // Bumped on every change of this transform or an ancestor; cheap change detection for physics.
+    uint32_t version() const { return version_; }
+
+    bool WantsUpdate() const override { return false; }
+    bool WantsFixedUpdate() const override { return false; }
+    bool WantsLateUpdate() const override { return false; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkDirty();
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    mutable Matrix4x4 world_;
+    mutable bool dirty_ = true;
+    uint32_t version_ = 0;
+};
+
+}  // namespace corvane::platform
