@@ -1,0 +1,100 @@
+// Reads JSON values into record fields by member name, with type checks that name the failing member.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/RecordFields.h"
+#include "data/TableRecords.h"
+#include "platform/DateTime.h"
+
+namespace corvane {
+
+// Where a value sits inside a document, kept on the stack while reading; spelled out only for errors.
+struct MemberPath {
+    const MemberPath* parent = nullptr;
+    std::string_view name;        // a member name, or "" for an array element / the root
+    std::ptrdiff_t index = -1;    // the element index when name is ""
+
+    MemberPath Member(std::string_view n) const { return {this, n, -1}; }
+    MemberPath Element(std::size_t i) const { return {this, {}, static_cast<std::ptrdiff_t>(i)}; }
+    // "a.b[2].c"; "" for the root.
+    std::string ToString() const;
+};
+
+// A value that cannot be read into its field. member() is the path below the record being read.
+class RecordReadError : public std::runtime_error {
+public:
+    RecordReadError(std::string member, std::string problem)
+        : std::runtime_error(member.empty() ? problem : "member \"" + member + "\": " + problem),
+          member_(std::move(member)),
+          problem_(std::move(problem)) {}
+    const std::string& member() const { return member_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string member_;
+    std::string problem_;
+};
+
+struct RecordReadOptions {
+    // The save text writes non-finite numbers as the strings "NaN", "Infinity", "-Infinity"; accept them back.
+    bool nonFiniteNumbersAsStrings = false;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(RecordReadOptions options = {}) : options_(options) {}
+
+    // int: a JSON integer within 32 bits (3.0 is not an integer).
+    void Read(const nlohmann::json& j, int& out, const MemberPath& at) const;
+    // float / double: any JSON number whose value fits the type.
+    void Read(const nlohmann::json& j, float& out, const MemberPath& at) const;
+    void Read(const nlohmann::json& j, double& out, const MemberPath& at) const;
+    void Read(const nlohmann::json& j, bool& out, const MemberPath& at) const;
+    // string or null (absent).
+    void Read(const nlohmann::json& j, OptString& out, const MemberPath& at) const;
+    // array of integers, or null (empty).
+    void Read(const nlohmann::json& j, std::vector<int>& out, const MemberPath& at) const;
+    // "MM/dd/yyyy HH:mm:ss".
+    void Read(const nlohmann::json& j, platform::DateTime& out, const MemberPath& at) const;
+
+    // A nested record: an object, or null (absent).
+    template <FieldRecord R>
+    void Read(const nlohmann::json& j, std::optional<R>& out, const MemberPath& at) const {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        R value{};
+        ReadObject(j, value, at);
+        out = std::move(value);
+    }
+
+    // Fills the fields of `out` named in the object; other members are skipped, missing ones keep their value.
+    template <FieldRecord R>
+    void ReadObject(const nlohmann::json& j, R& out, const MemberPath& at) const {
+        if (!j.is_object()) Fail(at, Expected("object", j));
+        ForEachField<R>([&](const auto& field) {
+            auto it = j.find(field.name);
+            if (it != j.end()) Read(*it, out.*(field.member), at.Member(field.name));
+        });
+    }
+
+    [[noreturn]] static void Fail(const MemberPath& at, std::string problem);
+    // "expected <what>, got <JSON type>"
+    static std::string Expected(std::string_view what, const nlohmann::json& got);
+
+private:
+    bool ReadNonFinite(const nlohmann::json& j, double& out) const;
+
+    RecordReadOptions options_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,225 @@
+#include "profile/SaveJson.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/RecordReader.h"
+#include "profile/SaveJsonWriter.h"
+
+namespace corvane {
+
+SaveJsonError::SaveJsonError(std::string member, std::string problem)
+    : std::runtime_error(member.empty() ? "save text: " + problem : "save member \"" + member + "\": " + problem),
+      member_(std::move(member)),
+      problem_(std::move(problem)) {}
+
+namespace {
+
+// Properties first, then fields, each in declaration order.
+void WriteEquipMent(SaveJsonWriter& w, const EquipMent& e) {
+    w.BeginObject();
+    w.Key("GetWeaponLv");
+    w.Value(e.GetWeaponLv());
+    w.Key("GetAttribute");
+    w.Value(e.GetAttribute());
+    w.Key("GetWeaponQuality");
+    w.Value(e.GetWeaponQuality());
+    w.Key("GetEnhance");
+    w.Int(e.GetEnhance());
+    w.Key("Attr");
+    w.Value(e.Attr());
+    w.Key("GetEquipId");
+    w.String(e.GetEquipId());
+    w.Key("EquipId");
+    w.String(e.EquipId);
+    w.Key("_weaponTable");
+    w.Value(e._weaponTable);
+    w.Key("_attribute");
+    w.Value(e._attribute);
+    w.Key("_icon");
+    w.Value(e._icon);
+    w.Key("_weaponQuality");
+    w.Value(e._weaponQuality);
+    w.Key("isEquip");
+    w.Bool(e.isEquip);
+    w.Key("_weaponLv");
+    w.Value(e._weaponLv);
+    w.Key("Socer");
+    w.Double(e.Socer);
+    w.Key("qualityInt");
+    w.Int(e.qualityInt);
+    w.EndObject();
+}
+
+void WriteItems(SaveJsonWriter& w, const std::vector<EquipMentPtr>& items) {
+    w.BeginArray();
+    for (const auto& item : items) {
+        if (item) WriteEquipMent(w, *item);
+        else w.Null();
+    }
+    w.EndArray();
+}
+
+}  // namespace
+
+void SaveJson::Write(const SaveData& d, std::string& out) {
+    out.clear();
+    SaveJsonWriter w(out);
+    w.BeginObject();
+    w.Key("OpenId");
+    w.String(d.OpenId);
+    w.Key("PId");
+    w.String(d.PId);
+    w.Key("SignDataLast");
+    w.String(d.SignDataLast);
+    w.Key("PlayerName");
+    w.String(d.PlayerName);
+    w.Key("PlayerIconUrl");
+    w.String(d.PlayerIconUrl);
+    w.Key("MusicValue");
+    w.Float(d.MusicValue);
+    w.Key("SoundValue");
+    w.Float(d.SoundValue);
+    w.Key("Equipment_Has");
+    WriteItems(w, d.Equipment_Has);
+    w.Key("equipment_Equiped");
+    WriteItems(w, d.equipment_Equiped);
+    w.Key("ADNumWatched");
+    w.Int(d.ADNumWatched);
+    w.Key("LV");
+    w.Int(d.LV);
+    w.Key("CoinNum");
+    w.Int(d.CoinNum);
+    w.Key("Exp");
+    w.Int(d.Exp);
+    w.Key("CopyNum");
+    w.Int(d.CopyNum);
+    w.Key("SignInDays");
+    w.Int(d.SignInDays);
+    w.Key("UnlockLevel");
+    w.Int(d.UnlockLevel);
+    w.Key("Box_GK");
+    w.BeginArray();
+    for (const auto& slot : d.Box_GK) w.Value(slot);
+    w.EndArray();
+    w.EndObject();
+}
+
+std::string SaveJson::Write(const SaveData& data) {
+    std::string out;
+    Write(data, out);
+    return out;
+}
+
+namespace {
+
+class SaveReader {
+public:
+    SaveReader() : reader_(RecordReadOptions{.nonFiniteNumbersAsStrings = true}) {}
+
+    template <class T>
+    void Member(const nlohmann::json& obj, std::string_view name, T& out, const MemberPath& at) const {
+        if (auto it = obj.find(name); it != obj.end()) reader_.Read(*it, out, at.Member(name));
+    }
+
+    template <class F>
+    void Elements(const nlohmann::json& obj, std::string_view name, const MemberPath& at, F&& readOne) const {
+        auto it = obj.find(name);
+        if (it == obj.end() || it->is_null()) return;  // null list: nothing to add
+        MemberPath listAt = at.Member(name);
+        if (!it->is_array()) RecordReader::Fail(listAt, RecordReader::Expected("array", *it));
+        for (std::size_t i = 0; i < it->size(); ++i) readOne((*it)[i], listAt.Element(i));
+    }
+
+    void Items(const nlohmann::json& obj, std::string_view name, std::vector<EquipMentPtr>& out,
+               const MemberPath& at) const {
+        Elements(obj, name, at, [&](const nlohmann::json& j, const MemberPath& itemAt) {
+            // Game code walks these lists without null checks, so a null item is refused here.
+            if (!j.is_object()) RecordReader::Fail(itemAt, RecordReader::Expected("object", j));
+            auto item = std::make_shared<EquipMent>();
+            ReadEquipMent(j, *item, itemAt);
+            out.push_back(std::move(item));
+        });
+    }
+
+    // The fields, plus "GetEnhance" and "Attr" into the enhancement level and entry list; the other property
+    // members repeat fields and are not read.
+    void ReadEquipMent(const nlohmann::json& j, EquipMent& e, const MemberPath& at) const;
+
+    void Record(const nlohmann::json& j, SaveData& d) const {
+        const MemberPath root;
+        if (!j.is_object()) RecordReader::Fail(root, RecordReader::Expected("object", j));
+        Member(j, "OpenId", d.OpenId, root);
+        Member(j, "PId", d.PId, root);
+        Member(j, "SignDataLast", d.SignDataLast, root);
+        Member(j, "PlayerName", d.PlayerName, root);
+        Member(j, "PlayerIconUrl", d.PlayerIconUrl, root);
+        Member(j, "MusicValue", d.MusicValue, root);
+        Member(j, "SoundValue", d.SoundValue, root);
+        Items(j, "Equipment_Has", d.Equipment_Has, root);
+        Items(j, "equipment_Equiped", d.equipment_Equiped, root);
+        Member(j, "ADNumWatched", d.ADNumWatched, root);
+        Member(j, "LV", d.LV, root);
+        Member(j, "CoinNum", d.CoinNum, root);
+        Member(j, "Exp", d.Exp, root);
+        Member(j, "CopyNum", d.CopyNum, root);
+        Member(j, "SignInDays", d.SignInDays, root);
+        Member(j, "UnlockLevel", d.UnlockLevel, root);
+        Elements(j, "Box_GK", root, [&](const nlohmann::json& slot, const MemberPath& slotAt) {
+            std::optional<BoxItemData_GK> value;
+            reader_.Read(slot, value, slotAt);
+            d.Box_GK.push_back(std::move(value));
+        });
+    }
+
+private:
+    RecordReader reader_;
+};
+
+}  // namespace
+
+// Outside the anonymous namespace only so that SaveJson's friendship reaches EquipMent's private members.
+struct SaveJsonEquipAccess {
+    static int& Enhance(EquipMent& e) { return e.enhance; }
+    static std::vector<int>& Attr(EquipMent& e) { return e.attr; }
+};
+
+void SaveReader::ReadEquipMent(const nlohmann::json& j, EquipMent& e, const MemberPath& at) const {
+    Member(j, "EquipId", e.EquipId, at);
+    Member(j, "_weaponTable", e._weaponTable, at);
+    Member(j, "_attribute", e._attribute, at);
+    Member(j, "_icon", e._icon, at);
+    Member(j, "_weaponQuality", e._weaponQuality, at);
+    Member(j, "isEquip", e.isEquip, at);
+    Member(j, "_weaponLv", e._weaponLv, at);
+    Member(j, "Socer", e.Socer, at);
+    Member(j, "qualityInt", e.qualityInt, at);
+    Member(j, "GetEnhance", SaveJsonEquipAccess::Enhance(e), at);
+    Member(j, "Attr", SaveJsonEquipAccess::Attr(e), at);
+}
+
+SaveData SaveJson::Read(std::string_view text) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SaveJsonError("", std::string("invalid JSON: ") + e.what());
+    }
+    SaveData d;
+    try {
+        SaveReader().Record(j, d);
+    } catch (const RecordReadError& e) {
+        throw SaveJsonError(e.member(), e.problem());
+    }
+    return d;
+}
+
+std::optional<SaveData> SaveJson::TryRead(std::string_view text, std::string* error) {
+    try {
+        return Read(text);
+    } catch (const SaveJsonError& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace corvane
