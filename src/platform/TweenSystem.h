@@ -1,0 +1,113 @@
+// The tween service: owns every tween's storage and advances them once per frame (see Tween.h).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Tween.h"
+
+namespace corvane::platform {
+
+class Object;
+class Transform;
+
+// Storage is reused: a finished tween's slot (and the capacity of its lists) serves the next one,
+// so frames in which tweens only run allocate nothing. The per-frame data of all tweens sits in one
+// dense array; callbacks and other rarely read parts live apart in a stable container, so a callback
+// may create tweens while it runs.
+class TweenSystem : public EngineSystem {
+public:
+    TweenSystem();
+    ~TweenSystem() override;
+
+    void AfterRoutines() override;
+
+    size_t runningCount() const;  // tweens and sequences still running, nested ones included
+    size_t slotCount() const { return hot_.size(); }
+
+private:
+    friend class Tween;
+    friend class Sequence;
+
+    // The plain transform kinds come first: Step tells them apart by `<= Scale`.
+    enum class Kind : uint8_t { Move, LocalMove, LocalAxis, Scale, ShakeScale, Int, Float, Vec3, Colour, Fade,
+                                Sequence };
+    enum class State : uint8_t { Free, Live, Completed, Killed, Orphaned };
+
+    struct Hot {  // read every frame
+        uint64_t serial = 0;
+        uint64_t targetSerial = 0;       // 0: bound to nothing
+        Transform* transform = nullptr;  // transform kinds; valid while the target lives
+        uint32_t targetSlot = 0;
+        uint32_t parent = kNoParent;     // the sequence running this tween
+        float elapsed = 0, delay = 0, duration = 0;
+        int64_t bornFrame = 0;
+        Vector3 from{}, to{};
+        Kind kind = Kind::Move;
+        Ease ease = Ease::OutQuad;
+        State state = State::Free;
+        uint8_t axis = 0;
+        bool started = false, unscaled = false, busy = false, completeRequested = false;
+        bool hasUpdate = false, hasComplete = false, inUpdate = false;
+    };
+    struct Entry {  // one item of a sequence's timeline
+        float at = 0;
+        uint32_t slot = 0;
+        uint64_t serial = 0;  // 0: a callback
+        std::function<void()> callback;
+        bool done = false;
+    };
+    struct Cold {  // read when starting, for values behind callbacks, and by sequences
+        std::function<void()> onUpdate, onComplete;
+        std::function<int()> getInt;
+        std::function<void(int)> setInt;
+        std::function<float()> getFloat;
+        std::function<void(float)> setFloat;
+        std::function<Vector3()> getVec;
+        std::function<void(Vector3)> setVec;
+        std::function<Color()> getColor;
+        std::function<void(Color)> setColor;
+        Color colorFrom, colorTo;
+        double intFrom = 0, intTo = 0;
+        std::vector<Vector3> shake;   // offsets the shake passes through; the last is zero
+        std::vector<Entry> entries;   // a sequence's timeline, ordered by time
+        float lastAt = 0;             // where Join puts the next item
+    };
+    static constexpr uint32_t kNoParent = 0xffffffffu;
+    static constexpr uint32_t kNoTarget = 0xffffffffu;
+
+    static TweenSystem* Find();  // the running engine's, if any
+    static TweenSystem& Get();   // the running engine's, created on first use
+    Hot* Resolve(const Tween& h);
+    bool IsRunning(const Tween& h);
+
+    uint32_t Allocate(Kind kind, Object* target, float duration);
+    Tween NewTransformTween(Kind kind, Transform* t, const Vector3& to, float duration, uint8_t axis = 0);
+    Tween Handle(uint32_t idx) const { return Tween(idx, hot_[idx].serial); }
+    void Release(uint32_t idx);
+    bool TargetAlive(const Hot& h) const;
+    bool SequenceTargetsAlive(uint32_t idx);
+    void Start(uint32_t idx);
+    bool Step(Hot& h, float time);  // the plain case without game code; false: Run must do it
+    void Apply(uint32_t idx, float eased);
+    static void SetTransform(Hot& h, float eased);
+    // Brings a tween to `time` seconds since it was made (infinity: to its end), running its callbacks.
+    void Run(uint32_t idx, float time);
+    bool RunSequence(uint32_t idx, float localTime);  // true when the whole timeline is done
+    void Kill(uint32_t idx, bool complete);
+    void Finish(uint32_t idx, State how);  // ends it and every tween nested in it, with no callbacks
+    bool AddToSequence(uint32_t seq, const Tween& t, float at, bool setLastAt);
+    void Compact();
+
+    std::vector<Hot> hot_;
+    std::vector<uint32_t> targetSlots_;  // per slot: the target's registry slot while live, else kNoTarget
+    std::deque<Cold> cold_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> active_;  // top-level tweens in creation order
+    bool dirty_ = false;            // active_ holds ended or nested tweens
+};
+
+}  // namespace corvane::platform
