@@ -170,7 +170,9 @@ void Engine::Frame(float dt) {
     realtime_ += dt;
     time_ += scaled;
 
-    for (auto& s : systems_) Guard("BeginFrame", [&] { s->BeginFrame(); });
+    // Index loops over the systems: a phase may run game callbacks (catalogue completions, scene
+    // factories) that create another system on first use, which grows the list.
+    for (size_t i = 0; i < systems_.size(); ++i) Guard("BeginFrame", [&] { systems_[i]->BeginFrame(); });
     RunStarts();
 
     fixedAccumulator_ += scaled;
@@ -188,13 +190,13 @@ void Engine::Frame(float dt) {
             if (!c || !c->started_ || c->IsDestroying() || !c->WantsFixedUpdate() || !c->isActiveAndEnabled()) continue;
             Guard("FixedUpdate", [c] { c->FixedUpdate(); });
         }
-        for (auto& s : systems_) Guard("AfterFixedStep", [&] { s->AfterFixedStep(); });
+        for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterFixedStep", [&] { systems_[i]->AfterFixedStep(); });
         inFixedStep_ = false;
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // don't spiral after a long stall
     deltaTime_ = scaled;
 
-    for (auto& s : systems_) Guard("BeforeUpdate", [&] { s->BeforeUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guard("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
     RunStarts();
     {
         const size_t n = behaviours_.size();
@@ -205,7 +207,7 @@ void Engine::Frame(float dt) {
         }
     }
     routines_->ResumeDue();
-    for (auto& s : systems_) Guard("AfterRoutines", [&] { s->AfterRoutines(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterRoutines", [&] { systems_[i]->AfterRoutines(); });
     {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -214,9 +216,9 @@ void Engine::Frame(float dt) {
             Guard("LateUpdate", [c] { c->LateUpdate(); });
         }
     }
-    for (auto& s : systems_) Guard("Draw", [&] { s->Draw(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guard("Draw", [&] { systems_[i]->Draw(); });
     FlushDestroys();
-    for (auto& s : systems_) Guard("EndFrame", [&] { s->EndFrame(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guard("EndFrame", [&] { systems_[i]->EndFrame(); });
 }
 
 void Engine::Step(int frames, float dt) {
@@ -362,7 +364,7 @@ void Engine::ClearScene() {
                                               return Resolve(p.obj->SlotIndex(), p.serial) != p.obj;
                                           }),
                            pendingDestroys_.end());
-    for (auto& s : systems_) Guard("OnSceneLoaded", [&] { s->OnSceneLoaded(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Guard("OnSceneLoaded", [&] { systems_[i]->OnSceneLoaded(); });
 }
 
 void Engine::Quit() {

@@ -48,6 +48,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     }
 }
 
+void GameObject::SetLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    Engine::Get().NoteLayerChanged();
+}
+
 void GameObject::SetActive(bool a) {
     if (activeSelf_ == a) return;
     activeSelf_ = a;
@@ -82,9 +88,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         }
     }
     if (activeInHierarchy_ != now) return;  // a hook flipped it again and already propagated
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* k : kids)
-        if (k->parent() == transform_) k->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
+    // Index loop, no copy: activation is on the spawn path and must not allocate. A hook that
+    // re-parents children while we walk can at worst make us skip one, which its own SetParent covers.
+    const auto& kids = transform_->children();
+    for (size_t i = 0; i < kids.size(); ++i) kids[i]->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::ForEachSelfAndDescendant(const std::function<void(GameObject*)>& fn) {

@@ -1,0 +1,286 @@
+#include "platform/Pool.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/PoolRegistry.h"
+#include "platform/Transform.h"
+
+namespace corvane::platform {
+
+namespace {
+// Clock slack for culling: a pass due at t runs in the frame whose time reaches t, even when float
+// frame times add up a hair short of it.
+constexpr double kTimeSlack = 1e-6;
+
+std::string Q(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '"').append(s).append(1, '"');
+    return out;
+}
+
+// Builds a log line by appending (g++ 12 misreads `"literal" + std::string` chains as overlapping copies).
+template <class... Parts>
+std::string Line(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+}  // namespace
+
+// --- sub-pool -------------------------------------------------------------------------------------------
+
+SubPool::SubPool(Pool* pool, std::string name, std::shared_ptr<const Factory> factory, const PoolOptions& o)
+    : pool_(pool), name_(std::move(name)), factory_(std::move(factory)), options_(o) {
+    // Room for the usual crowd up front, so steady spawning never grows the lists.
+    const int want =
+        std::max({16, o.preload, o.limitInstances ? o.limitAmount : 0, o.cullDespawned ? o.cullAbove + 1 : 0});
+    const size_t room = size_t(std::min(want, 1024));
+    spawned_.reserve(room);
+    despawned_.reserve(room);
+}
+
+GameObject* SubPool::MakeInstance() {
+    GameObject* go = nullptr;
+    try {
+        go = (*factory_)();
+    } catch (const std::exception& e) {
+        Debug::LogException(Line("pool ", Q(pool_->poolName()), ": model ", Q(name_), " failed to build: ", e.what()));
+        return nullptr;
+    }
+    if (!go) {
+        Debug::LogError(Line("pool ", Q(pool_->poolName()), ": model ", Q(name_), " built no object"));
+        return nullptr;
+    }
+    go->SetSourceFactory(factory_);
+    go->SetActive(false);
+    go->transform()->SetParent(pool_->container(), false);
+    pool_->members_[go] = {this, go->transform()->localScale(), false};
+    ++created_;
+    return go;
+}
+
+void SubPool::ScheduleCull(double now) {
+    if (!options_.cullDespawned || nextCull_ >= 0) return;
+    if (despawnedCount() > options_.cullAbove) nextCull_ = now + double(options_.cullDelay);
+}
+
+void SubPool::Cull(double now) {
+    if (nextCull_ < 0 || now + kTimeSlack < nextCull_) return;
+    int surplus = despawnedCount() - options_.cullAbove;
+    if (options_.cullMaxPerPass > 0) surplus = std::min(surplus, options_.cullMaxPerPass);
+    for (int i = 0; i < surplus && !despawned_.empty(); ++i) {
+        GameObject* go = despawned_.front();  // the longest idle
+        despawned_.erase(despawned_.begin());
+        pool_->members_.erase(go);
+        GameObject::DestroyImmediate(go);
+    }
+    // The next pass keeps the rhythm of the first, so pass k runs k delays after the despawn.
+    if (options_.cullDespawned && despawnedCount() > options_.cullAbove)
+        nextCull_ += double(options_.cullDelay);
+    else
+        nextCull_ = -1;
+}
+
+// --- pool -------------------------------------------------------------------------------------------------
+
+Pool::Pool(std::string poolName) : poolName_(std::move(poolName)) {
+    members_.reserve(64);
+    PoolRegistry::Get().Add(this);
+    registered_ = true;
+}
+
+Pool::~Pool() {
+    if (!registered_) return;
+    if (Engine* e = Engine::Current())
+        if (auto* r = e->GetSystem<PoolRegistry>()) r->Remove(this);
+}
+
+Pool* Pool::Create(const std::string& poolName, Transform* parent) {
+    GameObject* go = GameObject::Create(poolName);
+    if (parent) go->transform()->SetParent(parent, false);
+    return go->AddComponent<Pool>(poolName);
+}
+
+Pool* Pool::Find(std::string_view poolName) { return PoolRegistry::Get().Find(poolName); }
+
+SubPool* Pool::CreateSubPool(const std::string& itemName, SubPool::Factory factory, const PoolOptions& options) {
+    return CreateSubPool(ModelAsset(itemName, std::move(factory)), options);
+}
+
+SubPool* Pool::CreateSubPool(const ModelAsset& model, const PoolOptions& options) {
+    if (SubPool* existing = GetSubPool(model.name())) {
+        Debug::LogWarning(Line("pool ", Q(poolName_), " already has the item ", Q(model.name()), "; keeping it"));
+        return existing;
+    }
+    if (!model.factory() || !*model.factory()) {
+        Debug::LogError(Line("pool ", Q(poolName_), ": item ", Q(model.name()), " has no model factory"));
+        return nullptr;
+    }
+    subPools_.push_back(std::unique_ptr<SubPool>(new SubPool(this, model.name(), model.factory(), options)));
+    SubPool* sp = subPools_.back().get();
+    int n = options.preload;
+    if (options.limitInstances) n = std::min(n, options.limitAmount);
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = sp->MakeInstance();
+        if (!go) break;
+        sp->despawned_.push_back(go);
+    }
+    return sp;
+}
+
+SubPool* Pool::CreateSubPool(const AssetHandle& loadedModel, const PoolOptions& options) {
+    std::shared_ptr<ModelAsset> model = loadedModel ? loadedModel->Result<ModelAsset>() : nullptr;
+    if (!model) {
+        std::string why = !loadedModel             ? std::string("no load handle")
+                          : !loadedModel->IsDone() ? Line("the load of ", Q(loadedModel->Key()), " has not finished")
+                          : loadedModel->Error().empty() ? Line(Q(loadedModel->Key()), " is not a model")
+                                                         : loadedModel->Error();
+        Debug::LogError(Line("pool ", Q(poolName_), ": cannot create a sub-pool: ", why));
+        return nullptr;
+    }
+    return CreateSubPool(*model, options);
+}
+
+SubPool* Pool::GetSubPool(std::string_view itemName) const {
+    for (const auto& sp : subPools_)
+        if (sp->name_ == itemName) return sp.get();
+    return nullptr;
+}
+
+Transform* Pool::Spawn(std::string_view itemName) {
+    return Spawn(itemName, Vector3::zero(), Quaternion::identity(), nullptr);
+}
+
+Transform* Pool::Spawn(std::string_view itemName, const Vector3& position, const Quaternion& rotation) {
+    return Spawn(itemName, position, rotation, nullptr);
+}
+
+Transform* Pool::Spawn(std::string_view itemName, const Vector3& position, const Quaternion& rotation,
+                       Transform* parent) {
+    SubPool* sp = GetSubPool(itemName);
+    if (!sp) {
+        Debug::LogError(Line("pool ", Q(poolName_), " has no item ", Q(itemName)));
+        return nullptr;
+    }
+    GameObject* go = nullptr;
+    auto& idle = sp->despawned_;
+    for (size_t i = 0; i < idle.size(); ++i) {
+        if (idle[i]->IsDestroying()) continue;
+        go = idle[i];
+        idle.erase(idle.begin() + long(i));
+        break;
+    }
+    if (!go) {
+        const PoolOptions& o = sp->options_;
+        if (o.limitInstances && sp->totalCount() >= o.limitAmount) {
+            if (!o.limitFifo || sp->spawned_.empty()) {
+                Debug::Log(Line("pool ", Q(poolName_), ": item ", Q(itemName), " is at its limit of ",
+                                std::to_string(o.limitAmount)));
+                return nullptr;
+            }
+            // First in, first out: the longest-spawned instance is taken back and handed out anew.
+            go = sp->spawned_.front();
+            sp->spawned_.erase(sp->spawned_.begin());
+            members_[go].spawned = false;
+            go->SetActive(false);
+        } else {
+            go = sp->MakeInstance();
+            if (!go) return nullptr;
+        }
+    }
+    sp->spawned_.push_back(go);
+    Member& m = members_.find(go)->second;
+    m.spawned = true;
+    Transform* t = go->transform();
+    t->SetParent(parent ? parent : container(), false);
+    t->SetLocalScale(m.scale);
+    t->SetPosition(position);
+    t->SetRotation(rotation);
+    go->SetActive(true);
+    return t;
+}
+
+bool Pool::Despawn(Transform* instance) { return Despawn(instance ? instance->gameObject() : nullptr); }
+
+bool Pool::Despawn(GameObject* go) {
+    if (!go) {
+        Debug::LogError(Line("pool ", Q(poolName_), ": despawn of nothing ignored"));
+        return false;
+    }
+    auto it = members_.find(go);
+    if (it == members_.end()) {
+        Debug::LogError(
+            Line("pool ", Q(poolName_), ": ", Q(go->name()), " was not spawned by this pool; despawn ignored"));
+        return false;
+    }
+    if (!it->second.spawned) {
+        Debug::LogWarning(Line("pool ", Q(poolName_), ": ", Q(go->name()), " is already despawned"));
+        return false;
+    }
+    SubPool& sp = *it->second.subPool;
+    // The lists change before any hook runs, so an OnDisable that despawns again finds it returned.
+    it->second.spawned = false;
+    sp.spawned_.erase(std::find(sp.spawned_.begin(), sp.spawned_.end(), go));
+    sp.despawned_.push_back(go);
+    go->SetActive(false);
+    if (go->transform()->parent() != container()) go->transform()->SetParent(container(), false);
+    sp.ScheduleCull(Engine::Get().time());
+    return true;
+}
+
+void Pool::DespawnAll() {
+    for (auto& sp : subPools_)
+        while (!sp->spawned_.empty())
+            if (!Despawn(sp->spawned_.front())) break;
+}
+
+bool Pool::IsSpawned(const GameObject* go) const {
+    auto it = members_.find(go);
+    return it != members_.end() && it->second.spawned;
+}
+
+bool Pool::IsSpawned(const Transform* t) const { return t && IsSpawned(t->gameObject()); }
+
+SubPool* Pool::SubPoolOf(const GameObject* go) const {
+    auto it = members_.find(go);
+    return it == members_.end() ? nullptr : it->second.subPool;
+}
+
+int Pool::spawnedCount() const {
+    int n = 0;
+    for (const auto& sp : subPools_) n += sp->spawnedCount();
+    return n;
+}
+
+void Pool::RunCulling(double now) {
+    for (size_t i = 0; i < subPools_.size(); ++i) subPools_[i]->Cull(now);
+}
+
+void Pool::ForgetInstance(const Object* o) {
+    auto it = members_.find(o);
+    if (it == members_.end()) return;
+    SubPool& sp = *it->second.subPool;
+    auto drop = [o](std::vector<GameObject*>& v) {
+        auto f = std::find_if(v.begin(), v.end(), [o](GameObject* g) { return static_cast<const Object*>(g) == o; });
+        if (f != v.end()) v.erase(f);
+    };
+    drop(sp.spawned_);
+    drop(sp.despawned_);
+    members_.erase(it);
+}
+
+void Pool::Detach() {
+    registered_ = false;
+    members_.clear();
+    for (auto& sp : subPools_) {
+        sp->spawned_.clear();
+        sp->despawned_.clear();
+        sp->nextCull_ = -1;
+    }
+}
+
+}  // namespace corvane::platform

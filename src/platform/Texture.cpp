@@ -1,0 +1,45 @@
+#include "platform/Texture.h"
+
+#include <climits>
+
+#include <stb_image.h>
+
+namespace corvane::platform {
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : Asset(std::move(name)),
+      width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      pixels_(std::move(rgba)) {
+    pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
+}
+
+Color Texture::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string name, const uint8_t* data, size_t size, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Texture> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (!data || size == 0) return fail("empty image data");
+    if (size > size_t(INT_MAX)) return fail("image data too large");
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
+    if (!px) {
+        const char* why = stbi_failure_reason();
+        return fail(std::string("not a readable image (") + (why ? why : "unknown reason") + ")");
+    }
+    std::vector<uint8_t> rgba(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    return std::make_shared<Texture>(std::move(name), w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string name, const std::string& bytes, std::string* error) {
+    return Decode(std::move(name), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+}
+
+}  // namespace corvane::platform

@@ -1,0 +1,44 @@
+// A decoded image: RGBA8 pixels, width and height, named after its catalogue key.
+//
+//   std::string err;
+//   auto tex = Texture::Decode("7", pngBytes.data(), pngBytes.size(), &err);   // null + err when bad
+//   if (tex) Color c = tex->PixelAt(0, 0);                                     // top-left pixel
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Asset.h"
+#include "platform/Math.h"
+
+namespace corvane::platform {
+
+class Texture : public Asset {
+public:
+    static constexpr AssetKind kKind = AssetKind::Texture;
+
+    // `rgba` holds width * height * 4 bytes, rows from the top; a buffer of another size is cut or
+    // padded with transparent black so the texture is always well formed.
+    Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    AssetKind kind() const override { return kKind; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // (0, 0) is the top-left pixel, as the file stores it; outside the image gives clear.
+    Color PixelAt(int x, int y) const;
+
+    // Decodes PNG (and the other formats stb_image reads: JPEG, BMP, TGA, GIF) into RGBA8. On failure
+    // returns null and, when `error` is given, says why.
+    static std::shared_ptr<Texture> Decode(std::string name, const uint8_t* data, size_t size, std::string* error);
+    static std::shared_ptr<Texture> Decode(std::string name, const std::string& bytes, std::string* error);
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace corvane::platform
