@@ -11,6 +11,7 @@ Transform::~Transform() = default;
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (Engine* e = Engine::Current()) e->NoteTransformChanged();
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -92,6 +93,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
     }
     MarkDirty();
+    OnParentChanged(worldPositionStays);
     gameObject()->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
 }
 

@@ -63,6 +63,11 @@ public:
     bool WantsFixedUpdate() const override { return false; }
     bool WantsLateUpdate() const override { return false; }
 
+protected:
+    // Runs at the end of SetParent, once the new parent is linked (and, with worldPositionStays, the
+    // local values recomputed). RectTransform re-derives its layout position here.
+    virtual void OnParentChanged(bool /*worldPositionStays*/) {}
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -1,0 +1,64 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace corvane::platform {
+
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
+
+void Canvas::SetReferenceResolution(Vector2 r) {
+    reference_ = r;
+    ApplyScreen();
+}
+
+void Canvas::SetMatchWidthOrHeight(float m) {
+    match_ = Mathf::Clamp01(m);
+    ApplyScreen();
+}
+
+float Canvas::scaleFactor() const {
+    const Vector2 screen = EventSystem::current().screenSize();
+    if (reference_.x <= 0 || reference_.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    // Blend in log space, so that twice as wide and half as tall balances out at 0.5.
+    const float lw = std::log2(screen.x / reference_.x), lh = std::log2(screen.y / reference_.y);
+    return std::exp2(lw + (lh - lw) * match_);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return false;
+    return true;
+}
+
+void Canvas::ApplyScreen() {
+    RectTransform* rt = rectTransform();
+    if (!rt || rt->parent()) return;
+    const Vector2 screen = EventSystem::current().screenSize();
+    const float s = scaleFactor();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(screen / s);
+    rt->SetAnchoredPosition(screen * 0.5f);
+    rt->SetLocalRotation(Quaternion::identity());
+    rt->SetLocalScale({s, s, s});
+}
+
+void Canvas::Awake() {
+    if (!rectTransform()) Debug::LogError("Canvas on '" + name() + "' needs a RectTransform (GameObject::Create<RectTransform>)");
+}
+
+void Canvas::OnEnable() {
+    EventSystem::current().RegisterCanvas(this);
+    ApplyScreen();
+}
+
+void Canvas::OnDisable() {
+    if (Engine* e = Engine::Current())
+        if (auto* es = e->GetSystem<EventSystem>()) es->UnregisterCanvas(this);
+}
+
+}  // namespace corvane::platform

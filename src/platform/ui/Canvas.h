@@ -1,0 +1,49 @@
+// The root of a widget tree: sizes its rectangle to the screen, scaled from a reference resolution.
+//
+// A canvas on a root object (no parent) places its RectTransform so that world x-y equal screen
+// pixels (origin lower-left, y up): its rectangle is the screen divided by scaleFactor, and its
+// scale is scaleFactor. The layout is therefore written for referenceResolution (1080 x 1920 by
+// default) and scales to the real screen, following its width (matchWidthOrHeight 0), its height
+// (1) or a blend. The screen size is the event system's (a setting of the window backend).
+// Canvases draw in sortingOrder (then in the order they were enabled); inside one, children draw in
+// sibling order after their parent, so the last sibling is on top.
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace corvane::platform {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    Vector2 referenceResolution() const { return reference_; }
+    void SetReferenceResolution(Vector2 r);
+    float matchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float m);
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int o) { sortingOrder_ = o; }
+
+    float scaleFactor() const;
+    RectTransform* rectTransform() const;
+    // True unless an enabled canvas sits above it (a nested canvas is just part of its parent's tree).
+    bool isRootCanvas() const;
+
+    // Re-places the rectangle for the event system's current screen size (root canvases only).
+    void ApplyScreen();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool WantsUpdate() const override { return false; }
+    bool WantsFixedUpdate() const override { return false; }
+    bool WantsLateUpdate() const override { return false; }
+
+private:
+    Vector2 reference_{1080, 1920};
+    float match_ = 0;
+    int sortingOrder_ = 0;
+};
+
+}  // namespace corvane::platform

@@ -1,0 +1,53 @@
+// A text label. Keeps the raw string; with rich text on, <color=...>…</color> tags colour parts of it.
+//
+// Tag values are anything ColorUtility::TryParseHtmlString reads ("#56FF36", "#FFD14DA2", "red"),
+// optionally quoted. Tags nest. A tag that does not parse, or has no partner, is shown as it stands,
+// as is every other tag. A tagged part takes the tag's colour, its alpha times the label's alpha, so
+// fading the label fades every part.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiTypes.h"
+
+namespace corvane::platform {
+
+struct TextRun {
+    std::string text;  // UTF-8, tags removed
+    Color color;
+    bool operator==(const TextRun&) const = default;
+};
+
+class Text : public Graphic {
+public:
+    Text();
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string t);
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int s) { fontSize_ = s; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    bool supportRichText() const { return richText_; }
+    void SetSupportRichText(bool on);
+
+    // The string cut into runs of one colour each, in order, for drawing (no empty runs).
+    const std::vector<TextRun>& runs() const;
+    // What the player reads: the runs' text joined.
+    std::string displayedText() const;
+
+    static std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor);
+
+private:
+    std::string text_;
+    int fontSize_ = 14;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool richText_ = true;
+    mutable std::vector<TextRun> runs_;
+    mutable Color runsColor_;
+    mutable bool runsValid_ = false;
+};
+
+}  // namespace corvane::platform

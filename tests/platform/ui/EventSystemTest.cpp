@@ -1,0 +1,172 @@
+// Pointer routing: what a press at a screen point hits, and which widget gets the click or the drag.
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/ui/UiFixture.h"
+
+using namespace corvane::platform;
+
+namespace {
+
+class EventSystemTest : public corvane::platform::testing::UiTest {
+protected:
+    EventSystem& es() { return EventSystem::current(); }
+    // A button at `pos` from the canvas centre with an image and a caption.
+    Button* MakeButton(const char* name, Vector2 pos, int* counter, GameObject* parent = nullptr) {
+        GameObject* go = Box(name, {200, 100}, pos, parent);
+        go->AddComponent<Image>();
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener([counter] { ++*counter; });
+        GameObject* caption = Make("Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, go);
+        caption->AddComponent<Text>()->SetText("开始");
+        return b;
+    }
+    static constexpr Vector2 kCentre{540, 960};
+};
+
+TEST_F(EventSystemTest, TopmostRaycastTargetWins) {
+    auto* back = Box("back", {400, 400})->AddComponent<Image>();
+    auto* front = Box("front", {100, 100})->AddComponent<Image>();
+    EXPECT_EQ(es().RaycastTop(kCentre), front);
+    std::vector<RaycastResult> all = es().RaycastAll(kCentre);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].graphic, front);
+    EXPECT_GT(all[0].depth, all[1].depth);
+
+    back->transform()->SetAsLastSibling();  // draw order is sibling order
+    EXPECT_EQ(es().RaycastTop(kCentre), back);
+    back->SetRaycastTarget(false);
+    EXPECT_EQ(es().RaycastTop(kCentre), front);
+    front->gameObject()->SetActive(false);
+    EXPECT_EQ(es().RaycastTop(kCentre), nullptr);
+    EXPECT_EQ(es().RaycastTop({540, 960 + 150}), nullptr);  // outside everything
+}
+
+TEST_F(EventSystemTest, CanvasOrderGroupsAndMasksDecideWhatIsHit) {
+    auto* low = Box("low", {400, 400})->AddComponent<Image>();
+    GameObject* topRoot = GameObject::Create<RectTransform>("TopCanvas");
+    auto* top = topRoot->AddComponent<Canvas>();
+    GameObject* popup = Box("popup", {100, 100}, {0, 0}, topRoot);
+    auto* popupImage = popup->AddComponent<Image>();
+    EXPECT_EQ(es().RaycastTop(kCentre), popupImage);  // enabled later, drawn later
+    top->SetSortingOrder(-1);
+    EXPECT_EQ(es().RaycastTop(kCentre), low);
+    top->SetSortingOrder(1);
+
+    auto* group = popup->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);  // invisible still blocks
+    EXPECT_EQ(es().RaycastTop(kCentre), popupImage);
+    group->SetBlocksRaycasts(false);
+    EXPECT_EQ(es().RaycastTop(kCentre), low);
+    group->SetBlocksRaycasts(true);
+
+    // A cell scrolled out of a masked viewport is not hit where it would be.
+    GameObject* view = Box("Viewport", {300, 100}, {0, -500});
+    view->AddComponent<RectMask2D>();
+    auto* cell = Box("cell", {100, 100}, {0, 100}, view)->AddComponent<Image>();  // just above the view
+    EXPECT_EQ(es().RaycastTop({540, 460 + 100}), nullptr);
+    RT(cell->gameObject())->SetAnchoredPosition({0, 0});
+    EXPECT_EQ(es().RaycastTop({540, 460}), cell);
+}
+
+TEST_F(EventSystemTest, ClicksReachTheButtonThroughItsCaptionAndNotThroughAPanel) {
+    int clicks = 0;
+    Button* start = MakeButton("startBtn", {0, 0}, &clicks);
+    EXPECT_EQ(es().Click(kCentre), start->gameObject());  // the caption is on top; the button above it takes it
+    EXPECT_TRUE(es().ClickOn(start->gameObject()));
+    EXPECT_EQ(clicks, 2);
+
+    start->SetInteractable(false);  // swallowed, not passed to what is behind
+    EXPECT_FALSE(es().ClickOn(start->gameObject()));
+    EXPECT_EQ(clicks, 2);
+    start->SetInteractable(true);
+
+    // A modal screen's full-screen background covers it.
+    GameObject* modal = Make("UIPanel/ReveivePanel", {0, 0}, {1, 1}, {0, 0});
+    modal->AddComponent<Image>()->SetColor({0, 0, 0, 100 / 255.0f});
+    int modalClicks = 0;
+    Button* revive = MakeButton("reveiveBtn", {0, 300}, &modalClicks, modal);
+    EXPECT_FALSE(es().ClickOn(start->gameObject()));
+    EXPECT_TRUE(start->Click());  // the direct press ignores cover, as documented
+    EXPECT_TRUE(es().ClickOn(revive->gameObject()));
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(modalClicks, 1);
+}
+
+TEST_F(EventSystemTest, PressAndReleaseMustMeetOnTheSameButton) {
+    int a = 0, b = 0;
+    MakeButton("a", {0, 0}, &a);
+    MakeButton("b", {0, 300}, &b);
+    es().PointerDown(kCentre);
+    es().PointerUp({540, 1260});
+    EXPECT_EQ(a + b, 0);
+    es().PointerDown(kCentre);
+    es().PointerMove({545, 962});  // a small wobble is still a click
+    es().PointerUp({545, 962});
+    EXPECT_EQ(a, 1);
+}
+
+TEST_F(EventSystemTest, DraggingAListScrollsItAndClicksNoCell) {
+    GameObject* view = Box("Scroll View", {400, 400});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = Make("Content", {0, 1}, {1, 1}, {0, 1000}, {0, 0}, {0.5f, 1}, view);
+    scroll->SetContent(RT(content));
+    int clicks = 0;
+    MakeButton("cell", {0, 0}, &clicks, view);
+    RT(view)->transform()->Find("cell")->SetParent(content->transform(), true);
+
+    es().PointerDown(kCentre);
+    for (int dy = 20; dy <= 200; dy += 20) es().PointerMove({540, 960.0f + float(dy)});
+    es().PointerUp({540, 1160});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(RT(content)->anchoredPosition().y, 200, 1e-3f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 200.0f / 600.0f, 1e-5f);
+}
+
+TEST_F(EventSystemTest, SliderFollowsThePointer) {
+    GameObject* go = Box("_YxSlider", {500, 40});
+    go->AddComponent<Image>();
+    auto* slider = go->AddComponent<Slider>();
+    es().PointerDown({540 - 250 + 100, 960});  // a fifth of the way along
+    EXPECT_NEAR(slider->value(), 0.2f, 1e-5f);
+    es().PointerMove({540 + 250 + 80, 960});   // past the end
+    es().PointerUp({540 + 250 + 80, 960});
+    EXPECT_EQ(slider->value(), 1);
+}
+
+TEST_F(EventSystemTest, ScriptedInputTapsAndThrowingHandlersAreSurvived) {
+    int clicks = 0;
+    Button* b = MakeButton("gmBtn", {0, 0}, &clicks);
+    b->onClick.AddListener([] { throw std::runtime_error("broken handler"); });
+    auto& input = engine.System<Input>();
+    input.Tap(kCentre);
+    engine.Step(3);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(engine.log().Contains("broken handler"));
+    input.Tap({10, 10});  // nothing there
+    engine.Step(3);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, DrawWalkGivesEveryVisibleGraphicInOrderWithItsGroupAlpha) {
+    GameObject* page = Make("content", {0, 0}, {1, 1}, {0, 0});
+    page->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    auto* bg = page->AddComponent<Image>();
+    auto* label = Box("AtkText", {200, 50}, {0, 0}, page)->AddComponent<Text>();
+    auto* hidden = Box("upImage", {20, 20}, {0, 0}, page)->AddComponent<Image>();
+    hidden->gameObject()->SetActive(false);
+    auto* off = Box("off", {20, 20}, {0, 0}, page)->AddComponent<Image>();
+    off->SetEnabled(false);
+    std::vector<Graphic*> order;
+    std::vector<float> alphas;
+    es().ForEachGraphic([&](const UiDrawItem& it) {
+        order.push_back(it.graphic);
+        alphas.push_back(it.DrawColor().a);
+    });
+    EXPECT_EQ(order, (std::vector<Graphic*>{bg, label}));
+    EXPECT_EQ(alphas, (std::vector<float>{0.5f, 0.5f}));
+}
+
+}  // namespace
