@@ -89,6 +89,14 @@ public:
     void SetLayerName(int layer, const std::string& name);
     int GetMask(std::initializer_list<const char*> names) const;
 
+    // --- change counters, for caches over the scene (physics) ---
+    // transformRevision() moves on every transform change, layerRevision() on every change of an
+    // object's layer: a cache that saw the same two values has nothing to refresh.
+    uint64_t transformRevision() const { return transformRevision_; }
+    uint64_t layerRevision() const { return layerRevision_; }
+    void NoteTransformChanged() { ++transformRevision_; }
+    void NoteLayerChanged() { ++layerRevision_; }
+
     // --- objects and scenes ---
     const std::vector<GameObject*>& AllObjects() const { return objects_; }  // creation order
     std::vector<GameObject*> RootObjects() const;
@@ -107,13 +115,20 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         systemsByType_[typeid(T)] = s.get();
+        for (auto& r : recentSystems_) r = {};
         systems_.push_back(std::move(s));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
+        // Some lookups are hot (a physics query per ray): recent types skip hashing the type's name.
+        const std::type_info* type = &typeid(T);
+        for (const auto& r : recentSystems_)
+            if (r.type == type) return static_cast<T*>(r.system);
         auto it = systemsByType_.find(typeid(T));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        if (it == systemsByType_.end()) return nullptr;
+        recentSystems_[recentNext_++ % std::size(recentSystems_)] = {type, it->second};
+        return static_cast<T*>(it->second);
     }
     // Returns the system, creating it with its default constructor on first use.
     template <class T>
@@ -172,6 +187,12 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    struct RecentSystem {
+        const std::type_info* type = nullptr;
+        EngineSystem* system = nullptr;
+    };
+    mutable RecentSystem recentSystems_[4];
+    mutable unsigned recentNext_ = 0;
     std::unique_ptr<RoutineScheduler> routines_;
 
     std::string layerNames_[32];
@@ -180,6 +201,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, fixedAccumulator_ = 0;
     double time_ = 0, fixedTime_ = 0, realtime_ = 0;
     int64_t frameCount_ = 0;
+    uint64_t transformRevision_ = 0, layerRevision_ = 0;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
     std::function<DateTime()> nowProvider_;

@@ -1,0 +1,76 @@
+// The web client: GET, form POST and texture downloads over libcurl's multi interface, driven from
+// the frame loop (BeginFrame) with no threads of our own. A request never completes inside the call
+// that starts it; its result is set during a later frame's BeginFrame, after which its completion
+// callback (if any) runs and routines waiting on it resume in that frame.
+//
+// Only http and https are spoken (also across redirects); TLS peers are verified. The timeout covers
+// the whole transfer and is a setting ("http_timeout_seconds", default 30). Destroying the client
+// (with its engine) aborts what is still in flight: those requests end as ConnectionError.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/HttpRequest.h"
+
+namespace corvane::platform {
+
+class HttpClient : public EngineSystem {
+public:
+    static constexpr const char* kTimeoutSetting = "http_timeout_seconds";
+    static constexpr double kDefaultTimeoutSeconds = 30.0;
+    // A PEM file of certificate authorities to trust instead of the system's (a development server
+    // with its own certificate); empty or unset = the system's store.
+    static constexpr const char* kCaFileSetting = "http_ca_file";
+
+    // Turns downloaded bytes into a texture; returns null and sets `error` when they are not an image.
+    // The default is Texture::Decode (PNG, JPEG and the other formats it reads).
+    using TextureDecoder = std::function<std::shared_ptr<Texture>(const std::string& bytes, std::string& error)>;
+
+    HttpClient();
+    ~HttpClient() override;
+
+    // The running engine's client (created on first use).
+    static HttpClient& Instance();
+
+    HttpRequestRef Get(const std::string& url);
+    HttpRequestRef Post(const std::string& url, const WWWForm& form);
+    HttpRequestRef GetTexture(const std::string& url);
+    // Same, with a callback run (guarded) when the request completes.
+    HttpRequestRef Send(HttpRequest::Kind kind, const std::string& url, const WWWForm* form,
+                        std::function<void(HttpRequest&)> onComplete = {});
+
+    // Seconds; <= 0 means "use the setting". Applies to requests started afterwards.
+    void SetTimeout(double seconds) { timeoutSeconds_ = seconds; }
+    double timeoutSeconds() const;
+    std::string caFile() const;
+    void SetTextureDecoder(TextureDecoder d) { decoder_ = std::move(d); }
+
+    size_t activeCount() const { return transfers_.size(); }
+
+    // Moves transfers along and completes finished ones. Called every frame from BeginFrame.
+    void Poll();
+    // Blocks up to `ms` until a transfer in flight has network activity (or one is due), without
+    // completing anything: the next frame does. For headless drivers and tests that would otherwise
+    // spin between frames; the frame loop itself never waits.
+    void WaitForActivity(int ms);
+
+    void BeginFrame() override { Poll(); }
+
+private:
+    friend class HttpRequest;
+    struct Transfer;
+    void Complete(Transfer& t, int curlCode);
+    void Abort(HttpRequest& r, const std::string& why);
+    void Remove(Transfer* t);
+
+    Engine* engine_;
+    void* multi_ = nullptr;  // CURLM*
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+    double timeoutSeconds_ = 0;
+    TextureDecoder decoder_;
+};
+
+}  // namespace corvane::platform
