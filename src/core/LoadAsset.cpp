@@ -1,0 +1,20 @@
+#include "core/LoadAsset.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+void LoadAsset::AddListener(IResourceListener* listener) {
+    if (!listener) return;
+    if (std::any_of(Listeners.begin(), Listeners.end(), [listener](const Listener& l) { return l.listener == listener; }))
+        return;
+    Listener entry;
+    entry.listener = listener;
+    if (auto* object = dynamic_cast<platform::Object*>(listener)) {
+        entry.owner = object;
+        entry.isObject = true;
+    }
+    Listeners.push_back(std::move(entry));
+}
+
+}  // namespace corvane
