@@ -1,13 +1,42 @@
-// The program: plays in a window, or headless with the bot; also hosts developer subcommands.
+// The program: boots the game (headless for now) and hosts the developer subcommands.
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
 
-#include "platform/Engine.h"
+#include "app/Boot.h"
+#include "app/ValidateCommand.h"
+
+namespace {
+
+void Usage() {
+    std::printf(
+        "usage: corvane [--headless] [--bot] [--seed N]\n"
+        "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    corvane::platform::Engine engine;
-    std::printf("corvane: engine up\n");
-    return 0;
+    if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return corvane::RunValidateCommand(argc, argv);
+
+    corvane::BootOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") {
+            // The window backend is not built yet: every run is headless.
+        } else if (a == "--bot") {
+            options.bot = true;
+        } else if (a == "--seed" && i + 1 < argc) {
+            options.seed = uint32_t(std::stoul(argv[++i]));
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "corvane: unknown argument '%s'\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    return corvane::RunHeadlessBoot(options, std::cout);
 }

@@ -1,0 +1,161 @@
+#include "profile/PlayerData.h"
+
+#include <utility>
+
+#include "core/EventDefine.h"
+#include "core/EventDispatcher.h"
+#include "data/ReadJson.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Texture.h"
+#include "profile/SaveJson.h"
+
+namespace corvane {
+
+namespace {
+// Always the live record: a loaded save replaces it, and the properties follow.
+SaveData& Record() { return ReadJson::Instance()->savaData; }
+}  // namespace
+
+// --- persistent properties -------------------------------------------------------------------------
+
+const OptString& PlayerData::PId() const { return Record().PId; }
+void PlayerData::SetPId(OptString v) {
+    Record().PId = std::move(v);
+}
+
+const OptString& PlayerData::OpenId() const { return Record().OpenId; }
+void PlayerData::SetOpenId(OptString v) {
+    Record().OpenId = std::move(v);
+    SavaDataByWxStorage();
+}
+
+const OptString& PlayerData::PlayerName() const { return Record().PlayerName; }
+void PlayerData::SetPlayerName(OptString v) {
+    Record().PlayerName = std::move(v);
+    SavaDataByWxStorage();
+}
+
+const OptString& PlayerData::SignDataLast() const { return Record().SignDataLast; }
+void PlayerData::SetSignDataLast(OptString v) {
+    Record().SignDataLast = std::move(v);
+    SavaDataByWxStorage();
+}
+
+const OptString& PlayerData::PlayerIconUrl() const { return Record().PlayerIconUrl; }
+void PlayerData::SetPlayerIconUrl(OptString v) {
+    Record().PlayerIconUrl = std::move(v);
+    SavaDataByWxStorage();
+}
+
+float PlayerData::MusicValue() const { return Record().MusicValue; }
+void PlayerData::SetMusicValue(float v) {
+    Record().MusicValue = v;
+    SavaDataByWxStorage();
+}
+
+float PlayerData::SoundValue() const { return Record().SoundValue; }
+void PlayerData::SetSoundValue(float v) {
+    Record().SoundValue = v;
+    SavaDataByWxStorage();
+}
+
+const std::vector<EquipMentPtr>& PlayerData::Equipment_Has() const { return Record().Equipment_Has; }
+void PlayerData::SetEquipment_Has(std::vector<EquipMentPtr> v) {
+    Record().Equipment_Has = std::move(v);
+    SavaDataByWxStorage();
+}
+
+const std::vector<EquipMentPtr>& PlayerData::equipment_Equiped() const { return Record().equipment_Equiped; }
+void PlayerData::Setequipment_Equiped(std::vector<EquipMentPtr> v) {
+    Record().equipment_Equiped = std::move(v);
+    SavaDataByWxStorage();
+}
+
+const std::vector<std::optional<BoxItemData_GK>>& PlayerData::BoxItem_GK() const { return Record().Box_GK; }
+void PlayerData::SetBoxItem_GK(std::vector<std::optional<BoxItemData_GK>> v) {
+    Record().Box_GK = std::move(v);
+    SavaDataByWxStorage();
+}
+
+int PlayerData::ADNumWatched() const { return Record().ADNumWatched; }
+void PlayerData::SetADNumWatched(int v) {
+    Record().ADNumWatched = v;
+    SavaDataByWxStorage();
+}
+
+int PlayerData::LV() const { return Record().LV; }
+void PlayerData::SetLV(int v) {
+    Record().LV = v;
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_LV_ADD);
+    SavaDataByWxStorage();
+}
+
+int PlayerData::CoinNum() const { return Record().CoinNum; }
+void PlayerData::SetCoinNum(int v) {
+    Record().CoinNum = v;
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_COIN_ADD);
+    SavaDataByWxStorage();
+}
+
+int PlayerData::Exp() const { return Record().Exp; }
+void PlayerData::SetExp(int v) {
+    Record().Exp = v;
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_EXP_ADD);
+    SavaDataByWxStorage();
+}
+
+int PlayerData::CopyNum() const { return Record().CopyNum; }
+void PlayerData::SetCopyNum(int v) {
+    Record().CopyNum = v;
+    SavaDataByWxStorage();
+}
+
+int PlayerData::SignInDays() const { return Record().SignInDays; }
+void PlayerData::SetSignInDays(int v) {
+    Record().SignInDays = v;
+    SavaDataByWxStorage();
+}
+
+int PlayerData::UnlockLevel() const { return Record().UnlockLevel; }
+void PlayerData::SetUnlockLevel(int v) {
+    Record().UnlockLevel = v;
+    SavaDataByWxStorage();
+}
+
+// --- transient properties --------------------------------------------------------------------------
+
+void PlayerData::SetAtt(int v) {
+    att = v;
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_ATT_ADD);
+}
+
+void PlayerData::SetHpInGame(int v) {
+    hpInGame = v;
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_HP_ADD);
+}
+
+// --- device save and lifecycle ---------------------------------------------------------------------
+
+void PlayerData::SavaDataByWxStorage() {
+    SaveJson::Write(Record(), saveText_);
+    platform::Prefs::Get().SetString(kSavedDataKey, saveText_);
+    platform::Debug::Log(kSavedLogLine);
+}
+
+void PlayerData::Initialize() { platform::GameObject::DontDestroyOnLoad(gameObject()); }
+
+void PlayerData::AdWatched() { SetADNumWatched(ADNumWatched() + 1); }
+
+void PlayerData::Start() {
+    EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_AD_ADD, EventHandlerFunction(this, &PlayerData::AdWatched));
+}
+
+void PlayerData::OnDestroy() {
+    EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_AD_ADD,
+                                                    EventHandlerFunction(this, &PlayerData::AdWatched));
+    MonoSingleton<PlayerData>::OnDestroy();
+}
+
+}  // namespace corvane
