@@ -82,7 +82,8 @@ public:
     bool isOpenRank = false;                        // open the ranking tab when the home screen shows
 
     // The device save: writes ReadJson's live record and stores it under "savedData", replacing the
-    // previous text, then logs kSavedLogLine. A failed store is logged by the store itself.
+    // previous text, then logs kSavedLogLine. A failed store logs an error instead (the store keeps the
+    // text in memory and writes it with its next successful write).
     void SavaDataByWxStorage();
 
     // Marks the object to survive scene loads.
@@ -177,6 +178,10 @@ public:
     // ============================================================================================
 
 private:
+    // Sends a profile event, then stores the record. When a listener throws, the record is stored all the
+    // same and the exception goes on to the caller.
+    void SendThenSave(int eventID);
+
     int currentLevel = 1;
     int att = 0;
     int expInGame = 0;
