@@ -69,6 +69,10 @@ private:
     template <class C>
     void Watch(const C* target) {
         if constexpr (std::is_base_of_v<platform::Object, C>) {
+            // An object still in its constructor has no registry slot yet, so a handle to it would read
+            // empty for ever and the listener would never run: such a target is called unwatched.
+            const platform::Object* object = target;
+            if (object->Serial() == 0) return;
             owner_.Reset(const_cast<C*>(target));
             watched_ = true;
         }

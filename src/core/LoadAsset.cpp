@@ -10,7 +10,8 @@ void LoadAsset::AddListener(IResourceListener* listener) {
         return;
     Listener entry;
     entry.listener = listener;
-    if (auto* object = dynamic_cast<platform::Object*>(listener)) {
+    // An object still in its constructor is not registered yet; watching it would silence it for ever.
+    if (auto* object = dynamic_cast<platform::Object*>(listener); object && object->Serial() != 0) {
         entry.owner = object;
         entry.isObject = true;
     }

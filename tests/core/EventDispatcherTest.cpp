@@ -127,6 +127,26 @@ TEST_F(EventDispatcherTest, AListenerWhoseObjectWasFreedMeanwhileIsSkipped) {
     EXPECT_EQ(calls, 0);
 }
 
+// Listens from its constructor, before the engine has registered it.
+struct EarlyListener : corvane::platform::Component {
+    int calls = 0;
+    EarlyListener() {
+        EventDispatcher::Instance().AddEventListener(kId, EventHandlerFunction(this, &EarlyListener::OnEvent));
+    }
+    ~EarlyListener() override {
+        EventDispatcher::Instance().RemoveEventListener(kId, EventHandlerFunction(this, &EarlyListener::OnEvent));
+    }
+    void OnEvent() { ++calls; }
+};
+
+TEST_F(EventDispatcherTest, AListenerAddedBeforeItsObjectIsRegisteredStillRuns) {
+    auto* early = corvane::platform::GameObject::Create("early")->AddComponent<EarlyListener>();
+    bus.Dispatch(kId);
+    EXPECT_EQ(early->calls, 1);
+    corvane::platform::GameObject::DestroyImmediate(early->gameObject());
+    EXPECT_TRUE(bus.listener.empty());
+}
+
 TEST_F(EventDispatcherTest, DoubleAddRunsTwiceAndNeedsTwoRemovals) {
     Listener a(&log, "a");
     bus.AddEventListener(kId, EventHandlerFunction(&a, &Listener::OnEvent));
@@ -191,6 +211,19 @@ TEST_F(EventDispatcherTest, ByNameFormsCarryTheNameAndAStableId) {
     bus.Dispatch("Ping", Boxed("pong"));
     bus.Dispatch(EventDispatcher::NameToID("Ping"), Boxed("by id"));
     EXPECT_EQ(seen, (std::vector<std::string>{"Ping=pong", "=by id"}));
+
+    // The other kinds by name, and removal by name.
+    Listener a(&log, "a");
+    bus.AddEventListener("Ping", EventHandlerFunction(&a, &Listener::OnEvent));
+    bus.AddEventListener("Ping", DatasEventHandlerFunction(&a, &Listener::OnDatas));
+    bus.Dispatch("Ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:datas[1]=", "a:none"}));
+    bus.RemoveEventListener("Ping", EventHandlerFunction(&a, &Listener::OnEvent));
+    bus.RemoveEventListener("Ping", DatasEventHandlerFunction(&a, &Listener::OnDatas));
+    bus.RemoveEventListener("Ping", DataEventHandlerFunction(&key, [](Corvane::EventArgs&) {}));
+    EXPECT_TRUE(bus.listener.empty());
+    EXPECT_TRUE(bus.dataListners.empty());
+    EXPECT_TRUE(bus.datasListners.empty());
 }
 
 TEST_F(EventDispatcherTest, AnArrayDispatchIsTheDataItself) {

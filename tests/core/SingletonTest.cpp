@@ -161,30 +161,36 @@ TEST(SingletonTest, ReplacingTheInstanceAndAFailedCreationLeaveItUsable) {
 
 // --- EventProcessorBase<T> -------------------------------------------------------------------------------
 
+std::vector<std::string> g_trail;  // what a Processor did, in order; outlives it
+
 class Processor : public EventProcessorBase<Processor> {
 public:
-    std::vector<std::string> order;
     int kills = 0;
     void AddListener() override {
-        order.push_back(Existing() == this ? "add(registered)" : "add(before registration)");
+        g_trail.push_back(Existing() == this ? "add(registered)" : "add(before registration)");
         EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_BOSS_KILL,
                                                      EventHandlerFunction(this, &Processor::OnKill));
     }
     void RemoveListener() override {
+        g_trail.push_back("remove");
         EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_BOSS_KILL,
                                                         EventHandlerFunction(this, &Processor::OnKill));
     }
-    void Initialize() override { order.push_back("initialize"); }
+    void Initialize() override { g_trail.push_back("initialize"); }
+    void DeInitialize() override { g_trail.push_back("deinitialize"); }
     void OnKill() { ++kills; }
 };
 
 TEST(EventProcessorBaseTest, ListensFromCreationUntilDestruction) {
     testkit::TestWorld world;
+    g_trail.clear();
     Processor* p = GameObject::Create("ui")->AddComponent<Processor>();
-    EXPECT_EQ(p->order, (std::vector<std::string>{"add(before registration)", "initialize"}));
+    EXPECT_EQ(g_trail, (std::vector<std::string>{"add(before registration)", "initialize"}));
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_BOSS_KILL);
     EXPECT_EQ(p->kills, 1);
+    g_trail.clear();
     GameObject::DestroyImmediate(p->gameObject());
+    EXPECT_EQ(g_trail, (std::vector<std::string>{"remove", "deinitialize"}));
     EXPECT_TRUE(EventDispatcher::Instance().listener.empty());
 }
 

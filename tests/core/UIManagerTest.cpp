@@ -110,6 +110,7 @@ TEST_F(UIManagerTest, TopPanelsGoToTheUpperLayerAndEveryPanelFillsItsLayer) {
         EXPECT_EQ(rt->anchorMin(), platform::Vector2(0, 0)) << key;
         EXPECT_EQ(rt->anchorMax(), platform::Vector2(1, 1)) << key;
         EXPECT_EQ(rt->sizeDelta(), platform::Vector2(0, 0)) << key;
+        EXPECT_EQ(rt->anchoredPosition(), platform::Vector2(0, 0)) << key;
         EXPECT_EQ(rt->transform()->localScale(), platform::Vector3(1, 1, 1)) << key;
         EXPECT_FLOAT_EQ(rt->rect().width, 1080) << key;
         EXPECT_FLOAT_EQ(rt->rect().height, 1920) << key;
@@ -205,6 +206,20 @@ struct ComponentListener : platform::Component, IResourceListener {
     explicit ComponentListener(int* c) : calls(c) {}
     void OnLoaded(const std::string&, const std::shared_ptr<platform::Asset>&) override { ++*calls; }
 };
+
+// Asks for its model from its constructor, before the engine has registered it.
+struct EarlyAsker : platform::Component, IResourceListener {
+    int calls = 0;
+    EarlyAsker() { ResourcesManager::Instance()->Load("UIPanel/WinPanel", platform::AssetKind::Model, this); }
+    void OnLoaded(const std::string&, const std::shared_ptr<platform::Asset>&) override { ++calls; }
+};
+
+TEST_F(UIManagerTest, AListenerThatAskedBeforeItWasRegisteredIsStillTold) {
+    RegisterPanel("UIPanel/WinPanel", "WinPanel");
+    auto* early = GameObject::Create("early")->AddComponent<EarlyAsker>();
+    world.engine.Step(3);
+    EXPECT_EQ(early->calls, 1);
+}
 
 TEST_F(UIManagerTest, ListenersOfOneLoadAreToldInOrderEvenWhenOneFails) {
     RegisterPanel("UIPanel/WinPanel", "WinPanel");
