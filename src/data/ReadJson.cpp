@@ -1,5 +1,6 @@
 #include "data/ReadJson.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
@@ -70,11 +71,12 @@ void ReadJson::Read() {
 }
 
 void ReadJson::OnAllTablesLoaded() {
-    for (const Attribute& a : Attributes) {
+    for (std::size_t row = 0; row < Attributes.size(); ++row) {
+        const Attribute& a = Attributes[row];
         auto [it, added] = AttributeDics.emplace(TextOf(a.attrName), a);
         if (!added)
-            throw TableError("attribute", TableError::kNoRow, "attrName",
-                             "the name \"" + it->first + "\" is used by more than one row");
+            throw TableError("attribute", static_cast<int>(row), "attrName",
+                             "the name \"" + it->first + "\" is already used by an earlier row");
     }
     if (!Icons.empty()) {
         LoadIcon();

@@ -1,5 +1,6 @@
 #include "profile/PlayerData.h"
 
+#include <string>
 #include <utility>
 
 #include "core/EventDefine.h"
@@ -88,22 +89,19 @@ void PlayerData::SetADNumWatched(int v) {
 int PlayerData::LV() const { return Record().LV; }
 void PlayerData::SetLV(int v) {
     Record().LV = v;
-    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_LV_ADD);
-    SavaDataByWxStorage();
+    SendThenSave(EventDefine::EVENT_LV_ADD);
 }
 
 int PlayerData::CoinNum() const { return Record().CoinNum; }
 void PlayerData::SetCoinNum(int v) {
     Record().CoinNum = v;
-    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_COIN_ADD);
-    SavaDataByWxStorage();
+    SendThenSave(EventDefine::EVENT_COIN_ADD);
 }
 
 int PlayerData::Exp() const { return Record().Exp; }
 void PlayerData::SetExp(int v) {
     Record().Exp = v;
-    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_EXP_ADD);
-    SavaDataByWxStorage();
+    SendThenSave(EventDefine::EVENT_EXP_ADD);
 }
 
 int PlayerData::CopyNum() const { return Record().CopyNum; }
@@ -124,6 +122,17 @@ void PlayerData::SetUnlockLevel(int v) {
     SavaDataByWxStorage();
 }
 
+void PlayerData::SendThenSave(int eventID) {
+    // The value is already in the live record: a listener that fails must not leave the device behind it.
+    try {
+        EventDispatcher::Instance().Dispatch(eventID);
+    } catch (...) {
+        SavaDataByWxStorage();
+        throw;
+    }
+    SavaDataByWxStorage();
+}
+
 // --- transient properties --------------------------------------------------------------------------
 
 void PlayerData::SetAtt(int v) {
@@ -140,8 +149,14 @@ void PlayerData::SetHpInGame(int v) {
 
 void PlayerData::SavaDataByWxStorage() {
     SaveJson::Write(Record(), saveText_);
-    platform::Prefs::Get().SetString(kSavedDataKey, saveText_);
-    platform::Debug::Log(kSavedLogLine);
+    // The saved line means the text is on the disk; a failed write stays in the store's memory and goes
+    // out with its next successful write, so say that instead of reporting a save.
+    if (platform::Prefs::Get().SetString(kSavedDataKey, saveText_)) {
+        platform::Debug::Log(kSavedLogLine);
+    } else {
+        platform::Debug::LogError(std::string("PlayerData: \"") + kSavedDataKey +
+                                  "\" could not be stored on the device; it is kept in memory for the next save");
+    }
 }
 
 void PlayerData::Initialize() { platform::GameObject::DontDestroyOnLoad(gameObject()); }

@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FractionForInt", "GM", "[{\"id\": 2.5}]", "table \"GM\" row 0 member \"id\""},
         BrokenCase{"DocumentMissing", "enemy", nullptr, "table \"enemy\""},
         BrokenCase{"DuplicateAttrName", "attribute",
-                   "[{\"id\": 1, \"attrName\": \"hp\"}, {\"id\": 2, \"attrName\": \"hp\"}]", "\"hp\""}),
+                   "[{\"id\": 1, \"attrName\": \"hp\"}, {\"id\": 2, \"attrName\": \"hp\"}]",
+                   "table \"attribute\" row 1 member \"attrName\": the name \"hp\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- colours --------------------------------------------------------------------------------------

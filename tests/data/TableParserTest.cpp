@@ -221,6 +221,68 @@ TEST(TableRegistry, EveryTableParsesThroughTheVisitor) {
     });
 }
 
+// The file format, member by member: the JSON name (misspellings included) and the in-memory type. A member
+// renamed in code would not fail any document; its values would just be skipped and read as defaults.
+template <class R>
+std::string Members() {
+    std::string s;
+    ForEachField<R>([&](const auto& field) {
+        using T = typename std::decay_t<decltype(field)>::Type;
+        if (!s.empty()) s += ", ";
+        s.append(field.name);
+        if constexpr (std::is_same_v<T, int>) s += " int";
+        else if constexpr (std::is_same_v<T, float>) s += " float";
+        else if constexpr (std::is_same_v<T, double>) s += " double";
+        else if constexpr (std::is_same_v<T, OptString>) s += " string";
+        else if constexpr (std::is_same_v<T, std::vector<int>>) s += " int list";
+        else if constexpr (std::is_same_v<T, std::optional<BoxItemData>>) s += " BoxItemData";
+        else if constexpr (std::is_same_v<T, platform::DateTime>) s += " date-time";
+        else s += " ?";
+    });
+    return s;
+}
+
+TEST(TableRegistry, EveryRecordHasExactlyTheAgreedMembersAndTypes) {
+    const std::pair<std::string, std::string> records[] = {
+        {Members<BoxItemData>(), "id int, name string, adNum int, text string, quality int, itemValue int, "
+                                 "time int, rata string, show int"},
+        {Members<weaponTable>(), "equipId int, Column1 int, type int, name string, tips string, attrId1 int, "
+                                 "attrValue1 float, show int"},
+        {Members<Attribute>(), "id int, attrName string, value double, text string, coe int, per string, "
+                               "scoreValue int"},
+        {Members<icon>(), "id int, text string"},
+        {Members<weaponQuality>(), "id int, coe double, Column2 int, entryNum int"},
+        {Members<BlessItemData>(), "id int, attId int, property string, duration int, adCumulativeTimes int"},
+        {Members<SevenSignInItemData>(), "day int, equipid int, lv int, quality int, itemId1 int, "
+                                         "itemNum1 int, itemId2 int, itemNum2 int"},
+        {Members<Exp_color>(), "id int, type string, lightColor string, nameColor string"},
+        {Members<LvItemData>(), "lv int, exp int"},
+        {Members<weaponLv>(), "lv int, coe int, coeIsPer float"},
+        {Members<weaponEntry>(), "id int, quality int, attrId1 int, attrValue1 double, text string, weight int"},
+        {Members<weaponIntensify>(), "id int, successRate double, adRate double, numericalIncrease double"},
+        {Members<EnemyData>(), "id int, type int, name string, show string, gold int, configName string"},
+        {Members<LevelData>(), "id int, mapName string, map string, monster int list, bossMonster int list, "
+                               "hp int, weight1 int, weight2 int, distance int, win int list, fail int list, "
+                               "exp int"},
+        {Members<BuffTable>(), "id int, type int, Column2 int, name string, text string, quality int, "
+                               "attrId1 int, attrValue1 double, attrId2 int, attrValue2 double, attrId3 int, "
+                               "attrValue3 double, show int"},
+        {Members<LevelHpConfig>(), "id int, isBoss int, hp double"},
+        {Members<EitherDrop>(), "id int, buff string, weight int, type int"},
+        {Members<InGameLevel>(), "id int, exp int, show int, title string, buffId int, attrId int, attrValue int"},
+        {Members<MonsterDrop>(), "id int, description string, weight int"},
+        {Members<BossDrop>(), "id int, weight int"},
+        {Members<TriadsDrop>(), "id int, weight int, starNum int, type int, frist int"},
+        {Members<gameConfig>(), "id int, name string, parameter int, Column3 string"},
+        {Members<BoxDrop>(), "id int, weight int"},
+        {Members<Item>(), "id int, name string, test string, type int, quality int, value int, icon string, "
+                          "show int, max int"},
+        {Members<GM>(), "buff1 int, buff2 int, get string, id int, name string, value string"},
+        {Members<BoxItemData_GK>(), "boxItemData BoxItemData, time date-time"},
+    };
+    for (const auto& [got, expected] : records) EXPECT_EQ(got, expected);
+}
+
 // --- the tables we ship ---------------------------------------------------------------------------------
 
 std::filesystem::path TablesDir() {

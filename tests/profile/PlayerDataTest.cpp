@@ -3,8 +3,12 @@
 // video counts once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "data/ReadJsonTestKit.h"
@@ -141,6 +145,32 @@ TEST_F(PlayerDataTest, CoinListenerSeesTheNewValueBeforeTheDeviceSave) {
     EXPECT_EQ(SaveJson::Read(*Stored()).CoinNum, 55);
 }
 
+TEST_F(PlayerDataTest, AFailingListenerStillLetsTheNewValueReachTheDevice) {
+    struct Case {
+        int event;
+        std::function<void(PlayerData&)> set;
+        std::function<int(const SaveData&)> stored;
+    };
+    const Case cases[] = {
+        {EventDefine::EVENT_LV_ADD, [](PlayerData& p) { p.SetLV(6); }, [](const SaveData& s) { return s.LV; }},
+        {EventDefine::EVENT_COIN_ADD, [](PlayerData& p) { p.SetCoinNum(88); }, [](const SaveData& s) { return s.CoinNum; }},
+        {EventDefine::EVENT_EXP_ADD, [](PlayerData& p) { p.SetExp(31); }, [](const SaveData& s) { return s.Exp; }},
+    };
+    const int expected[] = {6, 88, 31};
+    int broken = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].event);
+        const EventHandlerFunction thrower(&broken, std::function<void()>([] { throw std::runtime_error("broken label"); }));
+        EventDispatcher::Instance().AddEventListener(cases[i].event, thrower);
+        const int savesBefore = Saves();
+        EXPECT_THROW(cases[i].set(*profile), std::runtime_error);  // the listener's failure still reaches the caller
+        EventDispatcher::Instance().RemoveEventListener(cases[i].event, thrower);
+        EXPECT_EQ(Saves(), savesBefore + 1);
+        ASSERT_TRUE(Stored().has_value());
+        EXPECT_EQ(cases[i].stored(SaveJson::Read(*Stored())), expected[i]);
+    }
+}
+
 TEST_F(PlayerDataTest, PIdChangesTheRecordButIsStoredOnlyWithTheNextOtherChange) {
     profile->SetPId("pid-42");
     EXPECT_EQ(profile->PId(), "pid-42");
@@ -254,6 +284,28 @@ TEST(PlayerDataStorage, TheDeviceSaveOutlivesTheRunAndIsReadBackAtTheNextLogin) 
     EXPECT_EQ(p->CoinNum(), 500);
     EXPECT_EQ(p->PlayerName(), "回来");
     EXPECT_EQ(p->BoxItem_GK().size(), 3u);
+}
+
+TEST(PlayerDataStorage, AStoreThatFailsIsNotReportedAsSavedAndTheNextSaveCatchesUp) {
+    const auto folder = ReadJsonWorld::NewFolder();
+    {
+        ReadJsonWorld w(1, folder, false);
+        std::ofstream(folder / "data") << "not a folder";  // nothing can be created in the data folder
+        w.CreateReadJson();
+        PlayerData* p = PlayerData::Instance();
+        p->SetCoinNum(70);
+        EXPECT_EQ(w.CountLogged(PlayerData::kSavedLogLine), 0);
+        EXPECT_TRUE(w.Logged(LogType::Error, "could not be stored")) << w.Problems();
+
+        std::filesystem::remove(folder / "data");
+        p->SetLV(3);
+        EXPECT_EQ(w.CountLogged(PlayerData::kSavedLogLine), 1);
+    }
+    ReadJsonWorld next(2, folder, true);
+    ReadJson* rj = next.CreateReadJson();
+    ASSERT_TRUE(rj->LoadLocalSave());
+    EXPECT_EQ(rj->savaData.CoinNum, 70);
+    EXPECT_EQ(rj->savaData.LV, 3);
 }
 
 TEST(PlayerDataStorage, AnUnreadableStoredSaveSurvivesTheFirstProfileChange) {
