@@ -177,14 +177,18 @@ Transform* Pool::Spawn(std::string_view itemName, const Vector3& position, const
     if (!go) {
         const PoolOptions& o = sp->options_;
         if (o.limitInstances && sp->totalCount() >= o.limitAmount) {
-            if (!o.limitFifo || sp->spawned_.empty()) {
+            // First in, first out: the longest-spawned instance is taken back and handed out anew;
+            // one that is being destroyed (gone at the end of the frame) is not handed out again.
+            auto oldest = o.limitFifo ? std::find_if(sp->spawned_.begin(), sp->spawned_.end(),
+                                                     [](const GameObject* g) { return !g->IsDestroying(); })
+                                      : sp->spawned_.end();
+            if (oldest == sp->spawned_.end()) {
                 Debug::Log(Line("pool ", Q(poolName_), ": item ", Q(itemName), " is at its limit of ",
                                 std::to_string(o.limitAmount)));
                 return nullptr;
             }
-            // First in, first out: the longest-spawned instance is taken back and handed out anew.
-            go = sp->spawned_.front();
-            sp->spawned_.erase(sp->spawned_.begin());
+            go = *oldest;
+            sp->spawned_.erase(oldest);
             members_[go].spawned = false;
             go->SetActive(false);
         } else {

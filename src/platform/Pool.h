@@ -20,10 +20,11 @@
 //
 // Options (per sub-pool): `preload` instances are made at creation; with `limitInstances` a sub-pool
 // never holds more than `limitAmount` instances: at the cap a spawn takes the longest-spawned instance
-// back first when `limitFifo` is on, and otherwise gives null. With `cullDespawned`, once more than
-// `cullAbove` instances sit despawned, a culling pass runs `cullDelay` seconds of game time later and
-// destroys the longest-idle surplus, at most `cullMaxPerPass` of them (0 = no cap); passes repeat
-// every `cullDelay` seconds from the first while the surplus lasts.
+// back first when `limitFifo` is on (skipping one the game has destroyed), and otherwise gives null.
+// With `cullDespawned`, once more than `cullAbove` instances sit despawned, a culling pass runs
+// `cullDelay` seconds of game time later and destroys the longest-idle surplus, at most
+// `cullMaxPerPass` of them (0 = no cap); passes repeat every `cullDelay` seconds from the first while
+// the surplus lasts.
 //
 // Pools are found by name through the engine's PoolRegistry (Pool::Find); the newest live pool of a
 // name wins. Destroying the container destroys the instances under it.

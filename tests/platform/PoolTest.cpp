@@ -211,6 +211,14 @@ TEST_F(PoolTest, LimitRecyclesTheOldestWithFifoAndRefusesWithout) {
     engine.Step(2);
     EXPECT_EQ(tick->ticks, ticks + 2);  // one routine: the old one was stopped
 
+    // An instance the game destroyed (gone at the end of the frame) is not the one taken back.
+    Transform* third = sp->spawned()[1]->transform();
+    GameObject::Destroy(second->gameObject());
+    EXPECT_EQ(pool->Spawn("FlyingSword"), third);
+    engine.Step();
+    EXPECT_EQ(sp->totalCount(), 2);
+    EXPECT_TRUE(third->gameObject()->activeSelf());
+
     Pool* capped = Pool::Create("Buff");
     o.limitFifo = false;
     o.limitAmount = 2;

@@ -63,11 +63,16 @@ void EventSystem::RegisterCanvas(Canvas* c) {
 void EventSystem::UnregisterCanvas(Canvas* c) { std::erase(canvases_, c); }
 
 const std::vector<Canvas*>& EventSystem::rootCanvases() const {
+    // Walked every drawn frame, so no std::stable_sort (it takes a scratch buffer each time): an
+    // insertion after the last of equal order keeps enable order and reuses roots_'s room.
     roots_.clear();
-    for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
-    std::stable_sort(roots_.begin(), roots_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        auto at = std::upper_bound(roots_.begin(), roots_.end(), c, [](const Canvas* a, const Canvas* b) {
+            return a->sortingOrder() < b->sortingOrder();
+        });
+        roots_.insert(at, c);
+    }
     return roots_;
 }
 
@@ -149,20 +154,24 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
 void EventSystem::PointerDown(Vector2 screen) {
     if (pressed_) PointerUp(data_.position);  // a lost release: finish the old press first
     Graphic* g = RaycastTop(screen);
-    GameObject* hit = g ? g->gameObject() : nullptr;
+    // Held weakly: a handler may destroy the object under the pointer at once.
+    const Ref<GameObject> hit(g ? g->gameObject() : nullptr);
     data_ = {};
     data_.position = data_.pressPosition = screen;
-    data_.hit = hit;
+    data_.hit = hit.Get();
     data_.eligibleForClick = true;
     pressed_ = true;
     lastClicked_ = nullptr;
     lastClickedId_ = nullptr;
 
-    GameObject* down = FindHandler<IPointerDownHandler>(hit);
-    if (down) Execute<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    const Ref<GameObject> down(FindHandler<IPointerDownHandler>(hit.Get()));
+    if (down)
+        Execute<IPointerDownHandler>(down.Get(), "OnPointerDown",
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    data_.hit = hit.Get();
     // The click goes to the object that took the press, or, if none did, to the click handler above the hit.
-    press_ = down ? down : FindHandler<IPointerClickHandler>(hit);
-    drag_ = FindHandler<IDragHandler>(hit);
+    press_ = down ? down.Get() : FindHandler<IPointerClickHandler>(hit.Get());
+    drag_ = FindHandler<IDragHandler>(hit.Get());
     data_.pointerPress = press_.Get();
     data_.pointerDrag = drag_.Get();
 }
@@ -193,10 +202,12 @@ void EventSystem::PointerUp(Vector2 screen) {
     data_.delta = {0, 0};
     data_.position = screen;
     Graphic* g = RaycastTop(screen);
-    data_.hit = g ? g->gameObject() : nullptr;
+    const Ref<GameObject> hit(g ? g->gameObject() : nullptr);  // the release may destroy it at once
+    data_.hit = hit.Get();
     GameObject* press = press_.Get();
     if (press) Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     press = press_.Get();  // the release may have destroyed it
+    data_.hit = hit.Get();
     if (press && data_.eligibleForClick && FindHandler<IPointerClickHandler>(data_.hit) == press) {
         // A widget that refuses input (not interactable) swallows the click but does not take it.
         const Selectable* s = press->GetComponent<Selectable>();

@@ -1,4 +1,5 @@
 // Pointer routing: what a press at a screen point hits, and which widget gets the click or the drag.
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -8,6 +9,17 @@
 using namespace corvane::platform;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+std::atomic<bool> g_counting{false};
+std::atomic<int> g_allocs{0};
+void CountMalloc(const volatile void*, size_t) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreFree(const volatile void*) {}
+#endif
 
 class EventSystemTest : public corvane::platform::testing::UiTest {
 protected:
@@ -167,6 +179,68 @@ TEST_F(EventSystemTest, DrawWalkGivesEveryVisibleGraphicInOrderWithItsGroupAlpha
     });
     EXPECT_EQ(order, (std::vector<Graphic*>{bg, label}));
     EXPECT_EQ(alphas, (std::vector<float>{0.5f, 0.5f}));
+}
+
+TEST_F(EventSystemTest, AHandlerMayDestroyWhatIsUnderThePointerAtOnce) {
+    // A panel that closes the tip under the finger, on the press or on the release.
+    struct Closer : Component, IPointerDownHandler, IPointerUpHandler {
+        GameObject* tip = nullptr;
+        bool onDown = false;
+        void OnPointerDown(PointerEventData&) override {
+            if (onDown) GameObject::DestroyImmediate(tip);
+        }
+        void OnPointerUp(PointerEventData&) override {
+            if (!onDown) GameObject::DestroyImmediate(tip);
+        }
+    };
+    for (bool onDown : {true, false}) {
+        SCOPED_TRACE(onDown ? "on the press" : "on the release");
+        GameObject* panel = Box("panel", {600, 600});
+        panel->AddComponent<Image>();
+        auto* closer = panel->AddComponent<Closer>();
+        closer->onDown = onDown;
+        closer->tip = Box("tipText", {300, 100}, {0, 0}, panel);
+        closer->tip->AddComponent<Text>()->SetText("金币不足");
+        Ref<GameObject> tip(closer->tip);
+        ASSERT_EQ(es().RaycastTop(kCentre)->gameObject(), closer->tip);
+        EXPECT_EQ(es().Click(kCentre), nullptr);  // the panel takes presses, not clicks
+        EXPECT_FALSE(tip);
+        EXPECT_FALSE(es().pointerPressed());
+        EXPECT_EQ(es().RaycastTop(kCentre)->gameObject(), panel);
+        GameObject::DestroyImmediate(panel);
+    }
+}
+
+TEST_F(EventSystemTest, DrawWalksAndHitTestsAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
+    ASSERT_GT(installed, 0);
+    // Two canvases (a popup over the screen) with a few widgets: the window draws this every frame.
+    GameObject* popupGo = GameObject::Create<RectTransform>("Popup");
+    popupGo->AddComponent<Canvas>()->SetSortingOrder(5);
+    int clicks = 0;
+    for (int i = 0; i < 4; ++i) MakeButton("btn", {0, float(i) * 120}, &clicks);
+    GameObject* tip = Make("tip", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, popupGo);
+    tip->AddComponent<Text>()->SetText("<color=#FFD14D>x3</color>");
+    tip->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    int drawn = 0;
+    auto frame = [&] {
+        es().ForEachGraphic([&](const UiDrawItem& it) { drawn += it.DrawColor().a > 0 ? 1 : 0; });
+        return es().RaycastTop(kCentre);
+    };
+    frame();  // the walk's lists get their room once
+    g_allocs = 0;
+    g_counting = true;
+    Graphic* top = nullptr;
+    for (int i = 0; i < 10; ++i) top = frame();
+    g_counting = false;
+    EXPECT_EQ(g_allocs.load(), 0) << "allocations in 10 draw walks and hit tests";
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject(), tip) << "the popup canvas is on top";
+    EXPECT_GT(drawn, 0);
+#else
+    GTEST_SKIP() << "allocation counting needs the sanitizer build";
+#endif
 }
 
 }  // namespace
