@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -207,7 +208,8 @@ private:
 
     void IndexIds() {
         if (auto* a = T<Attribute>())
-            for (const Attribute& r : *a) attributeIds_.insert(r.id);
+            for (const Attribute& r : *a)
+                if (attributeIds_.insert(r.id).second && r.id == kInStageExpAttributeId) expCoe_ = r.coe;
         if (auto* i = T<icon>())
             for (const icon& r : *i) iconIds_.insert(r.id);
         if (auto* b = T<BuffTable>())
@@ -278,6 +280,24 @@ private:
         long long total = 0;
         for (const R& r : rows) total += std::max(0, r.weight);
         if (total <= 0) Add<R>(End<R>(), member, "no row with a positive weight: " + what + " has nothing to draw");
+    }
+
+    // Levels read by position whose last row is the cap: experience above the last requirement sets the
+    // level to the top at once. Experience kept on a level stays below that level's requirement, so the
+    // cap is safe when no earlier level (but the one just below the top) plus the largest single credit
+    // of experience goes past it.
+    template <class R>
+    void CapOutOfReach(const std::vector<int>& needs, long long grant, const std::string& grantWhat) {
+        if (needs.size() < 3 || grant <= 0) return;
+        auto highest = std::max_element(needs.begin(), needs.end() - 2);
+        long long reach = static_cast<long long>(*highest) - 1 + grant;
+        int last = needs.back();
+        if (reach > last)
+            Add<R>(static_cast<int>(needs.size()) - 1, "exp",
+                   "the top level's requirement " + std::to_string(last) + " is within reach: " +
+                       std::to_string(*highest - 1) + " experience kept on level " +
+                       std::to_string(highest - needs.begin() + 1) + " plus " + grantWhat + " (" + std::to_string(grant) +
+                       ") is more, and the level would jump straight to the top");
     }
 
     fs::path IconPicture(const std::string& text) const { return art_ / "icons" / (text + ".png"); }
@@ -518,6 +538,20 @@ private:
                                                              " (rows are read by position: row L-1 is level L)");
             if (l.exp <= 0) Add<LvItemData>(r, "exp", "requirement " + std::to_string(l.exp) + " is not positive (the level-up would repeat forever)");
         }
+        // The settlement credits a stage's boss experience at once; a sign-in day credits its own.
+        long long win = 0, signIn = 0;
+        if (auto* levels = T<LevelData>()) {
+            int bosses = kBossRows;
+            if (auto* hp = T<LevelHpConfig>())
+                bosses = static_cast<int>(std::count_if(hp->begin(), hp->end(), [](const LevelHpConfig& h) { return h.isBoss == 1; }));
+            for (const LevelData& l : *levels) win = std::max(win, static_cast<long long>(bosses) * l.exp);
+        }
+        if (auto* days = T<SevenSignInItemData>())
+            for (const SevenSignInItemData& d : *days)
+                if (d.itemId2 != 0) signIn = std::max(signIn, static_cast<long long>(d.itemNum2));
+        std::vector<int> needs;
+        for (const LvItemData& l : *rows) needs.push_back(l.exp);
+        CapOutOfReach<LvItemData>(needs, std::max(win, signIn), win >= signIn ? "a won stage's boss experience" : "a sign-in day's experience");
     }
 
     void CheckWeaponLv() {
@@ -644,6 +678,11 @@ private:
                     continue;
                 }
                 AttributeRef<BuffTable>(r, idMember, id);
+                // In-stage experience travels as a whole number and is read back as an integer.
+                double amount = value * expCoe_;
+                if (id == kInStageExpAttributeId && amount != std::trunc(amount))
+                    Add<BuffTable>(r, "attrValue" + std::to_string(s + 1),
+                                   "in-stage experience " + Num(amount) + " is not a whole number (the level-up reads it as an integer)");
             }
             IconRef<BuffTable>(r, "show", b.show);
         }
@@ -695,6 +734,16 @@ private:
             NotEmpty<InGameLevel>(r, "title", l.title);
             BuffRef<InGameLevel>(r, "buffId", l.buffId);
         }
+        // Each buff slot on attribute 9 is one credit of in-stage experience.
+        long long grant = 0;
+        if (auto* buffs = T<BuffTable>())
+            for (const BuffTable& b : *buffs)
+                for (auto [id, value] : {std::pair{b.attrId1, b.attrValue1}, {b.attrId2, b.attrValue2}, {b.attrId3, b.attrValue3}})
+                    if (id == kInStageExpAttributeId)
+                        grant = std::max(grant, static_cast<long long>(std::ceil(std::clamp(value * expCoe_, 0.0, 1e12))));
+        std::vector<int> needs;
+        for (const InGameLevel& l : *rows) needs.push_back(l.exp);
+        CapOutOfReach<InGameLevel>(needs, grant, "the largest experience buff");
     }
 
     void CheckMonsterDrop() {
@@ -816,6 +865,7 @@ private:
     fs::path tables_, art_;
     RowsTuple<TableRecordTypes>::type loaded_;
     std::set<int> attributeIds_, iconIds_, buffIds_, enemyIds_, equipIds_, weaponLevels_;
+    double expCoe_ = 1;  // coe of attribute 9, in-stage experience
     std::vector<TableProblem> problems_;
 };
 

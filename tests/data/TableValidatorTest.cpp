@@ -25,7 +25,7 @@ using nlohmann::json;
 
 fs::path ShippedAssets() { return fs::path(CORVANE_SOURCE_DIR) / "assets"; }
 
-class BrokenCopy : public testing::Test {
+class TableValidatorCopy : public testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
@@ -75,7 +75,7 @@ const TableProblem* Find(const std::vector<TableProblem>& problems, const std::s
     return nullptr;
 }
 
-TEST_F(BrokenCopy, UntouchedCopyHasNoProblem) {
+TEST_F(TableValidatorCopy, UntouchedCopyHasNoProblem) {
     auto problems = Validate();
     EXPECT_TRUE(problems.empty()) << Dump(problems);
 }
@@ -161,11 +161,16 @@ const Breakage kBreakages[] = {
      "another quality"},
     {"bad colour", "Exp_color", [](json& d) { d[2]["lightColor"] = "blue"; }, "Exp_color", 2, "lightColor", "HTML colour"},
     {"a sign-in day short", "sevenSignIn", [](json& d) { d.erase(6); }, "sevenSignIn", -2, "day", "6 days"},
+    // A won stage credits 21 x 105 at once: a cap of 1310 would send level 22 straight to 50.
+    {"profile cap within a win's reach", "lv", [](json& d) { d[49]["exp"] = 1310; }, "lv", 49, "exp", "within reach"},
+    {"in-stage cap within reach", "inGameLv", [](json& d) { d[29]["exp"] = 300; }, "inGameLv", 29, "exp", "within reach"},
+    {"fractional in-stage experience", "buffTable", [](json& d) { d[11]["attrValue1"] = 2.5; }, "buffTable", 11, "attrValue1",
+     "whole number"},
 };
 
-class Broken : public BrokenCopy, public testing::WithParamInterface<Breakage> {};
+class TableValidatorBroken : public TableValidatorCopy, public testing::WithParamInterface<Breakage> {};
 
-TEST_P(Broken, IsReportedWithTableRowAndMember) {
+TEST_P(TableValidatorBroken, IsReportedWithTableRowAndMember) {
     const Breakage& b = GetParam();
     Edit(b.key, b.change);
     auto problems = Validate();
@@ -180,14 +185,14 @@ TEST_P(Broken, IsReportedWithTableRowAndMember) {
         << p->Line();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, Broken, testing::ValuesIn(kBreakages), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Tables, TableValidatorBroken, testing::ValuesIn(kBreakages), [](const auto& info) {
     std::string n = info.param.name;
     for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 });
 
-TEST_F(BrokenCopy, UnreadableDocumentIsReportedAndTheRestStillChecked) {
+TEST_F(TableValidatorCopy, UnreadableDocumentIsReportedAndTheRestStillChecked) {
     Write("GM", "[{\"buff1\": 701,");
     Edit("enemy", [](json& d) { d[0]["gold"] = -3; });
     auto problems = Validate();
@@ -197,13 +202,13 @@ TEST_F(BrokenCopy, UnreadableDocumentIsReportedAndTheRestStillChecked) {
     EXPECT_NE(Find(problems, "enemy", 0, "gold", "negative"), nullptr) << Dump(problems);
 }
 
-TEST_F(BrokenCopy, MissingTableFileIsReported) {
+TEST_F(TableValidatorCopy, MissingTableFileIsReported) {
     fs::remove(tables() / "bossDrop.json");
     auto problems = Validate();
     EXPECT_NE(Find(problems, "bossDrop", TableProblem::kNoRow, "", "cannot read"), nullptr) << Dump(problems);
 }
 
-TEST_F(BrokenCopy, IconsWithoutTheirPicturesAreReported) {
+TEST_F(TableValidatorCopy, IconsWithoutTheirPicturesAreReported) {
     fs::path art = root_ / "art";
     fs::create_directories(art / "icons");
     fs::copy(ShippedAssets() / "art" / "quality", art / "quality");
@@ -219,7 +224,7 @@ TEST_F(BrokenCopy, IconsWithoutTheirPicturesAreReported) {
     EXPECT_EQ(problems.size(), 74u) << Dump(problems);
 }
 
-TEST_F(BrokenCopy, CommandPrintsOneLinePerProblemAndFails) {
+TEST_F(TableValidatorCopy, CommandPrintsOneLinePerProblemAndFails) {
     Edit("inGameLv", [](json& d) { d[5]["buffId"] = 99999; });
     Edit("attribute", [](json& d) { d[20]["attrName"] = "atk"; });
     std::string dir = tables().string(), art = (ShippedAssets() / "art").string();
@@ -240,7 +245,7 @@ TEST_F(BrokenCopy, CommandPrintsOneLinePerProblemAndFails) {
     EXPECT_NE(err.find(std::to_string(expected.size()) + " problems"), std::string::npos) << err;
 }
 
-TEST(ValidateCommand, RejectsBadArguments) {
+TEST(TableValidatorCommand, RejectsBadArguments) {
     char prog[] = "corvane", sub[] = "validate", bad[] = "--frobnicate", missing[] = "/nonexistent/corvane/tables";
     testing::internal::CaptureStderr();
     char* argv1[] = {prog, sub, bad};

@@ -476,6 +476,10 @@ SIGN_IN = [  # day, equipId, lv, quality, coins, exp
 COIN_ITEM, EXP_ITEM, CLONE_ITEM = 1001, 1002, 1005
 BLESSINGS = [(1, 102, 1), (2, 110, 3), (3, 106, 5), (4, fb("sword", 1), 10), (5, 119, 20)]
 PROFILE_LEVELS = 50
+# The last row is the cap: experience above its requirement sets the level to the cap at once. A win
+# credits up to 21 x 105 = 2205 in one go, so a requirement within reach would make the profile jump
+# from the low twenties to the cap around stage 12. Out of reach, level 50 is only reached step by step.
+PROFILE_TOP_EXP = 99999
 ENTRIES = {  # quality: [(attribute key, raw value)]; the last row of a quality is never rolled
     3: [("atk", 3), ("hp", 5), ("atkPer", 3), ("swordAtkPer", 5), ("crit", 3)],
     4: [("atk", 6), ("hp", 10), ("atkPer", 6), ("lightAtkPer", 10), ("fireAtkPer", 10),
@@ -515,7 +519,8 @@ def tables():
                              itemId2=EXP_ITEM if x else 0, itemNum2=x)
                         for d, e, lv, q, c, x in SIGN_IN]
     t["Exp_color"] = [dict(id=q, type=n, lightColor=lc, nameColor=nc) for q, n, lc, nc, _, _ in QUALITIES]
-    t["lv"] = [dict(lv=L, exp=60 + 25 * L) for L in range(1, PROFILE_LEVELS + 1)]
+    t["lv"] = [dict(lv=L, exp=60 + 25 * L if L < PROFILE_LEVELS else PROFILE_TOP_EXP)
+               for L in range(1, PROFILE_LEVELS + 1)]
     t["weaponLv"] = [dict(lv=L, coe=L, coeIsPer=0.5 * L) for L in range(1, PROFILE_LEVELS + 1)]
     entries = []
     for q, rows in ENTRIES.items():
@@ -615,11 +620,24 @@ def gear_sword_hit(t, level, quality=3, enhance=5):
     return math.ceil((atk + ring) * atk_per)
 
 
+def profile_level_up(lv_exp, level, exp):
+    """The experience bar's level-up after one credit of experience, as the game runs it: above the
+    last row's requirement the level goes to the cap at once; otherwise every whole multiple of the
+    current level's requirement is one level (the nested runs all compare against that requirement)."""
+    top = len(lv_exp)
+    if exp > lv_exp[-1]:
+        return top, exp
+    need = lv_exp[level - 1]
+    k = exp // need
+    return min(level + k, top), exp - k * need
+
+
 def balance_sheet(t):
     rows = t["levelHpConfig"]
     bosses = sum(r["isBoss"] for r in rows)
     print("levelHpConfig: %d rows, %d boss rows" % (len(rows), bosses))
-    cum_exp = 0
+    # profile level on entering each stage after clearing every earlier one once
+    profile_level, profile_exp = 1, 0
     lv_exp = [r["exp"] for r in t["lv"]]
     print("stage  hp  dist  w1  tick(s)  ticks  length(s)  monsters/s  first  boss1  lastBoss  "
           "profileLv  swordHit  margin(q2+0 q3+5 q4+10)")
@@ -631,11 +649,7 @@ def balance_sheet(t):
         ticks = len(rows) / (lvl["weight1"] / 100.0)
         length = ticks * lvl["distance"] * 0.01 / PLAYER_SPEED
         per_s = PLAYER_SPEED / (lvl["distance"] * 0.01) * lvl["weight1"] / 100.0
-        # profile level on entering the stage after clearing every earlier one once
-        level, spent = 1, cum_exp
-        while level < len(lv_exp) and spent >= lv_exp[level - 1]:
-            spent -= lv_exp[level - 1]
-            level += 1
+        level = profile_level
         hit = gear_sword_hit(t, level)
         # how far the gear is ahead of the monsters, both against stage 1 bare-handed
         need = (lvl["hp"] / float(STAGE_HP_BASE)) * (per_s / first_rate)
@@ -644,7 +658,8 @@ def balance_sheet(t):
             s, lvl["hp"], lvl["distance"], lvl["weight1"], tick, ticks, length, per_s,
             rows[0]["hp"] * lvl["hp"], rows[GROUP_MONSTERS]["hp"] * lvl["hp"],
             rows[-1]["hp"] * lvl["hp"], level, hit, *margins))
-        cum_exp += bosses * lvl["exp"]
+        profile_level, profile_exp = profile_level_up(lv_exp, profile_level,
+                                                      profile_exp + bosses * lvl["exp"])
 
 
 def main():
