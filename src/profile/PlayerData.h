@@ -130,10 +130,11 @@ public:
     // into a list that already holds it, so a repeated call cannot duplicate an item in the save.
     //
     // Wear: out of the bag (save), into the worn list (save). Take off: the reverse (two saves).
-    void AppareEquip(const EquipMentPtr& item);
-    void UnfixEquip(const EquipMentPtr& item);
+    // The item is taken by value: callers may pass an element of the very list these calls replace.
+    void AppareEquip(EquipMentPtr item);
+    void UnfixEquip(EquipMentPtr item);
     // Into the bag (save).
-    void PlayerAddEquip(const EquipMentPtr& item);
+    void PlayerAddEquip(EquipMentPtr item);
     // Each makes a new id (NewEquipId), builds the item, puts it in the bag (save) and returns it.
     EquipMentPtr CreatEquip(const weaponTable& kind, int quality);  // level = LV
     // A random kind from [0, row count - 1): the last kind row is never drawn (a one-row table gives

@@ -128,7 +128,7 @@ void PlayerData::SortInventory(std::vector<EquipMentPtr>& items) {
 
 // --- wear, take off, add --------------------------------------------------------------------------------
 
-void PlayerData::AppareEquip(const EquipMentPtr& item) {
+void PlayerData::AppareEquip(EquipMentPtr item) {
     if (!item) throw std::invalid_argument("PlayerData::AppareEquip: no item");
     std::vector<EquipMentPtr> bag = Equipment_Has();
     RemoveFirst(bag, item);
@@ -141,7 +141,7 @@ void PlayerData::AppareEquip(const EquipMentPtr& item) {
     Setequipment_Equiped(std::move(worn));
 }
 
-void PlayerData::UnfixEquip(const EquipMentPtr& item) {
+void PlayerData::UnfixEquip(EquipMentPtr item) {
     if (!item) throw std::invalid_argument("PlayerData::UnfixEquip: no item");
     std::vector<EquipMentPtr> bag = Equipment_Has();
     if (!Holds(bag, item)) bag.push_back(item);
@@ -154,7 +154,7 @@ void PlayerData::UnfixEquip(const EquipMentPtr& item) {
     Setequipment_Equiped(std::move(worn));
 }
 
-void PlayerData::PlayerAddEquip(const EquipMentPtr& item) {
+void PlayerData::PlayerAddEquip(EquipMentPtr item) {
     if (!item) throw std::invalid_argument("PlayerData::PlayerAddEquip: no item");
     std::vector<EquipMentPtr> bag = Equipment_Has();
     if (!Holds(bag, item)) bag.push_back(item);

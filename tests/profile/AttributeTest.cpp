@@ -158,6 +158,7 @@ TEST_F(AttributeTest, GettersFollowTheirFormulasAndBounds) {
     const auto none = [](AttributeTest&) {};
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<GetterCase> cases = {
+        // Every result is compared exactly (single precision, float constants).
         // Shipped bases: atk 10, atkPer 0, swordCD 1.5, orbCD 2, fireMoveSpeed 4, the other CD, speed and
         // range keys 1, counts 1 for sword and 0 for the rest.
         {"atkPer with a zero sum is exactly 1", none, &G::GetatkPer, 1.0f},
@@ -166,7 +167,8 @@ TEST_F(AttributeTest, GettersFollowTheirFormulasAndBounds) {
         {"atk", [](AttributeTest& t) { t.Buff("atkPer", 50); }, &G::Getatk, 15.0f},
         {"exp", [](AttributeTest& t) { t.Buff("exp", 7); }, &G::Getexp, 7.0f},
         {"critDamage", none, &G::GetCritDamage, 1.5f},
-        {"dodgePer", [](AttributeTest& t) { t.Base("dodgePer", 30); }, &G::GetDodgePer, 0.3f},
+        // x 0.01f, not / 100: 30 x 0.01f is one step below 0.3f.
+        {"dodgePer", [](AttributeTest& t) { t.Base("dodgePer", 30); }, &G::GetDodgePer, 30.0f * 0.01f},
         {"moveSpeed", none, &G::GetMoveSpeed, 1.6f * 2.5f},
         {"moveSpeed ignores its own gear and buffs", [](AttributeTest& t) {
              t.Buff("moveSpeed", 10);
@@ -176,7 +178,7 @@ TEST_F(AttributeTest, GettersFollowTheirFormulasAndBounds) {
          1.02f * (1.6f + 2.0f) * 2.5f},
         {"moveSpeed below 1 falls back to the base", [](AttributeTest& t) { t.Base("moveSpeed", 0.5); }, &G::GetMoveSpeed, 1.25f},
 
-        {"swordAtkPer has no + 1", [](AttributeTest& t) { t.Base("swordAtkPer", 20); }, &G::GetswordAtkPer, 0.2f},
+        {"swordAtkPer has no + 1", [](AttributeTest& t) { t.Base("swordAtkPer", 20); }, &G::GetswordAtkPer, 20.0f * 0.01f},
         {"swordAtk", none, &G::GetswordAtk, 10.0f},
         {"swordAtk rounds up", [](AttributeTest& t) { t.Base("swordAtk", 0.2); }, &G::GetswordAtk, 11.0f},
         {"fruityAtk", none, &G::GetfruityAtk, 20.0f},
@@ -231,11 +233,21 @@ TEST_F(AttributeTest, GettersFollowTheirFormulasAndBounds) {
         SCOPED_TRACE(c.name);
         Reset();
         c.setup(*this);
-        if (std::isinf(c.expected))
-            EXPECT_EQ(c.getter(), c.expected);
-        else
-            EXPECT_FLOAT_EQ(c.getter(), c.expected);
+        EXPECT_EQ(c.getter(), c.expected);
     }
+}
+
+// A family's attack adds Getatk and its own three parts one by one in single precision, so a part below
+// float resolution is lost at each step; summing the family parts first would keep them.
+TEST_F(AttributeTest, FamilyAttackAddsGetatkAndEachPartLeftToRight) {
+    Base("atk", 16777216.0);  // 2^24: adding 1 rounds back to 2^24
+    Base("swordAtk", 1.0);
+    Buff("swordAtk", 1.0);
+    Base("fruityAtk", 1.0);
+    Buff("fruityAtk", 1.0);
+    ASSERT_EQ(G::Getatk(), 16777216.0f);
+    EXPECT_EQ(G::GetswordAtk(), 16777216.0f);          // not 16777218
+    EXPECT_EQ(G::GetfruityAtk(), 16777216.0f * 2.0f);  // x (1 + 1)
 }
 
 TEST_F(AttributeTest, InStageExperienceBuffsSendTheirAmount) {

@@ -3,6 +3,7 @@
 // the level-chest slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -81,6 +82,16 @@ TEST_F(InventoryTest, WearingAndTakingOffKeepBothListsSortedAndSaveTwiceEach) {
     ExpectStoredIsLive();
 }
 
+// Chinese names order by code point (the UTF-8 bytes compared unsigned), above every Latin name.
+TEST_F(InventoryTest, NamesSortDescendingByCodePoint) {
+    // 龙 U+9F99 > 青 U+9752 > 寒 U+5BD2 > 'z' > 'Z'; 龙鳞 before 龙 (a longer text after its prefix).
+    std::vector<EquipMentPtr> items = {Named("alpha", 2), Named("寒铁战斧", 2), Named("龙", 2),   Named("Zeta", 2),
+                                       Named("青铜短剑", 2), Named("龙鳞战甲", 2), Named("zeta", 2)};
+    PlayerData::SortInventory(items);
+    EXPECT_EQ(Names(items), (std::vector<std::string>{"龙鳞战甲/2", "龙/2", "青铜短剑/2", "寒铁战斧/2", "zeta/2", "alpha/2",
+                                                      "Zeta/2"}));
+}
+
 TEST_F(InventoryTest, InventoryOrderIsStableForItemsEqualInQualityAndName) {
     auto first = Named("alpha", 2), second = Named("alpha", 2), third = Named("alpha", 2);
     first->EquipId = "1";
@@ -115,6 +126,26 @@ TEST_F(InventoryTest, AnItemIsNeverInAListTwice) {
     EXPECT_TRUE(profile->equipment_Equiped().empty());
     // The save reads back one item, not two.
     EXPECT_EQ(SaveJson::Read(*Stored()).Equipment_Has.size(), 1u);
+}
+
+// The screens hand over items straight out of the profile's lists; replacing a list must not pull the item
+// out from under the operation.
+TEST_F(InventoryTest, ItemsPassedStraightFromTheListsAreMovedWhole) {
+    profile->SetEquipment_Has({Named("alpha", 3), Named("beta", 2), Named("gamma", 1)});
+    const EquipMentPtr beta = profile->Equipment_Has()[1];
+    profile->AppareEquip(profile->Equipment_Has()[1]);
+    EXPECT_EQ(Names(profile->Equipment_Has()), (std::vector<std::string>{"alpha/3", "gamma/1"}));
+    EXPECT_EQ(profile->equipment_Equiped(), std::vector<EquipMentPtr>{beta});
+
+    profile->UnfixEquip(profile->equipment_Equiped()[0]);
+    EXPECT_EQ(Names(profile->Equipment_Has()), (std::vector<std::string>{"alpha/3", "beta/2", "gamma/1"}));
+    EXPECT_TRUE(profile->equipment_Equiped().empty());
+    // An item handed over from the bag to take off: the bag is rewritten first, the item still arrives.
+    profile->Setequipment_Equiped({Named("delta", 4)});
+    profile->UnfixEquip(profile->Equipment_Has()[0]);
+    EXPECT_EQ(Names(profile->equipment_Equiped()), (std::vector<std::string>{"delta/4"}));
+    EXPECT_EQ(profile->Equipment_Has().size(), 3u);
+    ExpectStoredIsLive();
 }
 
 struct FileTimeCase {
@@ -183,6 +214,87 @@ TEST_F(InventoryTest, ItemIdIsTheFileTimeFollowedByARandomNumberWithoutPadding) 
     const int expected = probe.Range(0, 1000);
     EquipMentPtr item = profile->CreatEquip(tables->WeaponTables[0], 1);
     EXPECT_EQ(item->EquipId, prefix + std::to_string(expected));
+}
+
+// A seed reproduces items only while the draws keep the order of the creation steps: the kind (random-kind
+// form), the id's suffix, the quality (random-quality form), then the entries; a chest draws its quality
+// roll before each item. A probe copy of the generator replays that order.
+TEST_F(InventoryTest, DrawsFollowTheCreationStepsInOrder) {
+    const auto gathered = [&](int quality) {
+        std::vector<int> ids;
+        for (const weaponEntry& e : tables->WeaponEntries)
+            if (e.quality == quality) ids.push_back(e.id);
+        return ids;
+    };
+    const std::string prefix = std::to_string(kNowUtcFileTime);
+    struct Expected {
+        std::string id;
+        int quality;
+        std::vector<int> entries;
+    };
+    // The entry draws of quality q from the probe.
+    const auto entries = [&](platform::Random& probe, int q) {
+        std::vector<int> out;
+        const std::vector<int> rows = gathered(q);
+        for (int k = 0; k < (q == 5 ? 2 : q >= 3 ? 1 : 0); ++k)
+            out.push_back(rows[static_cast<size_t>(probe.Range(0, static_cast<int>(rows.size()) - 1))]);
+        return out;
+    };
+    const auto check = [](const EquipMentPtr& item, const Expected& e) {
+        EXPECT_EQ(item->EquipId, e.id);
+        EXPECT_EQ(item->qualityInt, e.quality);
+        EXPECT_EQ(item->Attr(), e.entries);
+    };
+    const std::vector<weaponTable>& kinds = tables->WeaponTables;
+
+    for (int i = 0; i < 20; ++i) {  // random quality: suffix, quality, entries
+        SCOPED_TRACE(i);
+        platform::Random probe = w.engine().random();
+        Expected e;
+        e.id = prefix + std::to_string(probe.Range(0, 1000));
+        e.quality = probe.Range(1, 6);
+        e.entries = entries(probe, e.quality);
+        check(profile->CreatEquip(kinds[2]), e);
+    }
+    for (int i = 0; i < 10; ++i) {  // random kind: kind, suffix, entries
+        SCOPED_TRACE(i);
+        platform::Random probe = w.engine().random();
+        const int kind = probe.Range(0, static_cast<int>(kinds.size()) - 1);
+        Expected e{prefix + std::to_string(probe.Range(0, 1000)), 5, {}};
+        e.entries = entries(probe, 5);
+        const EquipMentPtr item = profile->CreatEquip(5);
+        EXPECT_EQ(item->_weaponTable, kinds[static_cast<size_t>(kind)]);
+        check(item, e);
+    }
+    {  // by equipId: suffix, entries
+        platform::Random probe = w.engine().random();
+        Expected e{prefix + std::to_string(probe.Range(0, 1000)), 4, {}};
+        e.entries = entries(probe, 4);
+        profile->CreatEquip(kinds[5].equipId, 3, 4);
+        const auto& bag = profile->Equipment_Has();
+        auto it = std::find_if(bag.begin(), bag.end(), [&](const EquipMentPtr& x) { return x->EquipId == e.id; });
+        ASSERT_NE(it, bag.end());
+        check(*it, e);
+    }
+    // A chest ("0,0,55,35,10", three items): per item the roll, then the random-kind steps.
+    const std::vector<std::string> weights = {"0", "0", "55", "35", "10"};
+    platform::Random probe = w.engine().random();
+    std::vector<Expected> want;
+    std::vector<int> wantKinds;
+    for (int i = 0; i < 3; ++i) {
+        const int q = PlayerData::GetQuality(weights, probe.Range(0.0f, 100.0f));
+        wantKinds.push_back(probe.Range(0, static_cast<int>(kinds.size()) - 1));
+        Expected e{prefix + std::to_string(probe.Range(0, 1000)), q, {}};
+        e.entries = entries(probe, q);
+        want.push_back(e);
+    }
+    const std::vector<EquipMentPtr> made = profile->BoxAddEquip(8);
+    ASSERT_EQ(made.size(), 3u);
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[i]->_weaponTable, kinds[static_cast<size_t>(wantKinds[i])]);
+        check(made[i], want[i]);
+    }
 }
 
 TEST_F(InventoryTest, CreatEquipWithKindAndQualityTakesTheProfileLevelAndSavesOnce) {
