@@ -52,10 +52,13 @@ static Routine InvokeRoutine(std::function<void()> fn, float delay) {
 }
 
 static Routine InvokeRepeatingRoutine(std::function<void()> fn, float delay, float interval) {
-    co_await WaitForSeconds{delay};
+    // Each call is due at a fixed time from the start, so an interval that is not a whole number of
+    // frames does not drift later with every call.
+    double due = Engine::Get().time() + double(delay);
     for (;;) {
+        co_await WaitForSeconds{float(due - Engine::Get().time())};
         fn();
-        co_await WaitForSeconds{interval};
+        due += double(interval);
     }
 }
 

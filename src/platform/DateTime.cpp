@@ -71,8 +71,15 @@ std::optional<DateTime> DateTime::ParseInvariant(const std::string& text) {
     char tail[8] = {0};
     int n = std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d %7s", &d.month, &d.day, &d.year, &d.hour, &d.minute,
                         &d.second, tail);
-    if (n < 3) return std::nullopt;
-    if (n < 6) { d.hour = d.minute = d.second = 0; }
+    // A date alone is midnight; a time may leave out its seconds (and still say AM/PM); an hour alone
+    // is not a time.
+    if (n < 3 || n == 4) return std::nullopt;
+    if (n == 3) d.hour = d.minute = 0;
+    if (n == 5) {
+        d.second = 0;
+        int h, m;
+        if (std::sscanf(text.c_str(), "%*d/%*d/%*d %d:%d %7s", &h, &m, tail) == 3) n = 7;
+    }
     if (n == 7) {
         if (std::strcmp(tail, "PM") == 0 && d.hour < 12) d.hour += 12;
         else if (std::strcmp(tail, "AM") == 0 && d.hour == 12) d.hour = 0;

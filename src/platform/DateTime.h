@@ -29,7 +29,8 @@ struct DateTime {
 
     // "MM/dd/yyyy HH:mm:ss", the culture-independent form used in saves and logs.
     std::string ToInvariantString() const;
-    // Accepts "M/d/yyyy H:mm:ss" with one or two digit fields and an optional " AM"/" PM" suffix.
+    // Accepts "M/d/yyyy H:mm:ss" with one or two digit fields, the seconds or the whole time optional,
+    // and an optional " AM"/" PM" suffix.
     static std::optional<DateTime> ParseInvariant(const std::string& text);
 
     friend bool operator==(const DateTime& a, const DateTime& b) { return a.Ticks() == b.Ticks(); }

@@ -36,8 +36,9 @@ Engine::Engine(uint32_t seed) : routines_(std::make_unique<RoutineScheduler>()),
 }
 
 Engine::~Engine() {
-    // Objects first (their OnDestroy may still talk to systems), then routines, then systems.
-    for (GameObject* go : RootObjects()) DestroyNow(go);
+    // Objects first (their OnDestroy may still talk to systems), then routines, then systems. A hook
+    // may make new objects while the scene goes down; a few more passes take those too.
+    for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) DestroyEachAlive(RootObjects());
     routines_->StopEverything();
     systems_.clear();
     systemsByType_.clear();
@@ -147,7 +148,9 @@ DateTime Engine::Now() const {
 
 void Engine::UseSimulatedNow(const DateTime& start) {
     double base = realtime_;
-    nowProvider_ = [this, start, base] { return start.AddSeconds(realtime_ - base); };
+    // Whole milliseconds: a sum of float frame times lands a hair under the decimal value, which must
+    // not show as the second before.
+    nowProvider_ = [this, start, base] { return start.AddSeconds(std::round((realtime_ - base) * 1000.0) / 1000.0); };
 }
 
 // --- the frame -----------------------------------------------------------------------------------------------
@@ -169,6 +172,7 @@ void Engine::Frame(float dt) {
     const float scaled = dt * timeScale_;
     realtime_ += dt;
     time_ += scaled;
+    deltaTime_ = scaled;  // what input and Start see; fixed steps set their own below
 
     // Index loops over the systems: a phase may run game callbacks (catalogue completions, scene
     // factories) that create another system on first use, which grows the list.
@@ -193,7 +197,9 @@ void Engine::Frame(float dt) {
         for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterFixedStep", [&] { systems_[i]->AfterFixedStep(); });
         inFixedStep_ = false;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // don't spiral after a long stall
+    // Don't spiral after a long stall: drop the backlog, but keep the fraction of a step a frame just
+    // over the cap leaves.
+    if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ >= kFixedDeltaTime - 1e-6f) fixedAccumulator_ = 0;
     deltaTime_ = scaled;
 
     for (size_t i = 0; i < systems_.size(); ++i) Guard("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
@@ -226,7 +232,7 @@ void Engine::Step(int frames, float dt) {
 }
 
 void Engine::RunFor(float seconds, float dt) {
-    double end = realtime_ + double(seconds) - 1e-9;
+    double end = realtime_ + double(seconds) - kTimeTolerance;
     while (realtime_ < end) Frame(dt);
 }
 
@@ -242,14 +248,14 @@ bool Engine::RunUntil(const std::function<bool()>& pred, float maxSeconds, float
 // --- destruction ----------------------------------------------------------------------------------------------
 
 void Engine::QueueDestroy(Object* o, double atTime) {
-    if (!o) return;
+    if (!o || Resolve(o->SlotIndex(), o->Serial()) != o) return;
+    if (atTime <= time_) o->destroying_ = true;
     for (auto& p : pendingDestroys_)
         if (p.obj == o && p.serial == o->Serial()) {
             p.at = std::min(p.at, atTime);
             return;
         }
-    pendingDestroys_.push_back({o, o->Serial(), atTime});
-    if (atTime <= time_) o->destroying_ = true;
+    pendingDestroys_.push_back({o, o->SlotIndex(), o->Serial(), atTime});
 }
 
 void Engine::FlushDestroys() {
@@ -257,15 +263,14 @@ void Engine::FlushDestroys() {
         // Destroy() called from OnDestroy lands in the same list; loop until it settles.
         for (size_t i = 0; i < pendingDestroys_.size();) {
             PendingDestroy p = pendingDestroys_[i];
-            if (p.at > time_ + 1e-9) {
+            if (p.at > time_ + kTimeTolerance) {
                 ++i;
                 continue;
             }
             pendingDestroys_.erase(pendingDestroys_.begin() + long(i));
-            if (Resolve(p.obj->SlotIndex(), p.serial) == p.obj) DestroyNow(p.obj);
+            // An entry's object may be gone already (with its parent, or destroyed at once).
+            if (Resolve(p.slot, p.serial) == p.obj) DestroyNow(p.obj);
         }
-        for (auto& p : pendingDestroys_)
-            if (p.at <= time_ + 1e-9 && Resolve(p.obj->SlotIndex(), p.serial) == p.obj) p.obj->destroying_ = true;
     }
     if (behavioursDirty_) {
         size_t w = 0;
@@ -287,13 +292,17 @@ static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 
 void Engine::DestroyNow(Object* o) {
     if (!o || Resolve(o->SlotIndex(), o->Serial()) != o) return;
+    // Already going down (a hook of its own teardown asked again): it is freed when that is done.
+    if (o->tearingDown_) return;
     if (auto* c = dynamic_cast<Component*>(o)) {
         if (dynamic_cast<Transform*>(c)) {
             Debug::LogError("a Transform cannot be destroyed; destroy its GameObject");
             return;
         }
         GameObject* go = c->gameObject();
+        if (go->tearingDown_) return;
         c->destroying_ = true;
+        c->tearingDown_ = true;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             Guard("OnDisable", [c] { c->OnDisable(); });
@@ -311,23 +320,42 @@ void Engine::DestroyNow(Object* o) {
     auto* root = static_cast<GameObject*>(o);
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
-    for (GameObject* go : tree) go->destroying_ = true;
+    for (GameObject* go : tree) {
+        go->destroying_ = true;
+        go->tearingDown_ = true;
+    }
     for (GameObject* go : tree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             c->destroying_ = true;
+            c->tearingDown_ = true;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 Guard("OnDisable", [c] { c->OnDisable(); });
             }
         }
-    for (GameObject* go : tree)
+    // Children before their parents, as the lifecycle contract says.
+    for (size_t t = tree.size(); t-- > 0;) {
+        GameObject* go = tree[t];
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
         }
-    // Children may have been re-parented away by OnDestroy; they still go, as they were part of the tree.
-    root->transform()->DetachFromParent();
+    }
+    // The hooks may have moved a child of the tree out of it (it still goes, as it was part of the
+    // tree) or put a new object under it (that one stays, as a root): cut every link that crosses
+    // the tree's edge, so nothing outside keeps a pointer to what is freed below.
+    std::vector<GameObject*> strays;
+    for (GameObject* go : tree) {
+        Transform* t = go->transform();
+        if (t->parent_ && !t->parent_->gameObject()->tearingDown_) t->DetachFromParent();
+        for (Transform* k : t->children_)
+            if (!k->gameObject()->tearingDown_) {
+                k->parent_ = nullptr;
+                k->MarkDirty();
+                strays.push_back(k->gameObject());
+            }
+    }
     for (GameObject* go : tree) {
         for (auto& cp : go->components_) {
             Component* c = cp.get();
@@ -344,6 +372,25 @@ void Engine::DestroyNow(Object* o) {
         go->transform()->children_.clear();
     }
     for (GameObject* go : tree) FreeGameObject(go);
+    // Last, as it may run hooks: a new root is active unless it says otherwise.
+    if (!strays.empty()) {
+        std::vector<Ref<GameObject>> alive(strays.begin(), strays.end());
+        for (auto& r : alive)
+            if (GameObject* k = r.Get()) k->UpdateActiveInHierarchy(true);
+    }
+}
+
+void Engine::DestroyEachAlive(const std::vector<GameObject*>& list) {
+    struct Entry {
+        GameObject* go;
+        uint32_t slot;
+        uint64_t serial;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(list.size());
+    for (GameObject* go : list) entries.push_back({go, go->SlotIndex(), go->Serial()});
+    for (const Entry& e : entries)
+        if (Resolve(e.slot, e.serial) == e.go) DestroyNow(e.go);
 }
 
 void Engine::FreeGameObject(GameObject* go) {
@@ -357,12 +404,12 @@ void Engine::FreeGameObject(GameObject* go) {
 }
 
 void Engine::ClearScene() {
+    std::vector<GameObject*> doomed;
     for (GameObject* go : RootObjects())
-        if (!go->survivesSceneLoad()) DestroyNow(go);
+        if (!go->survivesSceneLoad()) doomed.push_back(go);
+    DestroyEachAlive(doomed);
     pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                          [this](const PendingDestroy& p) {
-                                              return Resolve(p.obj->SlotIndex(), p.serial) != p.obj;
-                                          }),
+                                          [this](const PendingDestroy& p) { return Resolve(p.slot, p.serial) != p.obj; }),
                            pendingDestroys_.end());
     for (size_t i = 0; i < systems_.size(); ++i) Guard("OnSceneLoaded", [&] { systems_[i]->OnSceneLoaded(); });
 }

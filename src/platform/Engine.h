@@ -46,6 +46,9 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
     static constexpr int kMaxFixedStepsPerFrame = 10;
+    // Frame times are floats, so a sum of them lands a hair off the decimal value (50 frames of 0.02f
+    // are 0.99999998 s); timed waits and delayed destroys count as reached this close to their time.
+    static constexpr double kTimeTolerance = 1e-5;
 
     explicit Engine(uint32_t seed = 12345);
     ~Engine();
@@ -71,7 +74,7 @@ public:
     double realtimeSinceStartup() const { return realtime_; }  // simulated in headless runs
     int64_t frameCount() const { return frameCount_; }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s; }
+    void SetTimeScale(float s) { timeScale_ = s > 0 ? s : 0; }  // never backwards
     bool inFixedStep() const { return inFixedStep_; }
 
     // Local date and time. By default the machine's clock; tests inject their own.
@@ -167,6 +170,8 @@ private:
     void FlushDestroys();
     void RunStarts();
     void FreeGameObject(GameObject* go);
+    // Destroys each object that is still alive when its turn comes: a hook of one may take another.
+    void DestroyEachAlive(const std::vector<GameObject*>& list);
 
     struct Slot {
         Object* obj = nullptr;
@@ -179,7 +184,8 @@ private:
     std::vector<Component*> behaviours_;                   // creation order; null = removed
     bool behavioursDirty_ = false;
     struct PendingDestroy {
-        Object* obj;
+        Object* obj;  // may be gone by the time the entry is read: check slot and serial first
+        uint32_t slot;
         uint64_t serial;
         double at;
     };

@@ -68,9 +68,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     Engine& e = Engine::Get();
     // Hooks may add components; index loops see the list as it grows.
     for (size_t i = 0; i < components_.size(); ++i) {
+        if (activeInHierarchy_ != now) return;  // a hook flipped it back, and that call did the rest
         Component* c = components_[i].get();
-        if (c->IsDestroying()) continue;
         if (now) {
+            if (c->IsDestroying()) continue;
             if (!c->awoken_) {
                 c->awoken_ = true;
                 Engine::Guard("Awake", [c] { c->Awake(); });
@@ -131,28 +132,36 @@ GameObject* GameObject::Find(const std::string& name) {
         auto slash = path.find('/');
         std::string head = path.substr(0, slash);
         for (GameObject* go : e.RootObjects()) {
-            if (go->name() != head || !go->activeInHierarchy()) continue;
-            if (Transform* t = go->transform()->Find(path.substr(slash + 1)); t && t->gameObject()->activeInHierarchy())
+            if (go->name() != head || !go->activeInHierarchy() || go->IsDestroying()) continue;
+            if (slash == std::string::npos) return go;  // "/name": a root
+            Transform* t = go->transform()->Find(path.substr(slash + 1));
+            if (t && t->gameObject()->activeInHierarchy() && !t->gameObject()->IsDestroyingInHierarchy())
                 return t->gameObject();
         }
         return nullptr;
     }
     for (GameObject* go : e.AllObjects())
-        if (go->name() == name && go->activeInHierarchy() && !go->IsDestroying()) return go;
+        if (go->name() == name && go->activeInHierarchy() && !go->IsDestroyingInHierarchy()) return go;
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     for (GameObject* go : Engine::Get().AllObjects())
-        if (go->tag() == tag && go->activeInHierarchy() && !go->IsDestroying()) return go;
+        if (go->tag() == tag && go->activeInHierarchy() && !go->IsDestroyingInHierarchy()) return go;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
     for (GameObject* go : Engine::Get().AllObjects())
-        if (go->tag() == tag && go->activeInHierarchy() && !go->IsDestroying()) out.push_back(go);
+        if (go->tag() == tag && go->activeInHierarchy() && !go->IsDestroyingInHierarchy()) out.push_back(go);
     return out;
+}
+
+bool GameObject::IsDestroyingInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (t->gameObject()->IsDestroying()) return true;
+    return false;
 }
 
 static GameObject* CopyBare(GameObject* src) {

@@ -70,13 +70,21 @@ public:
     // Deferred to the end of the frame; children go with their parent.
     static void Destroy(Object* o);
     static void Destroy(Object* o, float delay);
-    // Only for code that runs outside hooks of the object itself (loaders, tests, teardown).
+    // At once. Meant for code outside the object's own hooks (loaders, tests, teardown). From a hook:
+    // touch nothing of the object afterwards, and never from OnEnable/OnDisable of the object being
+    // (de)activated; asked again from the object's own OnDisable/OnDestroy, it does nothing (it is
+    // already going).
     static void DestroyImmediate(Object* o);
     // Keeps the (root) object alive across scene loads.
     static void DontDestroyOnLoad(GameObject* go);
     bool survivesSceneLoad() const { return dontDestroyOnLoad_; }
+    // True when this object or one of its ancestors is to be destroyed at the end of this frame: such
+    // an object is out of every Find.
+    bool IsDestroyingInHierarchy() const;
 
-    static GameObject* Find(const std::string& name);  // active objects only; "a/b" looks up a path
+    // Find, FindWithTag and FindObject(s)OfType see only objects active in the hierarchy (unless asked
+    // for inactive ones too) and never one that is being destroyed.
+    static GameObject* Find(const std::string& name);  // "a/b" (or "/a/b") looks up a path from a root
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
     template <class T>
@@ -162,7 +170,7 @@ T* Component::GetComponent() const {
 template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
     for (GameObject* go : Engine::Get().AllObjects()) {
-        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if ((!includeInactive && !go->activeInHierarchy()) || go->IsDestroyingInHierarchy()) continue;
         if (auto p = go->GetComponent<T>()) return p;
     }
     return nullptr;
@@ -172,7 +180,7 @@ template <class T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (GameObject* go : Engine::Get().AllObjects()) {
-        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if ((!includeInactive && !go->activeInHierarchy()) || go->IsDestroyingInHierarchy()) continue;
         auto v = go->GetComponents<T>();
         out.insert(out.end(), v.begin(), v.end());
     }

@@ -27,6 +27,7 @@ private:
     uint32_t slot_ = 0;
     uint64_t serial_ = 0;
     bool destroying_ = false;
+    bool tearingDown_ = false;  // its OnDisable/OnDestroy are running; it is freed when they are done
 };
 
 // Looks a registry slot up; defined in Engine.cpp. Returns null once the object was destroyed or the

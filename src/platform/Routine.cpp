@@ -43,14 +43,17 @@ Awaiter Routine::promise_type::await_transform(Routine&& child) {
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
-CoroutineRef RoutineScheduler::Start(Component* owner, Routine r) {
+CoroutineRef RoutineScheduler::Start(Component* owner, Routine r) { return Launch(owner, std::move(r), nullptr); }
+
+CoroutineRef RoutineScheduler::Launch(Component* owner, Routine r, const CoroutineRef& parent) {
     if (!r.valid()) return nullptr;
     auto c = std::make_shared<Coroutine>();
     c->owner_ = owner;
     c->h_ = r.Release();
+    c->parent_ = parent;
     list_.push_back(c);
     // Runs at once up to its first wait, as callers expect.
-    if (!Advance(*c)) Finish(*c);
+    if (!Advance(c)) Finish(*c);
     return c;
 }
 
@@ -61,64 +64,114 @@ void RoutineScheduler::Finish(Coroutine& c) {
         c.h_ = {};
         h.destroy();
     }
+    if (CoroutineRef child = std::move(c.child_)) Stop(child);  // a nested routine ends with its parent
 }
 
-bool RoutineScheduler::Advance(Coroutine& c) {
-    auto& p = c.h_.promise();
-    p.wait = Routine::WaitKind::None;
+static std::string FailureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "routine failed";
+}
+
+bool RoutineScheduler::Advance(const CoroutineRef& self) {
+    Coroutine& c = *self;
+    // Stays "running" while a child it starts takes its first step, so that a stop from in there (the
+    // child deactivating the owner) is deferred like one from the routine's own step.
     c.running_ = true;
-    c.h_.resume();
-    c.running_ = false;
-    if (p.error) {
-        std::string what = "routine failed";
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
+    for (;;) {
+        auto& p = c.h_.promise();
+        p.wait = Routine::WaitKind::None;
+        p.childDone = nullptr;
+        c.h_.resume();
+        if (p.error) {
+            std::exception_ptr error = std::move(p.error);
+            p.error = nullptr;
+            c.running_ = false;
+            c.failed_ = true;
+            Debug::LogException(FailureText(error));
+            return false;
         }
-        p.error = nullptr;
-        Debug::LogException(what);
-        return false;
-    }
-    if (c.stopRequested_ || c.h_.done()) return false;
-    c.waitFrame_ = Engine::Get().frameCount();
-    if (p.wait == Routine::WaitKind::Child && p.pendingChild) {
+        if (c.stopRequested_ || c.h_.done()) break;
+        c.waitFrame_ = Engine::Get().frameCount();
+        if (p.wait != Routine::WaitKind::Child || !p.pendingChild) {
+            c.running_ = false;
+            return true;
+        }
         std::unique_ptr<Routine> child = std::move(p.pendingChild);
-        CoroutineRef cc = Start(c.owner_, std::move(*child));
-        p.childDone = cc ? cc->doneFlag() : std::make_shared<bool>(true);
+        CoroutineRef cc = Launch(c.owner_, std::move(*child), self);
+        c.child_ = cc;
+        if (c.stopRequested_) break;  // Finish stops the child as well
+        if (cc && !*cc->done_) {
+            p.childDone = cc->doneFlag();
+            c.running_ = false;
+            return true;
+        }
+        c.child_ = nullptr;
+        if (cc && cc->failed_) {
+            c.failed_ = true;
+            break;
+        }
+        // The child ended without waiting: go straight on, like after a plain call.
     }
-    return true;
+    c.running_ = false;
+    return false;
 }
 
-bool RoutineScheduler::IsDue(const Coroutine& c) const {
+bool RoutineScheduler::IsDue(Coroutine& c) const {
     const Engine& e = Engine::Get();
-    const auto& p = c.h_.promise();
+    auto& p = c.h_.promise();
     // Nothing resumes in the frame its wait began.
     if (c.waitFrame_ >= e.frameCount()) return false;
     switch (p.wait) {
         case Routine::WaitKind::None:
         case Routine::WaitKind::Frame: return true;
-        case Routine::WaitKind::Seconds: return e.time() >= p.until;
-        case Routine::WaitKind::Realtime: return e.realtimeSinceStartup() >= p.until;
+        case Routine::WaitKind::Seconds: return e.time() + Engine::kTimeTolerance >= p.until;
+        case Routine::WaitKind::Realtime: return e.realtimeSinceStartup() + Engine::kTimeTolerance >= p.until;
         case Routine::WaitKind::Condition: {
-            bool ok = false;
-            Engine::Guard("routine condition", [&] { ok = p.condition(); });
-            return ok;
+            try {
+                return p.condition();
+            } catch (...) {
+                // Like an exception from the routine's own step: logged once, and the routine ends.
+                Engine::ReportFailure("routine condition", FailureText(std::current_exception()).c_str());
+                c.failed_ = true;
+                return false;
+            }
         }
         case Routine::WaitKind::Child: return !p.childDone || *p.childDone;
     }
     return true;
 }
 
+void RoutineScheduler::ResumeParentOf(Coroutine& ended) {
+    // The child took this frame's step; its parent goes on now rather than a frame later.
+    Coroutine* child = &ended;
+    while (CoroutineRef parent = child->parent_.lock()) {
+        if (!parent->h_ || *parent->done_ || parent->running_ || parent->child_.get() != child) return;
+        parent->child_ = nullptr;
+        if (child->failed_) {
+            parent->failed_ = true;  // it fails with its child, as after a throwing call
+        } else if (Advance(parent)) {
+            return;
+        }
+        Finish(*parent);
+        child = parent.get();
+    }
+}
+
 void RoutineScheduler::ResumeDue() {
     resuming_ = true;
     // Index loop: routines started while resuming are appended and wait for the next frame.
     for (size_t i = 0; i < list_.size(); ++i) {
-        Coroutine& c = *list_[i];
-        if (!c.h_ || *c.done_) continue;
-        if (!IsDue(c)) continue;
-        if (!Advance(c)) Finish(c);
+        CoroutineRef c = list_[i];  // a copy: starting a routine below may grow the list
+        if (!c->h_ || *c->done_) continue;
+        if (!IsDue(*c) && !c->failed_) continue;
+        if (!c->failed_ && Advance(c)) continue;
+        Finish(*c);
+        ResumeParentOf(*c);
     }
     resuming_ = false;
     list_.erase(std::remove_if(list_.begin(), list_.end(), [](const auto& c) { return *c->done_ && !c->running_; }),
@@ -126,14 +179,9 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::Stop(const CoroutineRef& target) {
-    for (auto& c : list_) {
-        if (c != target || *c->done_) continue;
-        if (c->running_) {
-            c->stopRequested_ = true;  // its frame goes when it next suspends
-        } else {
-            Finish(*c);
-        }
-    }
+    if (!target || *target->done_) return;
+    if (target->running_) target->stopRequested_ = true;  // its frame goes when it next suspends
+    else Finish(*target);
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
@@ -149,8 +197,10 @@ void RoutineScheduler::StopAll(Component* owner) {
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& c : list_)
+    for (size_t i = 0; i < list_.size(); ++i) {
+        CoroutineRef c = list_[i];
         if (!*c->done_ && !c->running_) Finish(*c);
+    }
     list_.clear();
 }
 

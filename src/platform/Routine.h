@@ -11,12 +11,15 @@
 //
 // A routine belongs to the component that started it and stops (its frame is destroyed) when that
 // component's object is deactivated or destroyed. An exception escaping a routine is logged and ends it.
+// A child runs at once, down to its first wait; its parent goes on in the same frame the child ends
+// (straight away if it never waited), ends with it if it fails, and stopping the parent stops it.
 #pragma once
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace corvane::platform {
@@ -32,10 +35,19 @@ struct WaitForSecondsRealtime {
     float seconds;
 };
 struct NextFrame {};
+// These two have constructors on purpose: g++ 12 copies an aggregate temporary in a co_await
+// expression bit for bit and destroys both copies, which frees a condition's storage twice. With the
+// constructor, conditions that are named lambdas or capture only pointers and plain values are safe.
+// The compiler does the same to a lambda written inside the co_await, though, which no library can
+// prevent: such a lambda must not capture by value anything that owns memory (a shared_ptr, a
+// string, a std::function). Capture the routine's own parameters or locals by reference instead
+// (they live in the routine's frame), or build the lambda in a named variable first.
 struct WaitUntil {
+    WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
 };
 struct WaitWhile {
+    WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
 };
 
@@ -130,9 +142,12 @@ private:
     Component* owner_ = nullptr;
     Routine::Handle h_;
     std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
-    int64_t waitFrame_ = 0;  // frame in which the current wait began
+    std::weak_ptr<Coroutine> parent_;  // the routine that awaits this one as its child
+    CoroutineRef child_;               // the child this one awaits
+    int64_t waitFrame_ = 0;            // frame in which the current wait began
     bool running_ = false;
     bool stopRequested_ = false;
+    bool failed_ = false;
 };
 
 // Owned by the engine. Components reach it through StartCoroutine and friends.
@@ -147,9 +162,11 @@ public:
     size_t runningCount() const;
 
 private:
-    bool Advance(Coroutine& c);  // resume once; returns false when the routine has ended
-    bool IsDue(const Coroutine& c) const;
+    CoroutineRef Launch(Component* owner, Routine r, const CoroutineRef& parent);
+    bool Advance(const CoroutineRef& c);  // resume once; returns false when the routine has ended
+    bool IsDue(Coroutine& c) const;       // a wait condition that throws ends the routine as failed
     void Finish(Coroutine& c);
+    void ResumeParentOf(Coroutine& ended);
     std::vector<CoroutineRef> list_;
     bool resuming_ = false;
 };
