@@ -140,10 +140,13 @@ int Engine::GetMask(std::initializer_list<const char*> names) const {
 
 DateTime Engine::Now() const {
     if (nowProvider_) return nowProvider_();
-    std::time_t t = std::time(nullptr);
+    // Milliseconds too: item ids are made from this clock, and several are made within one second.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::time_t t = ts.tv_sec;
     std::tm tm{};
     localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ts.tv_nsec / 1000000)};
 }
 
 void Engine::UseSimulatedNow(const DateTime& start) {
