@@ -48,18 +48,23 @@ struct Scene {
     std::vector<Ray> rays;
 };
 
+// Projectiles fill a band 5 wide and 0.4 high over the whole stretch, at mixed speeds, so they keep
+// overtaking one another: denser than a real volley fan (which spreads up to 15 wide), so about 9,000
+// pairs touch at once and some 600 contacts begin every step.
 Scene MakeScene() {
     Random rnd(2024);
     Scene s;
     for (int i = 0; i < kShots; ++i)
         s.shots.push_back({{rnd.Range(-2.5f, 2.5f), rnd.Range(0.8f, 1.2f), rnd.Range(0.0f, kStageLength)},
                            rnd.Range(2.0f, 8.0f) * Engine::kFixedDeltaTime, i % 5 < 3});
-    for (int i = 0; i < kMonsters; ++i) s.monsters.push_back({rnd.Range(-1.2f, 1.2f), 1, rnd.Range(3.0f, kStageLength)});
+    for (int i = 0; i < kMonsters; ++i)
+        s.monsters.push_back({rnd.Range(-1.2f, 1.2f), 1, rnd.Range(3.0f, kStageLength)});
     // One lightning fan (+-90 deg) from the player, and hovering symbols' fans (+-45 deg) around it.
     for (int f = 0; f < kSearchers; ++f) {
         const bool lightning = f == 0;
         const float th = rnd.Range(-3.14f, 3.14f), r = rnd.Range(0.5f, 1.0f);
-        const Vector3 origin = lightning ? Vector3{0, 1, 0} : Vector3{std::cos(th) * r, 1 + rnd.Range(0.5f, 1.0f), std::sin(th) * r};
+        const float height = 1 + rnd.Range(0.5f, 1.0f);
+        const Vector3 origin = lightning ? Vector3{0, 1, 0} : Vector3{std::cos(th) * r, height, std::sin(th) * r};
         const float length = lightning ? 10 : rnd.Range(10.0f, 15.0f);
         const float spread = lightning ? 90.0f : 45.0f;
         for (int k = 1; k <= kRaysPerFan / 2; ++k)
@@ -84,8 +89,10 @@ struct Ours {
     std::vector<Transform*> shots;
     PhysicsWorld* world = nullptr;
 
-    Ours() {
+    // shotsTouchShots false: the stage could tell the projectile layer to ignore itself.
+    explicit Ours(bool shotsTouchShots = true) {
         engine.log().SetConsole(false);
+        if (!shotsTouchShots) Physics::IgnoreLayerCollision(kBulletLayer, kBulletLayer);
         // Projectiles live in the bullet pool's container at the origin, as in a stage.
         auto* pool = GameObject::Create("Bullet");
         for (const Scene::Shot& s : scene.shots) {
@@ -158,7 +165,20 @@ void BM_PhysicsRays_Ours(benchmark::State& state) {
     Report(state, o.world->overlapCount(), hits);
 }
 
+void BM_PhysicsStepNoShotPairs_Ours(benchmark::State& state) {
+    Ours o(false);
+    int hits = 0;
+    for (auto _ : state) {
+        o.Move();
+        o.world->AfterFixedStep();
+        hits = o.Rays();
+        benchmark::DoNotOptimize(hits);
+    }
+    Report(state, o.world->overlapCount(), hits);
+}
+
 BENCHMARK(BM_PhysicsStep_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepNoShotPairs_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsOverlaps_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsRays_Ours)->Unit(benchmark::kMicrosecond);
 
@@ -177,15 +197,16 @@ struct BulletScene {
     btBoxShape monsterBox{btVector3(kMonsterSize.x, kMonsterSize.y, kMonsterSize.z) * 0.5f};
     std::vector<std::unique_ptr<btCollisionObject>> shots, monsters;
 
-    BulletScene() {
+    explicit BulletScene(bool shotsTouchShots = true) {
         world.setForceUpdateAllAabbs(false);  // the monsters stand still
+        const int shotMask = shotsTouchShots ? -1 : ~(1 << kBulletLayer);
         for (const Scene::Shot& s : scene.shots) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(s.sphere ? static_cast<btCollisionShape*>(&shotSphere) : &swordBox);
             o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             o->getWorldTransform().setIdentity();
             o->getWorldTransform().setOrigin({s.pos.x, s.pos.y, s.pos.z});
-            world.addCollisionObject(o.get(), 1 << kBulletLayer, -1);
+            world.addCollisionObject(o.get(), 1 << kBulletLayer, shotMask);
             shots.push_back(std::move(o));
         }
         for (const Vector3& p : scene.monsters) {
@@ -276,7 +297,21 @@ void BM_PhysicsRays_Bullet(benchmark::State& state) {
     Report(state, b.Pairs(), hits);
 }
 
+void BM_PhysicsStepNoShotPairs_Bullet(benchmark::State& state) {
+    BulletScene b(false);
+    int pairs = 0, hits = 0;
+    for (auto _ : state) {
+        b.Move();
+        b.world.performDiscreteCollisionDetection();
+        pairs = b.Pairs();
+        hits = b.Rays();
+        benchmark::DoNotOptimize(pairs + hits);
+    }
+    Report(state, pairs, hits);
+}
+
 BENCHMARK(BM_PhysicsStep_Bullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepNoShotPairs_Bullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsOverlaps_Bullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsRays_Bullet)->Unit(benchmark::kMicrosecond);
 

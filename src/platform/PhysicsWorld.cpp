@@ -1,6 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -42,32 +43,59 @@ struct Proxy {
     Collider* collider = nullptr;
     Transform* transform = nullptr;
     GameObject* object = nullptr;
-    uint32_t version = 0;  // transform version the solid was computed at
-    bool stale = true;     // solid must be recomputed whatever the version says
+    // The collider's own settings, copied so that a refresh reads the transform alone.
+    bool sphere = false;
+    Vector3 center{}, size{};
+    float radius = 0;
     Solid solid{};
+    Solid lastSolid{};  // as of the last contact pass (read for turned boxes only)
+
+    void TakeShape(const Collider* c) {
+        sphere = c->shape() == Collider::Shape::Sphere;
+        center = c->center();
+        if (sphere) radius = static_cast<const SphereCollider*>(c)->radius();
+        else size = static_cast<const BoxCollider*>(c)->size();
+    }
 };
 
 Kind ComputeSolid(Proxy& p, Aabb& box) {
     const Matrix4x4& m = p.transform->LocalToWorld();
-    p.version = p.transform->version();
-    p.stale = false;
-    const Collider* c = p.collider;
     Solid& s = p.solid;
-    s.center = m.MultiplyPoint(c->center());
+    s.center = m.MultiplyPoint(p.center);
     const Vector3 col[3] = {{m.m[0], m.m[1], m.m[2]}, {m.m[4], m.m[5], m.m[6]}, {m.m[8], m.m[9], m.m[10]}};
     Kind kind;
     Vector3 ext;
-    if (c->shape() == Collider::Shape::Sphere) {
+    if (m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 && m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0) {
+        // Not turned (the usual case): the scale sits on the diagonal.
+        const float sx = std::fabs(m.m[0]), sy = std::fabs(m.m[5]), sz = std::fabs(m.m[10]);
+        if (p.sphere) {
+            s.sphere = true;
+            s.radius = std::fabs(p.radius) * std::max({sx, sy, sz});
+            ext = {s.radius, s.radius, s.radius};
+            kind = kSphere;
+        } else {
+            s.sphere = false;
+            s.radius = 0;
+            s.axis[0] = {1, 0, 0};
+            s.axis[1] = {0, 1, 0};
+            s.axis[2] = {0, 0, 1};
+            s.half[0] = std::fabs(p.size.x) * 0.5f * sx;
+            s.half[1] = std::fabs(p.size.y) * 0.5f * sy;
+            s.half[2] = std::fabs(p.size.z) * 0.5f * sz;
+            ext = {s.half[0], s.half[1], s.half[2]};
+            kind = kAlignedBox;
+        }
+    } else if (p.sphere) {
         const float scale = std::sqrt(std::max({col[0].sqrMagnitude(), col[1].sqrMagnitude(), col[2].sqrMagnitude()}));
         s.sphere = true;
-        s.radius = std::fabs(static_cast<const SphereCollider*>(c)->radius()) * scale;
+        s.radius = std::fabs(p.radius) * scale;
         ext = {s.radius, s.radius, s.radius};
         kind = kSphere;
     } else {
         s.sphere = false;
         s.radius = 0;
         kind = kAlignedBox;
-        const Vector3& size = static_cast<const BoxCollider*>(c)->size();
+        const Vector3& size = p.size;
         const float halfSize[3] = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
         static constexpr Vector3 kUnit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         for (int i = 0; i < 3; ++i) {
@@ -81,9 +109,8 @@ Kind ComputeSolid(Proxy& p, Aabb& box) {
         }
     }
     box = {s.center - ext, s.center + ext};
-    const bool finite = std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
-                        std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
-    if (finite) return kind;
+    // The sum is finite only if every term is (a NaN or an infinity anywhere carries through).
+    if (std::isfinite(box.min.x + box.min.y + box.min.z + box.max.x + box.max.y + box.max.z)) return kind;
     // An empty box far away: it sorts last, and nothing reaches it.
     box = {{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
     return kInvalid;
@@ -219,18 +246,37 @@ struct PhysicsWorld::State {
 
     // By slot. A slot is free while its id is 0.
     std::vector<Proxy> proxies;
-    std::vector<Aabb> boxes;
-    std::vector<uint32_t> ids;
-    std::vector<uint8_t> layerOf;  // the layer as last seen
-    std::vector<uint8_t> kindOf;
+    // What a pass reads of every collider, packed together: its shape now and as the last pass saw it.
+    // A pair is new exactly when it touches now and its two shapes (on their layers, under the layer
+    // settings) did not touch then; a newcomer had no shape then.
+    struct Hot {
+        // First cache line: what a refresh and the sweep's gathering read.
+        uint32_t id = 0;       // this registration; 0 = free slot
+        uint32_t version = 0;  // of the transform when the shape was computed
+        Transform* transform = nullptr;
+        GameObject* object = nullptr;
+        Aabb box{};
+        float radius = 0;  // spheres; 0 for boxes
+        uint8_t kind = kInvalid;
+        uint8_t layer = 0;  // as last seen
+        uint8_t lastKind = kInvalid;
+        uint8_t lastLayer = 0;
+        bool stale = true;  // the shape must be recomputed whatever the transform says
+        // Then the shape as the last pass saw it.
+        Aabb lastBox{};
+        float lastRadius = 0;
+    };
+    std::vector<Hot> hot;
+    std::vector<float> keyOf;  // by slot: the low z of its box, the sort key (small, so the sort stays in cache)
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> pendingFree;  // freed since the last pass; still named in `order`
     std::vector<uint32_t> added;        // registered since the last pass; not yet in `order`
     uint32_t nextId = 1;
     int live = 0;
     int layerCount[32] = {};
-    uint32_t occupied = 0;  // layers with colliders
-    uint32_t collides[32];  // bit b of collides[a]: layers a and b touch
+    uint32_t occupied = 0;      // layers with colliders
+    uint32_t collides[32];      // bit b of collides[a]: layers a and b touch
+    uint32_t lastCollides[32];  // as the last pass had them
 
     // Which layers' solids match their transforms, as of transform revision freshRev.
     uint64_t freshRev = ~0ull;
@@ -243,21 +289,28 @@ struct PhysicsWorld::State {
     std::vector<std::pair<float, uint32_t>> sortScratch;  // colliders joining `order` by a merge
     std::vector<uint32_t> mergeSlots;
     std::vector<float> mergeKeys;
-    // What the sweep reads, by position k in `order`.
-    std::vector<float> sMinX, sMaxX, sMinY, sMaxY, sMinZ, sMaxZ;
-    std::vector<GameObject*> sObject;
-    std::vector<uint32_t> sSlot, sId;
-    std::vector<uint8_t> sLayer, sKind;
-    // Strips across x, each a run of entries in z order: entry bounds, its k, its first strip.
+    std::vector<uint8_t> firstStrip, lastStrip;  // by position in `order`
+    // Strips across x, each a run of entries in z order. Everything the sweep and the exact tests read
+    // sits in the entries, so that they read close together.
     std::vector<uint32_t> stripBegin, stripFill;
-    std::vector<float> eMinX, eMaxX, eMinY, eMaxY, eMinZ, eMaxZ;
-    std::vector<uint32_t> eK;
-    std::vector<uint8_t> eFirst;
+    std::vector<float> eMinX, eMaxX, eMinZ, eMaxZ;  // the box, for the sweep
+    std::vector<uint8_t> eFirst;                    // first strip
+    // The rest, for the exact tests: shapes as core boxes and radii (see CoresTouch), now and at the last pass.
+    struct Entry {
+        float core[6];  // min x, max x, min y, max y, min z, max z
+        float radius;
+        float lastCore[6];
+        float lastRadius;
+        GameObject* object;
+        uint32_t slot;
+        uint8_t kind, layer, lastKind, lastLayer;
+    };
+    std::vector<Entry> eRest;
+    std::vector<Entry> kEntry;                // by position in `order`, before the strips take them
+    std::vector<std::array<float, 4>> kBox;   // likewise: min x, max x, min z, max z
+    int stripCount = 1;                       // the strip layout measured at the last pass
+    float stripX0 = 0, stripInv = 0;
     std::vector<uint32_t> candidates;
-    // Touching pairs (as positions k), and each slot's partners (their ids) as of the last pass.
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    std::vector<uint32_t> partnerBegin, partnerOwner, partners;  // by slot, like a sparse matrix
-    std::vector<uint32_t> nextBegin, nextOwner, nextPartners;
     int pairCount = 0;
     struct NewPair {
         Ref<Collider> a, b;
@@ -267,8 +320,6 @@ struct PhysicsWorld::State {
     bool inPass = false;
 
     Bucket buckets[32];
-    std::vector<float> rayEntry;
-    std::vector<uint32_t> rayHits;
 
     void Register(Collider* c);
     void Unregister(Collider* c);
@@ -279,9 +330,8 @@ struct PhysicsWorld::State {
     void SortOrder();
     void Gather();
     void Sweep();
-    void TestPair(uint32_t i, uint32_t j);
-    bool WereTouching(uint32_t i, uint32_t j) const;
-    void KeepPartners();
+    void Remember();
+    Solid SolidOf(const Entry& e, bool last) const;
     void Notify(GameObject* receiver, const Ref<Collider>& other);
     void BuildBucket(int layer);
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask, RaycastHit& hit);
@@ -303,38 +353,38 @@ void PhysicsWorld::State::Register(Collider* c) {
     } else {
         slot = uint32_t(proxies.size());
         proxies.emplace_back();
-        boxes.emplace_back();
-        ids.push_back(0);
-        layerOf.push_back(0);
-        kindOf.push_back(kInvalid);
+        hot.emplace_back();
+        keyOf.push_back(0);
     }
     Proxy& p = proxies[slot];
     p.collider = c;
     p.transform = c->transform();
     p.object = c->gameObject();
-    p.stale = true;
-    ids[slot] = nextId++;
+    p.TakeShape(c);
+    Hot& h = hot[slot];
+    h = Hot{};  // a newcomer: it touched nothing at the last pass
+    h.id = nextId++;
     if (nextId == 0) nextId = 1;
-    kindOf[slot] = kInvalid;
-    const int layer = LayerIndex(p.object->layer());
-    layerOf[slot] = uint8_t(layer);
-    SetLayerCount(layer, +1);
-    freshMask &= ~(1u << layer);
+    h.object = p.object;
+    h.transform = p.transform;
+    h.layer = uint8_t(LayerIndex(p.object->layer()));
+    SetLayerCount(h.layer, +1);
+    freshMask &= ~(1u << h.layer);
     ++live;
     added.push_back(slot);
     c->world_ = owner;
     c->slot_ = slot;
-    c->id_ = ids[slot];
+    c->id_ = h.id;
 }
 
 void PhysicsWorld::State::Unregister(Collider* c) {
     if (c->world_ != owner) return;
     const uint32_t slot = c->slot_;
     assert(slot < proxies.size() && proxies[slot].collider == c && "collider bookkeeping out of step");
-    SetLayerCount(layerOf[slot], -1);
+    SetLayerCount(hot[slot].layer, -1);
     proxies[slot] = Proxy{};
-    ids[slot] = 0;
-    kindOf[slot] = kInvalid;
+    hot[slot].id = 0;
+    hot[slot].kind = kInvalid;
     pendingFree.push_back(slot);
     --live;
     c->world_ = nullptr;
@@ -342,21 +392,27 @@ void PhysicsWorld::State::Unregister(Collider* c) {
 }
 
 void PhysicsWorld::State::Recompute(size_t slot) {
-    kindOf[slot] = ComputeSolid(proxies[slot], boxes[slot]);
-    buckets[layerOf[slot]].dirty = true;
+    Hot& h = hot[slot];
+    h.version = h.transform->version();
+    h.stale = false;
+    h.kind = ComputeSolid(proxies[slot], h.box);
+    keyOf[slot] = h.box.min.z;
+    h.radius = h.kind == kSphere ? proxies[slot].solid.radius : 0.0f;
+    buckets[h.layer].dirty = true;
 }
 
 void PhysicsWorld::State::Refresh(uint32_t mask) {
     if (engine->layerRevision() != seenLayerRev) {
         seenLayerRev = engine->layerRevision();
         for (size_t s = 0; s < proxies.size(); ++s) {
-            if (!ids[s]) continue;
+            Hot& h = hot[s];
+            if (!h.id) continue;
             const int now = LayerIndex(proxies[s].object->layer());
-            if (now == layerOf[s]) continue;
-            SetLayerCount(layerOf[s], -1);
+            if (now == h.layer) continue;
+            SetLayerCount(h.layer, -1);
             SetLayerCount(now, +1);
-            freshMask &= ~(1u << layerOf[s] | 1u << now);
-            layerOf[s] = uint8_t(now);
+            freshMask &= ~(1u << h.layer | 1u << now);
+            h.layer = uint8_t(now);
         }
     }
     const uint64_t rev = engine->transformRevision();
@@ -368,20 +424,22 @@ void PhysicsWorld::State::Refresh(uint32_t mask) {
     if (!stale) return;
     const size_t n = proxies.size();
     for (size_t s = 0; s < n; ++s) {
-        if (!((stale >> layerOf[s]) & 1u) || !ids[s]) continue;
-        const Proxy& p = proxies[s];
-        if (p.stale || p.transform->version() != p.version) Recompute(s);
+        const Hot& h = hot[s];
+        if (!((stale >> h.layer) & 1u) || !h.id) continue;
+        if (h.stale || h.transform->version() != h.version) Recompute(s);
     }
     freshMask |= stale;
 }
 
 void PhysicsWorld::State::SortOrder() {
     size_t w = 0;
-    for (uint32_t s : order)
-        if (ids[s]) order[w++] = s;
-    order.resize(w);
+    if (!pendingFree.empty()) {
+        for (uint32_t s : order)
+            if (hot[s].id) order[w++] = s;
+        order.resize(w);
+    }
     for (uint32_t s : pendingFree) {
-        layerOf[s] = 0;
+        hot[s].layer = 0;
         freeSlots.push_back(s);
     }
     pendingFree.clear();
@@ -391,14 +449,14 @@ void PhysicsWorld::State::SortOrder() {
     constexpr size_t kMaxShift = 32;
     sortScratch.clear();
     for (uint32_t s : added)
-        if (ids[s]) sortScratch.push_back({boxes[s].min.z, s});
+        if (hot[s].id) sortScratch.push_back({keyOf[s], s});
     added.clear();
     const size_t n = order.size();
     keys.resize(n);
     w = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t slot = order[i];
-        const float key = boxes[slot].min.z;
+        const float key = keyOf[slot];
         size_t j = w;
         const size_t limit = w > kMaxShift ? w - kMaxShift : 0;
         while (j > limit && keys[j - 1] > key) --j;
@@ -435,168 +493,180 @@ void PhysicsWorld::State::SortOrder() {
 }
 
 void PhysicsWorld::State::Gather() {
+    // Strips across x, laid out with the last pass's measure of the scene: any layout is correct (two
+    // boxes that overlap in x always share a strip), a fitting one is fast.
+    const int strips = stripCount;
+    const float x0 = stripX0, inv = stripInv;
     const size_t n = order.size();
-    for (auto* v : {&sMinX, &sMaxX, &sMinY, &sMaxY, &sMinZ, &sMaxZ}) v->resize(n);
-    sObject.resize(n);
-    sSlot.resize(n);
-    sId.resize(n);
-    sLayer.resize(n);
-    sKind.resize(n);
-    float x0 = kInf, x1 = -kInf, widths = 0;
+    firstStrip.resize(n);
+    lastStrip.resize(n);
+    kEntry.resize(n);
+    kBox.resize(n);
+    stripBegin.assign(size_t(strips) + 1, 0);
+    float lo = kInf, hi = -kInf, widths = 0;
     size_t valid = 0;
     for (size_t k = 0; k < n; ++k) {
         const uint32_t s = order[k];
-        const Aabb& box = boxes[s];
-        sMinX[k] = box.min.x;
-        sMaxX[k] = box.max.x;
-        sMinY[k] = box.min.y;
-        sMaxY[k] = box.max.y;
-        sMinZ[k] = box.min.z;
-        sMaxZ[k] = box.max.z;
-        sObject[k] = proxies[s].object;
-        sSlot[k] = s;
-        sId[k] = ids[s];
-        sLayer[k] = layerOf[s];
-        sKind[k] = kindOf[s];
-        if (kindOf[s] != kInvalid) {
-            x0 = std::min(x0, box.min.x);
-            x1 = std::max(x1, box.max.x);
-            widths += box.max.x - box.min.x;
+        const Hot& h = hot[s];
+        int f = 1, l = 0;  // an invalid one is in no strip
+        if (h.kind != kInvalid) {
+            const float top = float(strips - 1);  // clamp before converting: far boxes stay in range
+            f = int(std::clamp((h.box.min.x - x0) * inv, 0.0f, top));
+            l = int(std::clamp((h.box.max.x - x0) * inv, float(f), top));
+            lo = std::min(lo, h.box.min.x);
+            hi = std::max(hi, h.box.max.x);
+            widths += h.box.max.x - h.box.min.x;
             ++valid;
         }
+        firstStrip[k] = uint8_t(f);
+        lastStrip[k] = uint8_t(l);
+        for (int st = f; st <= l; ++st) ++stripBegin[size_t(st) + 1];
+        const float r = h.radius, lr = h.lastRadius;
+        kEntry[k] = {{h.box.min.x + r, h.box.max.x - r, h.box.min.y + r, h.box.max.y - r, h.box.min.z + r,
+                      h.box.max.z - r},
+                     r,
+                     {h.lastBox.min.x + lr, h.lastBox.max.x - lr, h.lastBox.min.y + lr, h.lastBox.max.y - lr,
+                      h.lastBox.min.z + lr, h.lastBox.max.z - lr},
+                     lr,
+                     h.object,
+                     s,
+                     h.kind,
+                     h.layer,
+                     h.lastKind,
+                     h.lastLayer};
+        kBox[k] = {h.box.min.x, h.box.max.x, h.box.min.z, h.box.max.z};
+    }
+    // The measure for the next pass: strips about twice the mean width of a collider.
+    constexpr int kMaxStrips = 64;
+    stripCount = 1;
+    stripX0 = 0;
+    stripInv = 0;
+    if (valid > 0 && hi > lo) {
+        const float width = std::max({2 * widths / float(valid), (hi - lo) / float(kMaxStrips), 1e-4f});
+        stripCount = std::clamp(int((hi - lo) / width) + 1, 1, kMaxStrips);
+        stripX0 = lo;
+        stripInv = 1 / width;
     }
 
-    // The stage is long in z and dense: sweeping along z inside strips across x keeps the candidates
-    // near each other. Strips are about twice the mean width of a collider.
-    constexpr int kMaxStrips = 64;
-    int strips = 1;
-    float inv = 0;
-    if (valid > 0 && x1 > x0) {
-        const float width = std::max({2 * widths / float(valid), (x1 - x0) / float(kMaxStrips), 1e-4f});
-        strips = std::clamp(int((x1 - x0) / width) + 1, 1, kMaxStrips);
-        inv = 1 / width;
-    }
-    auto span = [&](size_t k) {
-        if (sKind[k] == kInvalid) return std::pair(1, 0);  // in no strip
-        const int f = std::clamp(int((sMinX[k] - x0) * inv), 0, strips - 1);
-        return std::pair(f, std::clamp(int((sMaxX[k] - x0) * inv), f, strips - 1));
-    };
-    stripBegin.assign(size_t(strips) + 1, 0);
-    for (size_t k = 0; k < n; ++k) {
-        const auto [f, l] = span(k);
-        for (int st = f; st <= l; ++st) ++stripBegin[size_t(st) + 1];
-    }
     for (int st = 0; st < strips; ++st) stripBegin[size_t(st) + 1] += stripBegin[size_t(st)];
     const size_t entries = stripBegin.back();
-    for (auto* v : {&eMinX, &eMaxX, &eMinY, &eMaxY, &eMinZ, &eMaxZ}) v->resize(entries);
-    eK.resize(entries);
+    for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries);
     eFirst.resize(entries);
+    eRest.resize(entries);
     stripFill.assign(stripBegin.begin(), stripBegin.end() - 1);
     for (size_t k = 0; k < n; ++k) {
-        const auto [f, l] = span(k);
+        const int f = firstStrip[k], l = lastStrip[k];
         for (int st = f; st <= l; ++st) {
             const uint32_t e = stripFill[size_t(st)]++;
-            eMinX[e] = sMinX[k];
-            eMaxX[e] = sMaxX[k];
-            eMinY[e] = sMinY[k];
-            eMaxY[e] = sMaxY[k];
-            eMinZ[e] = sMinZ[k];
-            eMaxZ[e] = sMaxZ[k];
-            eK[e] = uint32_t(k);
+            eMinX[e] = kBox[k][0];
+            eMaxX[e] = kBox[k][1];
+            eMinZ[e] = kBox[k][2];
+            eMaxZ[e] = kBox[k][3];
             eFirst[e] = uint8_t(f);
+            eRest[e] = kEntry[k];
         }
     }
+}
+
+// Spheres and aligned boxes as rounded boxes: a core box (a point for a sphere) grown by a radius (0 for
+// a box). Two touch when their cores are no farther apart than the two radii.
+inline bool CoresTouch(const float* a, float ra, const float* b, float rb) {
+    const float gx = std::max(std::max(b[0] - a[1], a[0] - b[1]), 0.0f);
+    const float gy = std::max(std::max(b[2] - a[3], a[2] - b[3]), 0.0f);
+    const float gz = std::max(std::max(b[4] - a[5], a[4] - b[5]), 0.0f);
+    return gx * gx + gy * gy + gz * gz <= (ra + rb) * (ra + rb);
 }
 
 void PhysicsWorld::State::Sweep() {
-    pairs.clear();
     fresh.clear();
+    int found = 0;
     const size_t strips = stripBegin.size() - 1;
     for (size_t st = 0; st < strips; ++st) {
         const uint32_t begin = stripBegin[st], end = stripBegin[st + 1];
+        const int strip = int(st);
         if (candidates.size() < end - begin) candidates.resize(end - begin);
         uint32_t* cand = candidates.data();
         for (uint32_t a = begin; a < end; ++a) {
-            const float maxZ = eMaxZ[a], minX = eMinX[a], maxX = eMaxX[a], minY = eMinY[a], maxY = eMaxY[a];
-            const uint8_t first = eFirst[a];
-            // Collect without branching on the outcome (it is a coin toss); a pair is taken in the first
-            // strip the two share, so that it is found once.
+            const float maxZ = eMaxZ[a], minX = eMinX[a], maxX = eMaxX[a];
+            // Collect the boxes that overlap in z and x without branching on the outcome (a coin toss);
+            // the exact test settles y. A pair is taken in the first strip the two share, so that it is
+            // found once: an entry that begins in an earlier strip pairs here only with those that begin here.
             size_t count = 0;
-            for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
-                cand[count] = b;
-                count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (eMinY[b] <= maxY) & (eMaxY[b] >= minY) &
-                         (size_t(std::max(first, eFirst[b])) == st);
+            if (eFirst[a] == strip) {
+                for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
+                    cand[count] = b;
+                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX);
+                }
+            } else {
+                for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
+                    cand[count] = b;
+                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (eFirst[b] == strip);
+                }
             }
-            for (size_t c = 0; c < count; ++c) TestPair(eK[a], eK[cand[c]]);
+            const Entry& ea = eRest[a];
+            const uint32_t layers = collides[ea.layer];
+            const uint32_t lastLayers = lastCollides[ea.lastLayer];
+            const bool aTurned = ea.kind == kTurnedBox || ea.lastKind == kTurnedBox;
+            const bool aWas = ea.lastKind != kInvalid;
+            for (size_t c = 0; c < count; ++c) {
+                const Entry& eb = eRest[cand[c]];
+                if (!((layers >> eb.layer) & 1u) || eb.object == ea.object) continue;
+                bool touch, before;
+                if (aTurned || eb.kind == kTurnedBox || eb.lastKind == kTurnedBox) {  // rare: exact solids
+                    touch = ea.kind != kTurnedBox && eb.kind != kTurnedBox
+                                ? CoresTouch(ea.core, ea.radius, eb.core, eb.radius)
+                                : Overlaps(SolidOf(ea, false), SolidOf(eb, false));
+                    before = aWas && eb.lastKind != kInvalid && ((lastLayers >> eb.lastLayer) & 1u) &&
+                             (ea.lastKind != kTurnedBox && eb.lastKind != kTurnedBox
+                                  ? CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius)
+                                  : Overlaps(SolidOf(ea, true), SolidOf(eb, true)));
+                } else {
+                    // Both tests without branches: whether a pair touches is a coin toss, a new one is rare.
+                    touch = CoresTouch(ea.core, ea.radius, eb.core, eb.radius);
+                    before = CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius) & aWas &
+                             (eb.lastKind != kInvalid) & bool((lastLayers >> eb.lastLayer) & 1u);
+                }
+                found += touch;
+                if (touch && !before)
+                    fresh.push_back({Ref<Collider>(proxies[ea.slot].collider), Ref<Collider>(proxies[eb.slot].collider),
+                                     hot[ea.slot].id, hot[eb.slot].id});
+            }
         }
     }
-    pairCount = int(pairs.size());
+    pairCount = found;
 }
 
-void PhysicsWorld::State::TestPair(uint32_t i, uint32_t j) {
-    if (!((collides[sLayer[i]] >> sLayer[j]) & 1u) || sObject[i] == sObject[j]) return;
-    const uint8_t ki = sKind[i], kj = sKind[j];
-    bool touch;
-    if (ki == kSphere && kj == kSphere) {
-        const float r = (sMaxX[i] - sMinX[i] + sMaxX[j] - sMinX[j]) * 0.5f;
-        const float dx = (sMinX[i] + sMaxX[i] - sMinX[j] - sMaxX[j]) * 0.5f;
-        const float dy = (sMinY[i] + sMaxY[i] - sMinY[j] - sMaxY[j]) * 0.5f;
-        const float dz = (sMinZ[i] + sMaxZ[i] - sMinZ[j] - sMaxZ[j]) * 0.5f;
-        touch = dx * dx + dy * dy + dz * dz <= r * r;
-    } else if (ki == kAlignedBox && kj == kAlignedBox) {
-        touch = true;  // their boxes are what the sweep already found overlapping
-    } else if (ki + kj == kSphere + kAlignedBox) {
-        const uint32_t s = ki == kSphere ? i : j, b = ki == kSphere ? j : i;
-        const float r = (sMaxX[s] - sMinX[s]) * 0.5f;
-        const float cx = (sMinX[s] + sMaxX[s]) * 0.5f, cy = (sMinY[s] + sMaxY[s]) * 0.5f,
-                    cz = (sMinZ[s] + sMaxZ[s]) * 0.5f;
-        const float ex = std::max({sMinX[b] - cx, cx - sMaxX[b], 0.0f});
-        const float ey = std::max({sMinY[b] - cy, cy - sMaxY[b], 0.0f});
-        const float ez = std::max({sMinZ[b] - cz, cz - sMaxZ[b], 0.0f});
-        touch = ex * ex + ey * ey + ez * ez <= r * r;
-    } else {
-        touch = Overlaps(proxies[sSlot[i]].solid, proxies[sSlot[j]].solid);
-    }
-    if (!touch) return;
-    pairs.push_back({i, j});
-    if (!WereTouching(i, j))
-        fresh.push_back({Ref<Collider>(proxies[sSlot[i]].collider), Ref<Collider>(proxies[sSlot[j]].collider), sId[i], sId[j]});
+// An entry's shape now or at the last pass. Turned boxes have theirs kept; a sphere or an aligned box
+// is rebuilt from its core box and radius, the same way both times, so that "touched then" is exactly
+// what the last pass found.
+Solid PhysicsWorld::State::SolidOf(const Entry& e, bool last) const {
+    if ((last ? e.lastKind : e.kind) == kTurnedBox) return last ? proxies[e.slot].lastSolid : proxies[e.slot].solid;
+    const float* c = last ? e.lastCore : e.core;
+    Solid s{};
+    s.center = {(c[0] + c[1]) * 0.5f, (c[2] + c[3]) * 0.5f, (c[4] + c[5]) * 0.5f};
+    s.sphere = (last ? e.lastKind : e.kind) == kSphere;
+    s.radius = last ? e.lastRadius : e.radius;
+    s.axis[0] = {1, 0, 0};
+    s.axis[1] = {0, 1, 0};
+    s.axis[2] = {0, 0, 1};
+    s.half[0] = (c[1] - c[0]) * 0.5f;
+    s.half[1] = (c[3] - c[2]) * 0.5f;
+    s.half[2] = (c[5] - c[4]) * 0.5f;
+    return s;
 }
 
-// Whether the two touched at the last pass, as those very registrations.
-bool PhysicsWorld::State::WereTouching(uint32_t i, uint32_t j) const {
-    const uint32_t si = sSlot[i], sj = sSlot[j];
-    if (si >= partnerOwner.size() || sj >= partnerOwner.size()) return false;
-    if (partnerOwner[si] != sId[i] || partnerOwner[sj] != sId[j]) return false;
-    uint32_t self = si, other = sId[j];
-    if (partnerBegin[sj + 1] - partnerBegin[sj] < partnerBegin[si + 1] - partnerBegin[si]) {
-        self = sj;
-        other = sId[i];
+// What this pass saw becomes what the next one compares with.
+void PhysicsWorld::State::Remember() {
+    for (size_t s = 0; s < hot.size(); ++s) {
+        Hot& h = hot[s];
+        if (!h.id) continue;
+        if (h.kind == kTurnedBox) proxies[s].lastSolid = proxies[s].solid;
+        h.lastKind = h.kind;
+        h.lastLayer = h.layer;
+        h.lastBox = h.box;
+        h.lastRadius = h.radius;
     }
-    for (uint32_t k = partnerBegin[self]; k < partnerBegin[self + 1]; ++k)
-        if (partners[k] == other) return true;
-    return false;
-}
-
-void PhysicsWorld::State::KeepPartners() {
-    const size_t slots = proxies.size();
-    nextBegin.assign(slots + 1, 0);
-    for (const auto& [i, j] : pairs) {
-        ++nextBegin[sSlot[i] + 1];
-        ++nextBegin[sSlot[j] + 1];
-    }
-    for (size_t s = 0; s < slots; ++s) nextBegin[s + 1] += nextBegin[s];
-    nextPartners.resize(nextBegin.back());
-    nextOwner.assign(slots, 0);
-    for (size_t k = 0; k < sSlot.size(); ++k) nextOwner[sSlot[k]] = sId[k];
-    mergeSlots.assign(nextBegin.begin(), nextBegin.end() - 1);  // free here: the fill cursor of each list
-    for (const auto& [i, j] : pairs) {
-        nextPartners[mergeSlots[sSlot[i]]++] = sId[j];
-        nextPartners[mergeSlots[sSlot[j]]++] = sId[i];
-    }
-    partnerBegin.swap(nextBegin);
-    partnerOwner.swap(nextOwner);
-    partners.swap(nextPartners);
+    std::copy(std::begin(collides), std::end(collides), std::begin(lastCollides));
 }
 
 void PhysicsWorld::State::ContactPass() {
@@ -605,7 +675,7 @@ void PhysicsWorld::State::ContactPass() {
     SortOrder();
     Gather();
     Sweep();
-    KeepPartners();
+    Remember();
 
     inPass = true;
     for (size_t k = 0; k < fresh.size(); ++k) {
@@ -622,25 +692,25 @@ void PhysicsWorld::State::ContactPass() {
 
 void PhysicsWorld::State::Notify(GameObject* receiver, const Ref<Collider>& other) {
     const Ref<GameObject> self(receiver);
-    for (size_t i = 0;; ++i) {
-        GameObject* go = self.Get();
-        if (!go || !go->activeInHierarchy() || Dying(go)) return;
-        Collider* o = other.Get();
-        if (!o) return;
-        const auto& comps = go->components();
-        if (i >= comps.size()) return;
-        Component* c = comps[i].get();
+    GameObject* go = receiver;
+    Collider* o = other.Get();
+    // components()[0] is the transform, which has no handler. After each handler, look again: it may
+    // have deactivated or destroyed either side.
+    for (size_t i = 1; o && go->activeInHierarchy() && !Dying(go) && i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
         if (c->IsDestroying()) continue;
         Engine::Guard("OnTriggerEnter", [c, o] { c->OnTriggerEnter(o); });
+        if (!(go = self.Get())) return;
+        o = other.Get();
     }
 }
-
 void PhysicsWorld::State::BuildBucket(int layer) {
     Bucket& b = buckets[layer];
     b.dirty = false;
     sortScratch.clear();
     for (size_t s = 0; s < proxies.size(); ++s)
-        if (layerOf[s] == layer && ids[s] && kindOf[s] != kInvalid) sortScratch.push_back({boxes[s].min.z, uint32_t(s)});
+        if (hot[s].layer == layer && hot[s].id && hot[s].kind != kInvalid)
+            sortScratch.push_back({hot[s].box.min.z, uint32_t(s)});
     std::sort(sortScratch.begin(), sortScratch.end());
     const size_t n = sortScratch.size();
     for (auto* v : {&b.minX, &b.minY, &b.minZ, &b.maxX, &b.maxY, &b.maxZ}) v->resize(n);
@@ -649,7 +719,7 @@ void PhysicsWorld::State::BuildBucket(int layer) {
     b.bounds = {{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
     for (size_t k = 0; k < n; ++k) {
         const uint32_t s = sortScratch[k].second;
-        const Aabb& box = boxes[s];
+        const Aabb& box = hot[s].box;
         b.minX[k] = box.min.x;
         b.minY[k] = box.min.y;
         b.minZ[k] = box.min.z;
@@ -670,7 +740,9 @@ bool PhysicsWorld::State::Raycast(const Vector3& origin, const Vector3& directio
     if (!(maxDistance >= 0)) return false;
     const float len = direction.magnitude();
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
-    Refresh(mask);
+    if (engine->transformRevision() != freshRev || engine->layerRevision() != seenLayerRev ||
+        (mask & occupied & ~freshMask))
+        Refresh(mask);
     mask &= occupied;
     if (!mask) return false;
 
@@ -704,42 +776,27 @@ bool PhysicsWorld::State::Raycast(const Vector3& origin, const Vector3& directio
         const size_t lo = FirstNotBelow(b.minZ.data(), b.minZ.size(), zLo - b.maxExtentZ);
         const size_t hi = FirstAbove(b.minZ.data(), b.minZ.size(), zHi);
         if (lo >= hi) continue;
-        // Where the ray enters each box of the window (infinity: it misses); a loop without branches
-        // that the compiler turns into vector code.
-        const size_t n = hi - lo;
-        if (rayEntry.size() < n) rayEntry.resize(n);
-        if (rayHits.size() < n) rayHits.resize(n);
-        float* entry = rayEntry.data();
-        const float* bx0 = b.minX.data() + lo;
-        const float* by0 = b.minY.data() + lo;
-        const float* bz0 = b.minZ.data() + lo;
-        const float* bx1 = b.maxX.data() + lo;
-        const float* by1 = b.maxY.data() + lo;
-        const float* bz1 = b.maxZ.data() + lo;
-        for (size_t k = 0; k < n; ++k) {
-            const float x1 = (bx0[k] - o.x) * ix, x2 = (bx1[k] - o.x) * ix;
-            const float y1 = (by0[k] - o.y) * iy, y2 = (by1[k] - o.y) * iy;
-            const float z1 = (bz0[k] - o.z) * iz, z2 = (bz1[k] - o.z) * iz;
-            const float tNear = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
-            const float tFar = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), best));
-            entry[k] = tNear <= tFar ? tNear : kInf;
-        }
-        // Exact tests, nearest box first, until no box can beat the best hit.
-        uint32_t* hitAt = rayHits.data();
-        size_t hits = 0;
-        for (size_t k = 0; k < n; ++k) {
-            hitAt[hits] = uint32_t(k);
-            hits += entry[k] != kInf;
-        }
-        while (hits > 0) {
-            size_t at = 0;
-            for (size_t h = 1; h < hits; ++h)
-                if (entry[hitAt[h]] < entry[hitAt[at]]) at = h;
-            const size_t pick = hitAt[at];
-            const float near = entry[pick];
-            if (found ? near >= best : near > best) break;
-            hitAt[at] = hitAt[--hits];
-            const uint32_t slot = b.slot[lo + pick];
+        // Walk the window along the ray's z direction: a box's low z (or, going back, its low z plus
+        // the largest extent) bounds how soon the ray can enter it, so the walk stops as soon as no box
+        // left can beat the best hit.
+        const float* x0 = b.minX.data();
+        const float* y0 = b.minY.data();
+        const float* z0 = b.minZ.data();
+        const float* x1 = b.maxX.data();
+        const float* y1 = b.maxY.data();
+        const float* z1 = b.maxZ.data();
+        const bool forward = d.z >= 0;
+        const float reach = forward ? 0.0f : b.maxExtentZ;
+        for (size_t step = 0; step < hi - lo; ++step) {
+            const size_t k = forward ? lo + step : hi - 1 - step;
+            if ((z0[k] + reach - o.z) * iz > best) break;
+            const float tx1 = (x0[k] - o.x) * ix, tx2 = (x1[k] - o.x) * ix;
+            const float ty1 = (y0[k] - o.y) * iy, ty2 = (y1[k] - o.y) * iy;
+            const float tz1 = (z0[k] - o.z) * iz, tz2 = (z1[k] - o.z) * iz;
+            const float tNear = std::max({std::min(tx1, tx2), std::min(ty1, ty2), std::min(tz1, tz2), 0.0f});
+            const float tFar = std::min({std::max(tx1, tx2), std::max(ty1, ty2), std::max(tz1, tz2), best});
+            if (tNear > tFar || (found && tNear >= best)) continue;
+            const uint32_t slot = b.slot[k];
             float t;
             Vector3 normal;
             if (!RaySolid(proxies[slot].solid, o, d, best, t, normal) || (found && t >= best)) continue;
@@ -766,12 +823,13 @@ PhysicsWorld::PhysicsWorld() : s_(std::make_unique<State>()) {
     s_->engine = &Engine::Get();
     s_->seenLayerRev = s_->engine->layerRevision();
     std::fill(std::begin(s_->collides), std::end(s_->collides), kEveryLayer);
+    std::fill(std::begin(s_->lastCollides), std::end(s_->lastCollides), kEveryLayer);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders outliving their world (only in teardown) must not call back into it.
     for (size_t s = 0; s < s_->proxies.size(); ++s)
-        if (s_->ids[s]) s_->proxies[s].collider->world_ = nullptr;
+        if (s_->hot[s].id) s_->proxies[s].collider->world_ = nullptr;
 }
 
 void PhysicsWorld::AfterFixedStep() { s_->ContactPass(); }
@@ -807,8 +865,9 @@ void PhysicsWorld::Unregister(Collider* c) { s_->Unregister(c); }
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
     if (c->world_ != this) return;
-    s_->proxies[c->slot_].stale = true;
-    s_->freshMask &= ~(1u << s_->layerOf[c->slot_]);
+    s_->proxies[c->slot_].TakeShape(c);
+    s_->hot[c->slot_].stale = true;
+    s_->freshMask &= ~(1u << s_->hot[c->slot_].layer);
 }
 
 }  // namespace corvane::platform

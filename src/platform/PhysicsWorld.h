@@ -29,9 +29,16 @@ class Collider;
 // on one layer does not pay for what moves on another. A ray that starts inside a collider does not hit
 // that collider.
 //
-// Broadphase: sweep and prune along z (the stage axis), with the order kept from step to step by an
-// insertion sort; ray casts look only at the layers in their mask, each layer's colliders sorted by z.
-// Buffers are kept between steps, so a step that adds no colliders allocates nothing.
+// How it is fast (a stage can hold thousands of projectiles):
+//   - colliders are kept sorted along z, the stage axis, by an insertion sort from pass to pass (a
+//     collider that jumps far is merged in instead); the pass sweeps along z inside strips across x;
+//   - every collider remembers its shape as the last pass saw it, so a pair is new exactly when it
+//     touches now and did not then: no table of pairs to keep or look up;
+//   - spheres and unturned boxes are tested as rounded boxes, without branches; turned boxes take a
+//     separating-axis test;
+//   - a ray looks only at the layers in its mask, each layer's boxes sorted by z, and walks them along
+//     the ray until nothing left can be nearer than its best hit.
+// Buffers are kept between passes: once they have grown to the scene, a pass allocates nothing.
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();

@@ -340,21 +340,25 @@ TEST_F(PhysicsTest, IgnoredLayerPairsDoNotTouch) {
     EXPECT_THAT(Take(), ElementsAre("s1>s2"));
 }
 
-// The broadphase against a brute-force reference: spheres and unturned boxes that move, jump,
-// appear and vanish; every step's enters and a fan of rays must match.
+// The broadphase against a brute-force reference: spheres, boxes and boxes turning about y that move,
+// jump, appear and vanish; every step's enters and a fan of rays must match. Turned boxes live on a
+// layer of their own that touches only spheres, which keeps the reference simple.
 TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
+    constexpr int kTurnedLayer = 10;
+    for (int l : {6, 7, kTurnedLayer}) Physics::IgnoreLayerCollision(kTurnedLayer, l);  // spheres are on 8, 9
     struct Body {
         GameObject* go;
-        bool sphere;
+        bool sphere, turned;
         Vector3 half;  // box half size, or radius in x
     };
     Random& rnd = engine.random();
     std::vector<Body> bodies;
-    for (int i = 0; i < 150; ++i) {
-        const bool sphere = i % 2 == 0;
-        auto* go = Obj("o" + std::to_string(i), {rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(0.0f, 30.0f)},
-                       i % 3 == 0 ? "Enemy" : "Bullet");
-        Body b{go, sphere, {}};
+    for (int i = 0; i < 160; ++i) {
+        const bool sphere = i % 2 == 0, turned = i % 4 == 1;
+        const Vector3 at{rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(0.0f, 30.0f)};
+        auto* go = Obj("o" + std::to_string(i), at);
+        go->SetLayer(sphere ? 8 + i % 3 % 2 : turned ? kTurnedLayer : 6 + i % 3 % 2);
+        Body b{go, sphere, turned, {}};
         if (sphere) {
             const float r = rnd.Range(0.1f, 0.6f);
             go->AddComponent<SphereCollider>(r);
@@ -363,11 +367,13 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
             const Vector3 size{rnd.Range(0.1f, 1.5f), rnd.Range(0.1f, 1.5f), rnd.Range(0.1f, 1.5f)};
             go->AddComponent<BoxCollider>(size);
             b.half = size * 0.5f;
+            if (turned) go->transform()->SetEulerAngles({0, rnd.Range(0.0f, 90.0f), 0});
         }
         go->AddComponent<Toucher>(&log, go->name());
         bodies.push_back(b);
     }
     auto overlap = [](const Body& a, const Body& b) {
+        if ((a.turned || b.turned) && !(a.sphere || b.sphere)) return false;  // ignored layers
         const Vector3 pa = a.go->transform()->position(), pb = b.go->transform()->position();
         if (a.sphere && b.sphere) return (pa - pb).sqrMagnitude() <= (a.half.x + b.half.x) * (a.half.x + b.half.x);
         if (!a.sphere && !b.sphere)
@@ -375,11 +381,13 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
                    std::fabs(pa.z - pb.z) <= a.half.z + b.half.z;
         const Body& s = a.sphere ? a : b;
         const Body& x = a.sphere ? b : a;
-        const Vector3 c = s.go->transform()->position(), p = x.go->transform()->position();
-        const Vector3 q{std::clamp(c.x, p.x - x.half.x, p.x + x.half.x), std::clamp(c.y, p.y - x.half.y, p.y + x.half.y),
-                        std::clamp(c.z, p.z - x.half.z, p.z + x.half.z)};
+        // The sphere's centre in the box's own frame, against the box's extent there.
+        const Vector3 c = x.go->transform()->InverseTransformPoint(s.go->transform()->position());
+        const Vector3 q{std::clamp(c.x, -x.half.x, x.half.x), std::clamp(c.y, -x.half.y, x.half.y),
+                        std::clamp(c.z, -x.half.z, x.half.z)};
         return (c - q).sqrMagnitude() <= s.half.x * s.half.x;
     };
+    constexpr int kRayMask = 1 << 6 | 1 << 8;  // aligned boxes and spheres
     std::set<std::pair<int, int>> before;
     size_t enters = 0, rayHits = 0;
     for (int step = 0; step < 40; ++step) {
@@ -388,7 +396,9 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
             const float roll = rnd.Value();
             if (roll < 0.03f) go->SetActive(!go->activeSelf());
             else if (roll < 0.05f) go->transform()->SetPosition({rnd.Range(-3.0f, 3.0f), 1, rnd.Range(0.0f, 30.0f)});
-            else go->transform()->Translate({rnd.Range(-0.1f, 0.1f), 0, rnd.Range(-0.05f, 0.3f)});
+            else go->transform()->SetPosition(go->transform()->position() +
+                                              Vector3{rnd.Range(-0.1f, 0.1f), 0, rnd.Range(-0.05f, 0.3f)});
+            if (bodies[i].turned) go->transform()->Rotate({0, rnd.Range(-10.0f, 10.0f), 0});
         }
         std::set<std::pair<int, int>> now;
         std::multiset<std::string> expected;
@@ -417,7 +427,7 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
             int bestI = -1;
             for (int i = 0; i < int(bodies.size()); ++i) {
                 const Body& b = bodies[i];
-                if (!b.go->activeInHierarchy() || b.go->layer() != 6) continue;
+                if (!b.go->activeInHierarchy() || !((kRayMask >> b.go->layer()) & 1)) continue;
                 const Vector3 c = b.go->transform()->position();
                 float t = -1;
                 if (b.sphere) {
@@ -444,7 +454,7 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
                 }
             }
             RaycastHit hit;
-            const bool found = Physics::Raycast(o, d, 12, 1 << 6, hit);
+            const bool found = Physics::Raycast(o, d, 12, kRayMask, hit);
             ASSERT_EQ(found, bestI >= 0) << "step " << step << " ray " << r;
             if (found) {
                 ++rayHits;
