@@ -1,8 +1,7 @@
 // A loaded but idle scene must not allocate: no per-frame garbage from the loop or any service.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
+#include "testkit/AllocationCounter.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
@@ -18,17 +17,6 @@
 using namespace corvane::platform;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocs{0};
-void CountMalloc(const volatile void*, size_t) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-#endif
 
 // Behaviours with every per-frame hook, doing a little work that allocates nothing.
 struct Spinner : Component {
@@ -49,9 +37,7 @@ struct Waiter : Component {
 };
 
 TEST(IdleFrameTest, AFrameOfALoadedIdleSceneAllocatesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    static const int installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-    ASSERT_GT(installed, 0);
+    if (!corvane::testkit::AllocationCounter::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
     Engine engine(3);
     engine.log().SetConsole(false);
 
@@ -95,14 +81,10 @@ TEST(IdleFrameTest, AFrameOfALoadedIdleSceneAllocatesNothing) {
     Tween::IsTweening(canvas);
 
     engine.Step(30);  // Starts, first contacts, layouts and caches settle
-    g_allocs = 0;
-    g_counting = true;
+    corvane::testkit::AllocationCounter count;
+    count.Start();
     engine.Step(120);
-    g_counting = false;
-    EXPECT_EQ(g_allocs.load(), 0) << "allocations in 120 idle frames";
-#else
-    GTEST_SKIP() << "allocation counting needs the sanitizer build";
-#endif
+    EXPECT_EQ(count.Stop(), 0) << "allocations in 120 idle frames";
 }
 
 }  // namespace

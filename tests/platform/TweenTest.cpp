@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "testkit/AllocationCounter.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -366,21 +367,8 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
     EXPECT_FLOAT_EQ(b->localPosition().x, 1.0f);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-std::atomic<bool> g_countAllocs{false};
-std::atomic<int> g_allocs{0};
-void CountMalloc(const volatile void*, size_t) {
-    if (g_countAllocs.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-#endif
-
 TEST_F(TweenTest, RunningAndEndingTweensAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    static const int installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-    ASSERT_GT(installed, 0);
+    if (!corvane::testkit::AllocationCounter::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
     std::vector<Transform*> ts;
     for (int i = 0; i < 200; ++i) ts.push_back(Make());
     int done = 0, hp = 0;
@@ -392,15 +380,11 @@ TEST_F(TweenTest, RunningAndEndingTweensAllocateNothing) {
     Tween::To(ts[1], [&] { return hp; }, [&](int v) { hp = v; }, 50, 0.5f);
     Sequence::Create().Append(Tween::DOLocalMoveY(ts[2], 1.5f, 0.25f)).AppendInterval(0.125f).AppendCallback([&] { ++done; });
     Frames(1);  // first steps start the tweens
-    g_allocs = 0;
-    g_countAllocs = true;
+    corvane::testkit::AllocationCounter count;
+    count.Start();
     Frames(8);  // tweens run, most end, callbacks run
-    g_countAllocs = false;
-    EXPECT_EQ(g_allocs.load(), 0);
+    EXPECT_EQ(count.Stop(), 0);
     EXPECT_GT(done, 50);
-#else
-    GTEST_SKIP() << "allocation counting needs the sanitizer build";
-#endif
 }
 
 }  // namespace

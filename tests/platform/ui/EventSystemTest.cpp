@@ -3,23 +3,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "testkit/AllocationCounter.h"
 #include "platform/Input.h"
 #include "platform/ui/UiFixture.h"
 
 using namespace corvane::platform;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocs{0};
-void CountMalloc(const volatile void*, size_t) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-#endif
 
 class EventSystemTest : public corvane::platform::testing::UiTest {
 protected:
@@ -212,9 +202,7 @@ TEST_F(EventSystemTest, AHandlerMayDestroyWhatIsUnderThePointerAtOnce) {
 }
 
 TEST_F(EventSystemTest, DrawWalksAndHitTestsAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    static const int installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-    ASSERT_GT(installed, 0);
+    if (!corvane::testkit::AllocationCounter::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
     // Two canvases (a popup over the screen) with a few widgets: the window draws this every frame.
     GameObject* popupGo = GameObject::Create<RectTransform>("Popup");
     popupGo->AddComponent<Canvas>()->SetSortingOrder(5);
@@ -229,18 +217,14 @@ TEST_F(EventSystemTest, DrawWalksAndHitTestsAllocateNothing) {
         return es().RaycastTop(kCentre);
     };
     frame();  // the walk's lists get their room once
-    g_allocs = 0;
-    g_counting = true;
+    corvane::testkit::AllocationCounter count;
+    count.Start();
     Graphic* top = nullptr;
     for (int i = 0; i < 10; ++i) top = frame();
-    g_counting = false;
-    EXPECT_EQ(g_allocs.load(), 0) << "allocations in 10 draw walks and hit tests";
+    EXPECT_EQ(count.Stop(), 0) << "allocations in 10 draw walks and hit tests";
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->gameObject(), tip) << "the popup canvas is on top";
     EXPECT_GT(drawn, 0);
-#else
-    GTEST_SKIP() << "allocation counting needs the sanitizer build";
-#endif
 }
 
 }  // namespace
