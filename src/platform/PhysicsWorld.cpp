@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -297,7 +298,8 @@ struct PhysicsWorld::State {
     std::vector<uint8_t> eFirst;                    // first strip
     // The rest, for the exact tests: shapes as core boxes and radii (see CoresTouch), now and at the last pass.
     struct Entry {
-        float core[6];  // min x, max x, min y, max y, min z, max z
+        // Each core is read as 7 floats by CoresTouch, so a radius must follow it.
+        float core[6];  // min x, y, z, max x, y, z
         float radius;
         float lastCore[6];
         float lastRadius;
@@ -522,11 +524,11 @@ void PhysicsWorld::State::Gather() {
         lastStrip[k] = uint8_t(l);
         for (int st = f; st <= l; ++st) ++stripBegin[size_t(st) + 1];
         const float r = h.radius, lr = h.lastRadius;
-        kEntry[k] = {{h.box.min.x + r, h.box.max.x - r, h.box.min.y + r, h.box.max.y - r, h.box.min.z + r,
+        kEntry[k] = {{h.box.min.x + r, h.box.min.y + r, h.box.min.z + r, h.box.max.x - r, h.box.max.y - r,
                       h.box.max.z - r},
                      r,
-                     {h.lastBox.min.x + lr, h.lastBox.max.x - lr, h.lastBox.min.y + lr, h.lastBox.max.y - lr,
-                      h.lastBox.min.z + lr, h.lastBox.max.z - lr},
+                     {h.lastBox.min.x + lr, h.lastBox.min.y + lr, h.lastBox.min.z + lr, h.lastBox.max.x - lr,
+                      h.lastBox.max.y - lr, h.lastBox.max.z - lr},
                      lr,
                      h.object,
                      s,
@@ -570,11 +572,23 @@ void PhysicsWorld::State::Gather() {
 
 // Spheres and aligned boxes as rounded boxes: a core box (a point for a sphere) grown by a radius (0 for
 // a box). Two touch when their cores are no farther apart than the two radii.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+inline F4 Load4(const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// std::max lane by lane: (a < b) ? b : a.
+inline F4 Max4(F4 a, F4 b) {
+    const I4 m = a < b;
+    return F4((I4(b) & m) | (I4(a) & ~m));
+}
+// a and b are 7 floats: the core box (min x, y, z, max x, y, z) and then anything (the lane past max z is ignored).
 inline bool CoresTouch(const float* a, float ra, const float* b, float rb) {
-    const float gx = std::max(std::max(b[0] - a[1], a[0] - b[1]), 0.0f);
-    const float gy = std::max(std::max(b[2] - a[3], a[2] - b[3]), 0.0f);
-    const float gz = std::max(std::max(b[4] - a[5], a[4] - b[5]), 0.0f);
-    return gx * gx + gy * gy + gz * gz <= (ra + rb) * (ra + rb);
+    const F4 g = Max4(Max4(Load4(b) - Load4(a + 3), Load4(a) - Load4(b + 3)), F4{0, 0, 0, 0});
+    const F4 q = g * g;
+    return q[0] + q[1] + q[2] <= (ra + rb) * (ra + rb);
 }
 
 void PhysicsWorld::State::Sweep() {
@@ -643,15 +657,15 @@ Solid PhysicsWorld::State::SolidOf(const Entry& e, bool last) const {
     if ((last ? e.lastKind : e.kind) == kTurnedBox) return last ? proxies[e.slot].lastSolid : proxies[e.slot].solid;
     const float* c = last ? e.lastCore : e.core;
     Solid s{};
-    s.center = {(c[0] + c[1]) * 0.5f, (c[2] + c[3]) * 0.5f, (c[4] + c[5]) * 0.5f};
+    s.center = {(c[0] + c[3]) * 0.5f, (c[1] + c[4]) * 0.5f, (c[2] + c[5]) * 0.5f};
     s.sphere = (last ? e.lastKind : e.kind) == kSphere;
     s.radius = last ? e.lastRadius : e.radius;
     s.axis[0] = {1, 0, 0};
     s.axis[1] = {0, 1, 0};
     s.axis[2] = {0, 0, 1};
-    s.half[0] = (c[1] - c[0]) * 0.5f;
-    s.half[1] = (c[3] - c[2]) * 0.5f;
-    s.half[2] = (c[5] - c[4]) * 0.5f;
+    s.half[0] = (c[3] - c[0]) * 0.5f;
+    s.half[1] = (c[4] - c[1]) * 0.5f;
+    s.half[2] = (c[5] - c[2]) * 0.5f;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 
@@ -28,10 +29,35 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
+namespace {
+
+bool IsIdentity(const Matrix4x4& m) {
+    static constexpr float kId[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool same = true;
+    for (int i = 0; i < 16; ++i) same &= m.m[i] == kId[i];
+    return same;
+}
+
+}  // namespace
+
 const Matrix4x4& Transform::LocalToWorld() const {
     if (dirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        if (!parent_) {
+            world_ = local;
+        } else {
+            const Matrix4x4& pw = parent_->LocalToWorld();
+            float sum = 0;
+            for (float v : local.m) sum += v;
+            // Children of a container at the origin (pools) are the common case: under an identity
+            // parent a finite local matrix is its own world matrix (the product could differ only in
+            // the sign of a zero), so the 64 multiplications are skipped; anything else takes the product.
+            if (IsIdentity(pw) && std::isfinite(sum)) {
+                for (int i = 0; i < 16; ++i) world_.m[i] = local.m[i] + 0.0f;
+            } else {
+                world_ = pw * local;
+            }
+        }
         dirty_ = false;
     }
     return world_;
