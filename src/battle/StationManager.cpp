@@ -147,7 +147,6 @@ void StationManager::RefreashHp(int /*damage*/) {}
 
 platform::Routine StationManager::CallZuShi() { co_return; }
 
-
 void StationManager::UpdateEXPinGame(Corvane::EventArgs& /*e*/) {}
 void StationManager::AddExp(Corvane::EventArgs& /*e*/) {}
 void StationManager::AddCoin(Corvane::EventArgs& /*e*/) {}
