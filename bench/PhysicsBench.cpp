@@ -134,8 +134,9 @@ void Report(benchmark::State& state, double pairs, double hits) {
     state.counters["rayHits"] = hits;
 }
 
-void BM_PhysicsStep_Ours(benchmark::State& state) {
-    Ours o;
+// One whole fixed step: move the projectiles, find the contacts, cast the searchers' rays.
+void StepOurs(benchmark::State& state, bool shotsTouchShots) {
+    Ours o(shotsTouchShots);
     int hits = 0;
     for (auto _ : state) {
         o.Move();
@@ -165,17 +166,8 @@ void BM_PhysicsRays_Ours(benchmark::State& state) {
     Report(state, o.world->overlapCount(), hits);
 }
 
-void BM_PhysicsStepNoShotPairs_Ours(benchmark::State& state) {
-    Ours o(false);
-    int hits = 0;
-    for (auto _ : state) {
-        o.Move();
-        o.world->AfterFixedStep();
-        hits = o.Rays();
-        benchmark::DoNotOptimize(hits);
-    }
-    Report(state, o.world->overlapCount(), hits);
-}
+void BM_PhysicsStep_Ours(benchmark::State& state) { StepOurs(state, true); }
+void BM_PhysicsStepNoShotPairs_Ours(benchmark::State& state) { StepOurs(state, false); }
 
 BENCHMARK(BM_PhysicsStep_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepNoShotPairs_Ours)->Unit(benchmark::kMicrosecond);
@@ -262,8 +254,8 @@ struct BulletScene {
     }
 };
 
-void BM_PhysicsStep_Bullet(benchmark::State& state) {
-    BulletScene b;
+void StepBullet(benchmark::State& state, bool shotsTouchShots) {
+    BulletScene b(shotsTouchShots);
     int pairs = 0, hits = 0;
     for (auto _ : state) {
         b.Move();
@@ -297,18 +289,8 @@ void BM_PhysicsRays_Bullet(benchmark::State& state) {
     Report(state, b.Pairs(), hits);
 }
 
-void BM_PhysicsStepNoShotPairs_Bullet(benchmark::State& state) {
-    BulletScene b(false);
-    int pairs = 0, hits = 0;
-    for (auto _ : state) {
-        b.Move();
-        b.world.performDiscreteCollisionDetection();
-        pairs = b.Pairs();
-        hits = b.Rays();
-        benchmark::DoNotOptimize(pairs + hits);
-    }
-    Report(state, pairs, hits);
-}
+void BM_PhysicsStep_Bullet(benchmark::State& state) { StepBullet(state, true); }
+void BM_PhysicsStepNoShotPairs_Bullet(benchmark::State& state) { StepBullet(state, false); }
 
 BENCHMARK(BM_PhysicsStep_Bullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepNoShotPairs_Bullet)->Unit(benchmark::kMicrosecond);
