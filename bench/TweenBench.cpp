@@ -19,9 +19,9 @@ struct Scene {
         for (int i = 0; i < n; ++i) {
             Transform* t = GameObject::Create("b")->transform();
             if (i % 2)
-                Tween::DOLocalMove(t, {float(i), 1, 100}, 1e6f).SetEase(Ease::Linear);
+                Tween::LocalMove(t, {float(i), 1, 100}, 1e6f).SetEase(Ease::Linear);
             else
-                Tween::DOScale(t, 2.0f, 1e6f);
+                Tween::Scale(t, 2.0f, 1e6f);
         }
         engine.Step(1);  // start them
     }
@@ -53,8 +53,8 @@ void BM_TweenKillByTarget(benchmark::State& state) {
     Transform* t = GameObject::Create("shot")->transform();
     int64_t i = 0;
     for (auto _ : state) {
-        Tween::DOLocalMoveZ(t, 10.0f, 1.0f);
-        benchmark::DoNotOptimize(Tween::DOKill(t));
+        Tween::LocalMoveZ(t, 10.0f, 1.0f);
+        benchmark::DoNotOptimize(Tween::KillOn(t));
         // Killed slots come back at the end of a tween phase; run one now and then, as frames would.
         if ((++i & 255) == 0) tweens.AfterRoutines();
     }

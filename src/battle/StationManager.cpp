@@ -40,13 +40,13 @@ void StationManager::Start() {
                          DataEventHandlerFunction(this, &StationManager::UpdateRankeIcon));
 
     if (!stationsceneBgMusic.empty()) {
-        auto music = platform::Addressables::InstantiateAsync(stationsceneBgMusic);
+        auto music = platform::Assets::Instantiate(stationsceneBgMusic);
         music->Completed.Add(this, [this](const platform::AssetHandle& h) {
             if (h->Succeeded() && h->Instance()) ApplyBgMusicVolume(h->Instance());
         });
     }
     if (!addressPlayerPrefab.empty()) {
-        auto player = platform::Addressables::InstantiateAsync(addressPlayerPrefab);
+        auto player = platform::Assets::Instantiate(addressPlayerPrefab);
         player->Completed.Add(this, [this](const platform::AssetHandle& h) {
             if (h->Succeeded()) playerPrefab = h->Instance();
         });
@@ -128,7 +128,7 @@ void StationManager::OpenGMpanel() {
     platform::Transform* t = GMPanelObj->transform();
     t->SetLocalScale(platform::Vector3::zero());
     Ref<platform::GameObject> panel = GMPanelObj;
-    platform::Tween::DOScale(t, 1.0f, kGMPanelPopSeconds).OnComplete([panel] {
+    platform::Tween::Scale(t, 1.0f, kGMPanelPopSeconds).OnComplete([panel] {
         if (!panel) return;
         if (auto* background = panel->GetComponent<platform::Image>())
             background->SetColor(platform::Color{0, 0, 0, kGMPanelDimAlpha});

@@ -66,7 +66,7 @@ void ResourcesManager::Update() {
     while (!waitingQue.empty() && loadingList.size() < kMaxRunningLoads) {
         std::shared_ptr<LoadAsset> load = std::move(waitingQue.front());
         waitingQue.pop_front();
-        load->handle = platform::Addressables::LoadAssetAsync<platform::ModelAsset>(load->AssetName);
+        load->handle = platform::Assets::Load<platform::ModelAsset>(load->AssetName);
         loadingList.push_back(std::move(load));
     }
 }

@@ -28,7 +28,7 @@ ReadJson::ReadJson() : savaData(SaveData::DefaultRecord()) {}
 ReadJson::ReadJson(std::string audioPoolKey, std::vector<std::shared_ptr<platform::Sprite>> qualityImages)
     : qualityImage(std::move(qualityImages)), audioPool(std::move(audioPoolKey)), savaData(SaveData::DefaultRecord()) {}
 
-void ReadJson::Initialize() { platform::GameObject::DontDestroyOnLoad(gameObject()); }
+void ReadJson::Initialize() { platform::GameObject::KeepAcrossScenes(gameObject()); }
 
 void ReadJson::Awake() {
     MonoSingleton<ReadJson>::Awake();
@@ -41,7 +41,7 @@ void ReadJson::Awake() {
         Read();
         return;
     }
-    audioRequest_ = platform::AssetCatalogue::Get().InstantiateAsync(audioPool);
+    audioRequest_ = platform::AssetCatalogue::Get().Instantiate(audioPool);
     audioRequest_->Completed.Add(this, [this](const AssetHandle& h) {
         // Without sound the game still plays: the tables load either way.
         if (!h->Succeeded()) Debug::LogError("ReadJson: the audio model could not be made: " + h->Error());
@@ -51,7 +51,7 @@ void ReadJson::Awake() {
 
 template <class R>
 platform::Routine ReadJson::IELoadJson(std::string name, std::vector<R>& list) {
-    AssetHandle request = platform::Addressables::LoadAssetAsync<platform::TextAsset>(name);
+    AssetHandle request = platform::Assets::Load<platform::TextAsset>(name);
     while (!request->IsDone()) co_await platform::NextFrame{};
 
     auto text = request->Result<platform::TextAsset>();
@@ -90,7 +90,7 @@ void ReadJson::LoadIcon() {
     auto& catalogue = platform::AssetCatalogue::Get();
     iconRequests_.reserve(iconRequests_.size() + Icons.size());
     for (const icon& row : Icons) {
-        AssetHandle h = catalogue.LoadAssetAsync<platform::Texture>(TextOf(row.text));
+        AssetHandle h = catalogue.Load<platform::Texture>(TextOf(row.text));
         h->Completed.Add(this, [this](const AssetHandle& done) { OnIconCompleted(done); });
         iconRequests_.push_back(std::move(h));
     }

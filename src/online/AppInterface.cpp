@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-void AppInterface::Initialize() { platform::GameObject::DontDestroyOnLoad(gameObject()); }
+void AppInterface::Initialize() { platform::GameObject::KeepAcrossScenes(gameObject()); }
 
 void AppInterface::UploadSavedData(const std::string& jsonStr, bool isLogining) {
     (void)jsonStr;

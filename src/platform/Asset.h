@@ -45,7 +45,7 @@ private:
     std::string text_;
 };
 
-// A model (prefab): a factory registered in code under its key. Each Instantiate runs the factory and
+// A model: a factory registered in code under its key. Each Instantiate runs the factory and
 // the new object remembers it, so GameObject::Instantiate can build further copies.
 class ModelAsset : public Asset {
 public:

@@ -185,16 +185,16 @@ AssetHandle AssetCatalogue::Start(const std::string& key, AssetKind kind, bool i
     return op;
 }
 
-AssetHandle AssetCatalogue::LoadAsync(const std::string& key, AssetKind kind) { return Start(key, kind, false); }
+AssetHandle AssetCatalogue::Load(const std::string& key, AssetKind kind) { return Start(key, kind, false); }
 
-AssetHandle AssetCatalogue::InstantiateAsync(const std::string& key, Transform* parent) {
+AssetHandle AssetCatalogue::Instantiate(const std::string& key, Transform* parent) {
     AssetHandle op = Start(key, AssetKind::Model, true);
     op->parent_.Reset(parent);
     op->hasParent_ = parent != nullptr;
     return op;
 }
 
-AssetHandle AssetCatalogue::LoadSceneAsync(const std::string& key) { return Start(key, AssetKind::Scene, false); }
+AssetHandle AssetCatalogue::LoadScene(const std::string& key) { return Start(key, AssetKind::Scene, false); }
 
 size_t AssetCatalogue::pendingCount() const {
     return size_t(std::count_if(pending_.begin(), pending_.end(), [](const AssetHandle& h) { return !h->IsDone(); }));
@@ -247,7 +247,7 @@ std::shared_ptr<Asset> AssetCatalogue::Fetch(const std::string& key, AssetKind k
     }
     const int i = FileIndex(kind);
     if (i < 0) {
-        error = "scene " + Quote(key) + " is loaded with LoadSceneAsync, not as an asset";
+        error = "scene " + Quote(key) + " is loaded with LoadScene, not as an asset";
         return nullptr;
     }
     if (auto c = cache_.find({i, key}); c != cache_.end()) {

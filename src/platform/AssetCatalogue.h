@@ -1,5 +1,5 @@
 // The asset catalogue: every asset is reached by key and loaded asynchronously. Kinds: text files
-// and textures (PNG) and audio clips (WAV, Ogg) under the assets folder, models (prefab factories
+// and textures (PNG) and audio clips (WAV, Ogg) under the assets folder, models (model factories
 // registered in code) and scenes (scene factories registered in code).
 //
 //   auto& cat = AssetCatalogue::Get();                          // Engine::Get().System<AssetCatalogue>()
@@ -9,12 +9,12 @@
 //   cat.RegisterModel("FlyingSword", [] { return BuildFlyingSword(); });
 //   cat.RegisterScene("MainScene", [] { BuildMainScene(); });
 //
-//   AssetHandle t = Addressables::LoadAssetAsync<TextAsset>("box");
+//   AssetHandle t = Assets::Load<TextAsset>("box");
 //   t->Completed += [](const AssetHandle& h) { if (h->Succeeded()) Use(h->Result<TextAsset>()->text()); };
-//   AssetHandle m = Addressables::LoadAssetAsync<ModelAsset>("UIPanel/HomePanel");   // later: Instantiate
-//   AssetHandle i = Addressables::InstantiateAsync("StationBgMusic", parentTransform);  // h->Instance()
-//   AssetHandle s = Addressables::LoadSceneAsync("StationScene");
-//   Addressables::Release(t);
+//   AssetHandle m = Assets::Load<ModelAsset>("UIPanel/HomePanel");   // later: Instantiate
+//   AssetHandle i = Assets::Instantiate("StationBgMusic", parentTransform);  // h->Instance()
+//   AssetHandle s = Assets::LoadScene("StationScene");
+//   Assets::Release(t);
 //
 // Timing: a request completes in the BeforeUpdate phase of a later frame, `loadFrames` frames after the
 // one it was started in (default 1, settable per key, so tests can finish loads in any order); until
@@ -22,7 +22,7 @@
 // missing key, an unreadable or undecodable file, or a factory that throws completes as a failure whose
 // error names the key, with an error line in the log; nothing throws out of the catalogue.
 //
-// Scenes: completing a scene load clears the current scene (objects marked DontDestroyOnLoad stay),
+// Scenes: completing a scene load clears the current scene (objects marked KeepAcrossScenes stay),
 // sets the active scene name to the key and runs the scene's factory; then the callbacks run.
 //
 // Loaded text, textures and clips are shared: loads of one key while an earlier result is still held
@@ -85,17 +85,17 @@ public:
     std::vector<std::string> Keys(AssetKind kind) const;  // sorted
 
     // --- requests ---
-    AssetHandle LoadAsync(const std::string& key, AssetKind kind);  // Text, Texture, Audio or Model
+    AssetHandle Load(const std::string& key, AssetKind kind);  // Text, Texture, Audio or Model
     template <class T>
-    AssetHandle LoadAssetAsync(const std::string& key) {
-        return LoadAsync(key, T::kKind);
+    AssetHandle Load(const std::string& key) {
+        return Load(key, T::kKind);
     }
     // Loads the model and makes one object of it under `parent` (kept as a weak reference: a parent
     // destroyed before completion fails the request rather than leaving a stray object).
-    AssetHandle InstantiateAsync(const std::string& key, Transform* parent = nullptr);
-    AssetHandle LoadSceneAsync(const std::string& key);
+    AssetHandle Instantiate(const std::string& key, Transform* parent = nullptr);
+    AssetHandle LoadScene(const std::string& key);
 
-    // At once, for model factories, which build their object in one go (a prefab holds its clips and
+    // At once, for model factories, which build their object in one go (a model holds its clips and
     // textures directly). Null with a logged error when the key is missing or the file is bad.
     std::shared_ptr<Asset> LoadNow(const std::string& key, AssetKind kind);
     template <class T>
@@ -106,7 +106,7 @@ public:
     // A running request is cancelled: it reads as failed and its callbacks never run. A finished one
     // drops its result; a finished instantiation also destroys its object.
     void Release(const AssetHandle& handle);
-    // Destroys an object made by InstantiateAsync; false (and nothing done) for any other object.
+    // Destroys an object made by Instantiate; false (and nothing done) for any other object.
     bool ReleaseInstance(GameObject* go);
 
     // --- pace ---
@@ -143,21 +143,21 @@ private:
     std::vector<AssetHandle> pending_;
     std::vector<AssetHandle> ready_;          // reused each frame
     std::vector<AssetHandle> redeliver_;      // finished requests with callbacks added late
-    std::vector<Ref<GameObject>> instances_;  // objects made by InstantiateAsync, for ReleaseInstance
+    std::vector<Ref<GameObject>> instances_;  // objects made by Instantiate, for ReleaseInstance
     std::map<std::string, int> keyFrames_;
     int loadFrames_ = 1;
 };
 
 // Static shorthand over the running engine's catalogue.
-struct Addressables {
+struct Assets {
     template <class T>
-    static AssetHandle LoadAssetAsync(const std::string& key) {
-        return AssetCatalogue::Get().LoadAssetAsync<T>(key);
+    static AssetHandle Load(const std::string& key) {
+        return AssetCatalogue::Get().Load<T>(key);
     }
-    static AssetHandle InstantiateAsync(const std::string& key, Transform* parent = nullptr) {
-        return AssetCatalogue::Get().InstantiateAsync(key, parent);
+    static AssetHandle Instantiate(const std::string& key, Transform* parent = nullptr) {
+        return AssetCatalogue::Get().Instantiate(key, parent);
     }
-    static AssetHandle LoadSceneAsync(const std::string& key) { return AssetCatalogue::Get().LoadSceneAsync(key); }
+    static AssetHandle LoadScene(const std::string& key) { return AssetCatalogue::Get().LoadScene(key); }
     static void Release(const AssetHandle& handle) { AssetCatalogue::Get().Release(handle); }
     static bool ReleaseInstance(GameObject* go) { return AssetCatalogue::Get().ReleaseInstance(go); }
 };

@@ -1,6 +1,6 @@
 // One asynchronous catalogue request (a load, an instantiation or a scene load) as a shared handle.
 //
-//   AssetHandle h = Addressables::LoadAssetAsync<TextAsset>("box");
+//   AssetHandle h = Assets::Load<TextAsset>("box");
 //   h->Completed += [](const AssetHandle& done) {                   // a later frame, main thread
 //       if (done->Succeeded()) Parse(done->Result<TextAsset>()->text());
 //       else Debug::LogError(done->Error());                         // the error names the key

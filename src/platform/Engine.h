@@ -216,7 +216,7 @@ private:
     Engine* previous_ = nullptr;
 };
 
-// Unity-style shorthand for the running engine's clock.
+// Static shorthand for the running engine's clock.
 namespace Time {
 inline float deltaTime() { return Engine::Get().deltaTime(); }
 inline float fixedDeltaTime() { return Engine::Get().fixedDeltaTime(); }

@@ -117,7 +117,7 @@ void GameObject::DestroyImmediate(Object* o) {
     if (o) Engine::Get().DestroyNow(o);
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* go) {
+void GameObject::KeepAcrossScenes(GameObject* go) {
     if (!go) return;
     // Only roots survive on their own; a child goes with its root, so the root is marked.
     Transform* t = go->transform();

@@ -76,7 +76,7 @@ public:
     // already going).
     static void DestroyImmediate(Object* o);
     // Keeps the (root) object alive across scene loads.
-    static void DontDestroyOnLoad(GameObject* go);
+    static void KeepAcrossScenes(GameObject* go);
     bool survivesSceneLoad() const { return dontDestroyOnLoad_; }
     // True when this object or one of its ancestors is to be destroyed at the end of this frame: such
     // an object is out of every Find.
@@ -92,7 +92,7 @@ public:
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
-    // Objects built by a model factory (a prefab, see the asset catalogue) remember it, so that
+    // Objects built by a model factory (see the asset catalogue) remember it, so that
     // Instantiate can build a fresh copy: it runs the factory again and copies the root's transform
     // values. An object with no factory is copied as a bare tree of named, transformed objects.
     using Factory = std::function<GameObject*()>;

@@ -1,9 +1,9 @@
 // Keyboard and primary-pointer state for one frame, fed by the window backend or, headless, by a script.
 //
-// Queries (static, on the running engine's Input, like Unity's Input):
+// Queries (static, on the running engine's Input):
 //   Input::GetKeyDown(KeyCode::S)   went down this frame     Input::GetKey(k)   held     Input::GetKeyUp(k)
 //   Input::GetPointerDown()  / GetPointer() / GetPointerUp()  the primary pointer (mouse button 0 or a finger)
-//   Input::pointerPosition()  screen pixels, origin at the bottom-left, y up; mousePosition() as a Vector3
+//   Input::pointerPosition()  screen pixels, origin at the bottom-left, y up
 // Feeding (members, e.g. engine.System<Input>().PressKey(KeyCode::S)): events are queued and take
 // effect at the start of the next frame (BeginFrame), in order. A key or pointer that goes down and
 // up again before a frame starts is still seen down for one frame and up in the frame after, so no
@@ -44,11 +44,6 @@ public:
     static bool GetPointer() { return Get().pointerHeld_; }
     static bool GetPointerUp() { return Get().pointerUp_; }
     static Vector2 pointerPosition() { return Get().pointerPos_; }
-    // Unity's names for the same primary pointer; other buttons are never pressed.
-    static bool GetMouseButtonDown(int button) { return button == 0 && GetPointerDown(); }
-    static bool GetMouseButton(int button) { return button == 0 && GetPointer(); }
-    static bool GetMouseButtonUp(int button) { return button == 0 && GetPointerUp(); }
-    static Vector3 mousePosition() { return {Get().pointerPos_.x, Get().pointerPos_.y, 0.0f}; }
 
     // --- feeding ---
     void PressKey(KeyCode k);  // down in the next frame, up in the one after

@@ -102,7 +102,7 @@ void Transform::DetachFromParent() {
     parent_ = nullptr;
 }
 
-void Transform::SetParent(Transform* p, bool worldPositionStays) {
+void Transform::SetParent(Transform* p, bool keepWorldPosition) {
     if (p == parent_) return;
     for (Transform* a = p; a; a = a->parent_)
         if (a == this) return;  // would make a cycle
@@ -112,14 +112,14 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     DetachFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);
-    if (worldPositionStays) {
+    if (keepWorldPosition) {
         Vector3 ps = p ? p->lossyScale() : Vector3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
         localRotation_ = p ? (p->rotation().Inverse() * wr).normalized() : wr;
         localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
     }
     MarkDirty();
-    OnParentChanged(worldPositionStays);
+    OnParentChanged(keepWorldPosition);
     gameObject()->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
 }
 

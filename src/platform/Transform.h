@@ -13,8 +13,8 @@ public:
     ~Transform() override;
 
     Transform* parent() const { return parent_; }
-    // worldPositionStays keeps the world position, rotation and (as far as possible) scale.
-    void SetParent(Transform* p, bool worldPositionStays = true);
+    // keepWorldPosition keeps the world position, rotation and (as far as possible) scale.
+    void SetParent(Transform* p, bool keepWorldPosition = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return int(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(size_t(i)); }
@@ -64,9 +64,9 @@ public:
     bool WantsLateUpdate() const override { return false; }
 
 protected:
-    // Runs at the end of SetParent, once the new parent is linked (and, with worldPositionStays, the
+    // Runs at the end of SetParent, once the new parent is linked (and, with keepWorldPosition, the
     // local values recomputed). RectTransform re-derives its layout position here.
-    virtual void OnParentChanged(bool /*worldPositionStays*/) {}
+    virtual void OnParentChanged(bool /*keepWorldPosition*/) {}
 
 private:
     friend class GameObject;

@@ -40,32 +40,32 @@ Tween TweenSystem::NewTransformTween(Kind kind, Transform* t, const Vector3& to,
 
 // --- transforms ---------------------------------------------------------------------------------------------
 
-Tween Tween::DOMove(Transform* t, const Vector3& to, float duration) {
+Tween Tween::Move(Transform* t, const Vector3& to, float duration) {
     return TweenSystem::Get().NewTransformTween(TweenSystem::Kind::Move, t, to, duration);
 }
-Tween Tween::DOLocalMove(Transform* t, const Vector3& to, float duration) {
+Tween Tween::LocalMove(Transform* t, const Vector3& to, float duration) {
     return TweenSystem::Get().NewTransformTween(TweenSystem::Kind::LocalMove, t, to, duration);
 }
-Tween Tween::DOLocalMoveX(Transform* t, float to, float duration) {
+Tween Tween::LocalMoveX(Transform* t, float to, float duration) {
     return TweenSystem::Get().NewTransformTween(TweenSystem::Kind::LocalAxis, t, {to, 0, 0}, duration, 0);
 }
-Tween Tween::DOLocalMoveY(Transform* t, float to, float duration) {
+Tween Tween::LocalMoveY(Transform* t, float to, float duration) {
     return TweenSystem::Get().NewTransformTween(TweenSystem::Kind::LocalAxis, t, {to, 0, 0}, duration, 1);
 }
-Tween Tween::DOLocalMoveZ(Transform* t, float to, float duration) {
+Tween Tween::LocalMoveZ(Transform* t, float to, float duration) {
     return TweenSystem::Get().NewTransformTween(TweenSystem::Kind::LocalAxis, t, {to, 0, 0}, duration, 2);
 }
-Tween Tween::DOScale(Transform* t, const Vector3& to, float duration) {
+Tween Tween::Scale(Transform* t, const Vector3& to, float duration) {
     return TweenSystem::Get().NewTransformTween(TweenSystem::Kind::Scale, t, to, duration);
 }
-Tween Tween::DOScale(Transform* t, float to, float duration) { return DOScale(t, Vector3{to, to, to}, duration); }
+Tween Tween::Scale(Transform* t, float to, float duration) { return Scale(t, Vector3{to, to, to}, duration); }
 
-Tween Tween::DOShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness,
+Tween Tween::ShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness,
                           bool fadeOut) {
-    return DOShakeScale(t, duration, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
+    return ShakeScale(t, duration, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
 }
 
-Tween Tween::DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
+Tween Tween::ShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
                           bool fadeOut) {
     TweenSystem& s = TweenSystem::Get();
     Tween h = s.NewTransformTween(TweenSystem::Kind::ShakeScale, t, {}, duration);
@@ -124,7 +124,7 @@ Tween Tween::ToVector3(Object* target, std::function<Vector3()> get, std::functi
     return s.Handle(i);
 }
 
-Tween Tween::DOColor(Object* target, std::function<Color()> get, std::function<void(Color)> set, const Color& to,
+Tween Tween::ColorTo(Object* target, std::function<Color()> get, std::function<void(Color)> set, const Color& to,
                      float duration) {
     if (Missing(get && set, "getter or setter")) return {};
     TweenSystem& s = TweenSystem::Get();
@@ -135,7 +135,7 @@ Tween Tween::DOColor(Object* target, std::function<Color()> get, std::function<v
     return s.Handle(i);
 }
 
-Tween Tween::DOFade(Object* target, std::function<Color()> get, std::function<void(Color)> set, float alpha,
+Tween Tween::Fade(Object* target, std::function<Color()> get, std::function<void(Color)> set, float alpha,
                     float duration) {
     if (Missing(get && set, "getter or setter")) return {};
     TweenSystem& s = TweenSystem::Get();
@@ -146,14 +146,14 @@ Tween Tween::DOFade(Object* target, std::function<Color()> get, std::function<vo
     return s.Handle(i);
 }
 
-Tween Tween::DOFade(Object* target, std::function<float()> get, std::function<void(float)> set, float alpha,
+Tween Tween::Fade(Object* target, std::function<float()> get, std::function<void(float)> set, float alpha,
                     float duration) {
     return ToFloat(target, std::move(get), std::move(set), alpha, duration);
 }
 
 // --- by target ------------------------------------------------------------------------------------------------
 
-int Tween::DOKill(Object* target, bool complete) {
+int Tween::KillOn(Object* target, bool complete) {
     TweenSystem* s = TweenSystem::Find();
     if (!s || !target) return 0;
     const uint32_t slot = target->SlotIndex();

@@ -2,23 +2,23 @@
 //
 //   // Pop a panel in, then dim its background once the pop is over.
 //   panel->SetLocalScale(Vector3::zero());
-//   Tween::DOScale(panel, 1.0f, 0.3f).OnComplete([bg] { bg->SetColor({0, 0, 0, 100 / 255.0f}); });
+//   Tween::Scale(panel, 1.0f, 0.3f).OnComplete([bg] { bg->SetColor({0, 0, 0, 100 / 255.0f}); });
 //
 //   // A projectile flies at constant speed and goes back to its pool at the end.
-//   Tween::DOLocalMove(transform(), target, distance / speed).SetEase(Ease::Linear).OnComplete([this] { Dis(); });
-//   Tween::DOKill(transform());                               // stop what runs on it, no callbacks
+//   Tween::LocalMove(transform(), target, distance / speed).SetEase(Ease::Linear).OnComplete([this] { Dis(); });
+//   Tween::KillOn(transform());                               // stop what runs on it, no callbacks
 //
 //   // Any value through a getter and a setter, bound to the object that owns the value.
 //   Tween::To(this, [this] { return hp; }, [this](int v) { hp = v; }, realHp, 0.3f).OnUpdate([this] { ShowHp(); });
 //
 //   // Widgets wrap the generic colour API in one line each (see platform/ui):
-//   //   Tween DOFade(Image* i, float a, float d) {
-//   //       return Tween::DOFade(i, [i] { return i->color(); }, [i](Color c) { i->SetColor(c); }, a, d); }
+//   //   Tween Fade(Image* i, float a, float d) {
+//   //       return Tween::Fade(i, [i] { return i->color(); }, [i](Color c) { i->SetColor(c); }, a, d); }
 //
 //   // A damage number rises, shrinks, then goes back to its pool.
 //   sq = Sequence::Create(this)
-//            .Append(Tween::DOLocalMoveY(transform(), 1.5f, 0.4f))
-//            .Append(Tween::DOScale(transform(), 0.0f, 0.3f))
+//            .Append(Tween::LocalMoveY(transform(), 1.5f, 0.4f))
+//            .Append(Tween::Scale(transform(), 0.0f, 0.3f))
 //            .AppendCallback([this] { ReturnToPool(); });
 //
 // Rules the game relies on:
@@ -32,7 +32,7 @@
 //   bound to nothing, and what its callbacks touch must outlive it. A sequence ends quietly once its own target (Sequence::Create(owner)) or the
 //   target of any tween in it is destroyed, so its callbacks never reach a destroyed owner.
 // - Kill(false) stops where it is, no callback. Kill(true) jumps to the end: end values, then the
-//   callbacks that were still due, in order. DOKill(target) does either to every tween on that exact
+//   callbacks that were still due, in order. KillOn(target) does either to every tween on that exact
 //   object (including tweens inside sequences). Killing from inside a callback is safe.
 // - Handles are small values, safe to copy and keep: once the tween has ended they read inactive
 //   and every call on them does nothing. A handle can be awaited in a routine (co_await t).
@@ -68,19 +68,19 @@ public:
     Tween() = default;
 
     // --- transforms (the target is the transform) ---
-    static Tween DOMove(Transform* t, const Vector3& to, float duration);  // world position
-    static Tween DOLocalMove(Transform* t, const Vector3& to, float duration);
-    static Tween DOLocalMoveX(Transform* t, float to, float duration);      // one axis; the others
-    static Tween DOLocalMoveY(Transform* t, float to, float duration);      // stay free for others
-    static Tween DOLocalMoveZ(Transform* t, float to, float duration);
-    static Tween DOScale(Transform* t, const Vector3& to, float duration);  // local scale
-    static Tween DOScale(Transform* t, float to, float duration);
+    static Tween Move(Transform* t, const Vector3& to, float duration);  // world position
+    static Tween LocalMove(Transform* t, const Vector3& to, float duration);
+    static Tween LocalMoveX(Transform* t, float to, float duration);      // one axis; the others
+    static Tween LocalMoveY(Transform* t, float to, float duration);      // stay free for others
+    static Tween LocalMoveZ(Transform* t, float to, float duration);
+    static Tween Scale(Transform* t, const Vector3& to, float duration);  // local scale
+    static Tween Scale(Transform* t, float to, float duration);
     // Shakes the local scale around its start value and returns to it exactly at the end:
     // vibrato shakes per second (at least two moves), each turned from the last by up to
     // `randomness` degrees; with fadeOut the strength shrinks to nothing. Drawn from the engine's random.
-    static Tween DOShakeScale(Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
+    static Tween ShakeScale(Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
                               float randomness = 90.0f, bool fadeOut = true);
-    static Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
+    static Tween ShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
                               float randomness = 90.0f, bool fadeOut = true);
 
     // --- any value (int, float, Vector3 or Color), chosen by what the getter returns ---
@@ -89,18 +89,18 @@ public:
                     std::type_identity_t<std::remove_cvref_t<std::invoke_result_t<Get&>>> to, float duration);
 
     // --- colours, for widget wrappers ---
-    static Tween DOColor(Object* target, std::function<Color()> get, std::function<void(Color)> set,
+    static Tween ColorTo(Object* target, std::function<Color()> get, std::function<void(Color)> set,
                          const Color& to, float duration);
     // Alpha only; the colour's other channels are read afresh at every step.
-    static Tween DOFade(Object* target, std::function<Color()> get, std::function<void(Color)> set, float alpha,
+    static Tween Fade(Object* target, std::function<Color()> get, std::function<void(Color)> set, float alpha,
                         float duration);
     // A plain alpha value (a canvas group's).
-    static Tween DOFade(Object* target, std::function<float()> get, std::function<void(float)> set, float alpha,
+    static Tween Fade(Object* target, std::function<float()> get, std::function<void(float)> set, float alpha,
                         float duration);
 
     // Kills every tween whose target is exactly `target`; with complete, jumps each to its end first.
     // Returns how many were running.
-    static int DOKill(Object* target, bool complete = false);
+    static int KillOn(Object* target, bool complete = false);
     static bool IsTweening(Object* target);  // any running tween on exactly this object
 
     // --- settings (chainable; set them before the tween starts or is appended) ---
@@ -171,7 +171,7 @@ Tween Tween::To(Object* target, Get get, Set set,
     else if constexpr (std::is_same_v<T, Vector3>)
         return ToVector3(target, std::move(get), std::move(set), to, duration);
     else if constexpr (std::is_same_v<T, Color>)
-        return DOColor(target, std::move(get), std::move(set), to, duration);
+        return ColorTo(target, std::move(get), std::move(set), to, duration);
     else
         static_assert(std::is_same_v<T, int>, "Tween::To handles int, float, Vector3 and Color values");
 }

@@ -159,7 +159,7 @@ void PlayerData::SavaDataByWxStorage() {
     }
 }
 
-void PlayerData::Initialize() { platform::GameObject::DontDestroyOnLoad(gameObject()); }
+void PlayerData::Initialize() { platform::GameObject::KeepAcrossScenes(gameObject()); }
 
 void PlayerData::AdWatched() { SetADNumWatched(ADNumWatched() + 1); }
 

@@ -46,7 +46,7 @@ protected:
                 go->AddComponent<StubPanel>(key);
                 return go;
             });
-        auto load = platform::Addressables::LoadSceneAsync("StationScene");
+        auto load = platform::Assets::LoadScene("StationScene");
         ASSERT_TRUE(world.engine.RunUntil([&] { return load->IsDone(); }, 1.0f));
         ASSERT_TRUE(load->Succeeded()) << load->Error();
         sm = StationManager::Existing();

@@ -170,8 +170,8 @@ TEST(AssetAudioTest, CatalogueLoadsClipsByKey) {
     auto& cat = engine.System<AssetCatalogue>();
     cat.SetAssetsRoot(tmpl);
     EXPECT_EQ(cat.RegisterFolder(".", AssetKind::Audio, ".wav"), 2);
-    AssetHandle ok = Addressables::LoadAssetAsync<AudioClip>("shouji");
-    AssetHandle bad = Addressables::LoadAssetAsync<AudioClip>("broken");
+    AssetHandle ok = Assets::Load<AudioClip>("shouji");
+    AssetHandle bad = Assets::Load<AudioClip>("broken");
     engine.Step();
     ASSERT_TRUE(ok->Succeeded()) << ok->Error();
     EXPECT_NEAR(ok->Result<AudioClip>()->length(), 0.3, 1e-6);

@@ -77,13 +77,13 @@ TEST_F(AssetCatalogueTest, MissingKeysFailInALaterFrameNamingTheKey) {
         AssetHandle h;
     };
     std::vector<Case> cases = {
-        {"text", cat.LoadAsync("noTable", AssetKind::Text)},
-        {"texture", cat.LoadAsync("noIcon", AssetKind::Texture)},
-        {"audio", cat.LoadAsync("noSound", AssetKind::Audio)},
-        {"model", cat.LoadAsync("noModel", AssetKind::Model)},
-        {"instance", cat.InstantiateAsync("noPrefab")},
-        {"scene", cat.LoadSceneAsync("noScene")},
-        {"wrong kind", cat.LoadAsync("onlyATexture", AssetKind::Text)},
+        {"text", cat.Load("noTable", AssetKind::Text)},
+        {"texture", cat.Load("noIcon", AssetKind::Texture)},
+        {"audio", cat.Load("noSound", AssetKind::Audio)},
+        {"model", cat.Load("noModel", AssetKind::Model)},
+        {"instance", cat.Instantiate("noPrefab")},
+        {"scene", cat.LoadScene("noScene")},
+        {"wrong kind", cat.Load("onlyATexture", AssetKind::Text)},
     };
     const std::vector<std::string> keys = {"noTable",  "noIcon",  "noSound",     "noModel",
                                            "noPrefab", "noScene", "onlyATexture"};
@@ -123,7 +123,7 @@ TEST_F(AssetCatalogueTest, FolderRegistrationMapsStemsToKeysAndTextLoads) {
     EXPECT_EQ(cat.RegisterFolder("nowhere", AssetKind::Text, ".json"), 0);
     EXPECT_TRUE(LogHas(LogType::Error, "nowhere"));
 
-    AssetHandle h = Addressables::LoadAssetAsync<TextAsset>("box");
+    AssetHandle h = Assets::Load<TextAsset>("box");
     engine.Step();
     ASSERT_TRUE(h->Succeeded()) << h->Error();
     ASSERT_NE(h->Result<TextAsset>(), nullptr);
@@ -138,8 +138,8 @@ TEST_F(AssetCatalogueTest, PngDecodesIntoNamedRgbaTextureAndLoadsShareIt) {
                                255, 255, 255, 255, 0, 0,   0, 128, 0, 0, 0,   0};
     Write("art/icons/1001.png", EncodePng(2, 3, px));
     ASSERT_EQ(cat.RegisterFolder("art/icons", AssetKind::Texture, ".png"), 1);
-    AssetHandle a = Addressables::LoadAssetAsync<Texture>("1001");
-    AssetHandle b = Addressables::LoadAssetAsync<Texture>("1001");
+    AssetHandle a = Assets::Load<Texture>("1001");
+    AssetHandle b = Assets::Load<Texture>("1001");
     engine.Step();
     ASSERT_TRUE(a->Succeeded()) << a->Error();
     auto tex = a->Result<Texture>();
@@ -164,7 +164,7 @@ TEST_F(AssetCatalogueTest, BadFilesFailWithKeyAndPath) {
     cat.RegisterText("gone", "tables/gone.json");  // registered, never written
     cat.RegisterText("folder", "icons");           // a folder, not a file
     for (const char* key : {"garbage", "truncated", "empty"}) {
-        AssetHandle h = cat.LoadAsync(key, AssetKind::Texture);
+        AssetHandle h = cat.Load(key, AssetKind::Texture);
         engine.Step();
         SCOPED_TRACE(key);
         EXPECT_EQ(h->Status(), AssetStatus::Failed);
@@ -172,7 +172,7 @@ TEST_F(AssetCatalogueTest, BadFilesFailWithKeyAndPath) {
         EXPECT_NE(h->Error().find(std::string(key) + ".png"), std::string::npos) << h->Error();
     }
     for (const char* key : {"gone", "folder"}) {
-        AssetHandle h = cat.LoadAsync(key, AssetKind::Text);
+        AssetHandle h = cat.Load(key, AssetKind::Text);
         engine.Step();
         EXPECT_EQ(h->Status(), AssetStatus::Failed) << key;
         EXPECT_NE(h->Error().find(std::string("\"") + key + "\""), std::string::npos) << h->Error();
@@ -187,7 +187,7 @@ TEST_F(AssetCatalogueTest, CompletionRunsInBeforeUpdateOfALaterFrame) {
     Marker* marker = GameObject::Create("m")->AddComponent<Marker>();
     engine.Step();  // marker started
     const int64_t started = engine.frameCount();
-    AssetHandle h = Addressables::LoadAssetAsync<TextAsset>("a");
+    AssetHandle h = Assets::Load<TextAsset>("a");
     int64_t doneFrame = -1;
     int updatesAtCompletion = -1;
     h->Completed += [&](const AssetHandle& done) {
@@ -218,8 +218,8 @@ TEST_F(AssetCatalogueTest, ProgressClimbsByFramesAndPerKeyPaceSetsTheOrder) {
     cat.SetLoadFrames(4);
     cat.SetLoadFrames("fast", 1);
     std::vector<std::string> order;
-    AssetHandle slow = cat.LoadAsync("slow", AssetKind::Text);
-    AssetHandle fast = cat.LoadAsync("fast", AssetKind::Text);
+    AssetHandle slow = cat.Load("slow", AssetKind::Text);
+    AssetHandle fast = cat.Load("fast", AssetKind::Text);
     for (auto& h : {slow, fast}) h->Completed += [&](const AssetHandle& d) { order.push_back(d->Key()); };
     std::vector<float> seen = {slow->Progress()};
     for (int i = 0; i < 4; ++i) {
@@ -247,7 +247,7 @@ TEST_F(AssetCatalogueTest, RoutineAwaitsAHandle) {
     cat.RegisterText("box", "tables/box.json");
     auto* w = GameObject::Create("w")->AddComponent<Waiter>();
     cat.SetLoadFrames(3);
-    w->StartCoroutine(w->Wait(Addressables::LoadAssetAsync<TextAsset>("box")));
+    w->StartCoroutine(w->Wait(Assets::Load<TextAsset>("box")));
     engine.Step(2);
     EXPECT_EQ(w->got, "");
     engine.Step();
@@ -272,7 +272,7 @@ TEST_F(AssetCatalogueTest, ModelsInstantiateAndCopiesRunTheFactoryAgain) {
     });
     GameObject* parent = GameObject::Create("parent");
     parent->transform()->SetPosition({10, 0, 0});
-    AssetHandle h = Addressables::InstantiateAsync("Enemy", parent->transform());
+    AssetHandle h = Assets::Instantiate("Enemy", parent->transform());
     EXPECT_EQ(builds, 0);
     engine.Step();
     ASSERT_TRUE(h->Succeeded()) << h->Error();
@@ -291,7 +291,7 @@ TEST_F(AssetCatalogueTest, ModelsInstantiateAndCopiesRunTheFactoryAgain) {
     EXPECT_NE(copy->transform()->Find("hpText"), nullptr);
 
     // A model asset loaded now and instantiated later.
-    AssetHandle m = Addressables::LoadAssetAsync<ModelAsset>("Enemy");
+    AssetHandle m = Assets::Load<ModelAsset>("Enemy");
     engine.Step();
     ASSERT_TRUE(m->Succeeded());
     EXPECT_EQ(builds, 2);  // loading a model builds nothing
@@ -301,8 +301,8 @@ TEST_F(AssetCatalogueTest, ModelsInstantiateAndCopiesRunTheFactoryAgain) {
 
     // Releasing the instantiation destroys its object; ReleaseInstance knows only such objects.
     Ref<GameObject> ref(inst);
-    EXPECT_FALSE(Addressables::ReleaseInstance(later));
-    Addressables::Release(h);
+    EXPECT_FALSE(Assets::ReleaseInstance(later));
+    Assets::Release(h);
     engine.Step();
     EXPECT_FALSE(ref);
     EXPECT_EQ(h->Instance(), nullptr);
@@ -313,9 +313,9 @@ TEST_F(AssetCatalogueTest, FactoryFailuresAndLostParentsFailTheRequest) {
     cat.RegisterModel("Empty", []() -> GameObject* { return nullptr; });
     cat.RegisterModel("Fine", [] { return GameObject::Create("Fine"); });
     GameObject* parent = GameObject::Create("p");
-    AssetHandle broken = cat.InstantiateAsync("Broken");
-    AssetHandle empty = cat.InstantiateAsync("Empty");
-    AssetHandle orphan = cat.InstantiateAsync("Fine", parent->transform());
+    AssetHandle broken = cat.Instantiate("Broken");
+    AssetHandle empty = cat.Instantiate("Empty");
+    AssetHandle orphan = cat.Instantiate("Fine", parent->transform());
     GameObject::DestroyImmediate(parent);
     engine.Step();
     for (const auto& h : {broken, empty, orphan}) {
@@ -328,13 +328,13 @@ TEST_F(AssetCatalogueTest, FactoryFailuresAndLostParentsFailTheRequest) {
 
 TEST_F(AssetCatalogueTest, SceneLoadKeepsSurvivorsAndBuildsTheNewScene) {
     GameObject* keep = GameObject::Create("ReadJson");
-    GameObject::DontDestroyOnLoad(keep);
+    GameObject::KeepAcrossScenes(keep);
     Ref<GameObject> gone(GameObject::Create("HomePanel"));
     cat.RegisterScene("StationScene", [] {
         GameObject::Create("StationManager");
         Pool::Create("Bullet");  // the first pool creates the pool registry mid-frame
     });
-    AssetHandle h = Addressables::LoadSceneAsync("StationScene");
+    AssetHandle h = Assets::LoadScene("StationScene");
     EXPECT_TRUE(gone);
     EXPECT_EQ(GameObject::Find("StationManager"), nullptr);
     std::string sceneAtCallback;
@@ -350,7 +350,7 @@ TEST_F(AssetCatalogueTest, SceneLoadKeepsSurvivorsAndBuildsTheNewScene) {
     EXPECT_EQ(sceneAtCallback, "StationScene");
 
     cat.RegisterScene("Bad", [] { throw std::runtime_error("missing camera"); });
-    AssetHandle bad = Addressables::LoadSceneAsync("Bad");
+    AssetHandle bad = Assets::LoadScene("Bad");
     engine.Step();
     EXPECT_EQ(bad->Status(), AssetStatus::Failed);
     EXPECT_NE(bad->Error().find("\"Bad\""), std::string::npos);
@@ -362,15 +362,15 @@ TEST_F(AssetCatalogueTest, ReleasedRequestsNeverCallBackAndCallbacksAreGuarded) 
     Write("a.txt", "A");
     cat.RegisterText("a", "a.txt");
     int calls = 0;
-    AssetHandle released = cat.LoadAsync("a", AssetKind::Text);
+    AssetHandle released = cat.Load("a", AssetKind::Text);
     released->Completed += [&](const AssetHandle&) { ++calls; };
-    Addressables::Release(released);
+    Assets::Release(released);
     EXPECT_TRUE(released->IsDone());
     EXPECT_EQ(released->Status(), AssetStatus::Failed);
     EXPECT_NE(released->Error().find("\"a\""), std::string::npos);
 
     // One throwing callback is logged; the next still runs. A callback tied to a destroyed owner is skipped.
-    AssetHandle h = cat.LoadAsync("a", AssetKind::Text);
+    AssetHandle h = cat.Load("a", AssetKind::Text);
     GameObject* owner = GameObject::Create("owner");
     h->Completed += [](const AssetHandle&) { throw std::runtime_error("handler broke"); };
     h->Completed += [&](const AssetHandle&) { ++calls; };
@@ -380,7 +380,7 @@ TEST_F(AssetCatalogueTest, ReleasedRequestsNeverCallBackAndCallbacksAreGuarded) 
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(LogHas(LogType::Exception, "handler broke"));
     EXPECT_TRUE(h->Succeeded());
-    Addressables::Release(h);
+    Assets::Release(h);
     EXPECT_EQ(h->Result<TextAsset>(), nullptr);
 }
 

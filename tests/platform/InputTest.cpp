@@ -69,8 +69,7 @@ TEST_F(InputTest, DragReportsDownHeldPositionsAndUp) {
     input.PointerUp({230, 60});
     engine.Step(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"Pdown Pheld @100,50", "Pheld @160,50", "Pup @230,60", ""}));
-    EXPECT_EQ(Input::mousePosition().x, 230.0f);
-    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_EQ(Input::pointerPosition().x, 230.0f);
 }
 
 TEST_F(InputTest, QuickTapsAndRepeatedPressesAreEachSeen) {

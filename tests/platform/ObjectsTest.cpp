@@ -125,7 +125,7 @@ TEST_F(ObjectsTest, ParentingKeepsOrResetsWorldPosition) {
 
 TEST_F(ObjectsTest, SceneClearKeepsSurvivorsAndFindWorks) {
     auto* keep = GameObject::Create("keep");
-    GameObject::DontDestroyOnLoad(keep);
+    GameObject::KeepAcrossScenes(keep);
     auto* gone = GameObject::Create("gone");
     gone->SetTag("Enemy");
     gone->AddComponent<Recorder>(&log, "g");
@@ -214,7 +214,7 @@ TEST_F(ObjectsTest, DelayedDestroyLandsInTheFrameItsTimeIsReached) {
     // one of a survivor still happens on time.
     auto* scene = GameObject::Create("scene");
     auto* keep = GameObject::Create("keep");
-    GameObject::DontDestroyOnLoad(keep);
+    GameObject::KeepAcrossScenes(keep);
     Ref<GameObject> rk(keep);
     GameObject::Destroy(scene, 0.5f);
     GameObject::Destroy(keep, 0.5f);
@@ -332,8 +332,8 @@ TEST_F(ObjectsTest, SurvivorsKeepTheirChildrenAndRoutinesAcrossASceneLoad) {
     auto* viaChild = GameObject::Create("viaChild");
     auto* grandKid = GameObject::Create("grandKid");
     grandKid->transform()->SetParent(viaChild->transform());
-    GameObject::DontDestroyOnLoad(keep);
-    GameObject::DontDestroyOnLoad(grandKid);  // marks its root
+    GameObject::KeepAcrossScenes(keep);
+    GameObject::KeepAcrossScenes(grandKid);  // marks its root
     auto* gone = GameObject::Create("gone");
     auto* goneRec = gone->AddComponent<Recorder>(&log, "g");
     Ref<Recorder> rg(goneRec);

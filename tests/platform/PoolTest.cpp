@@ -322,10 +322,10 @@ TEST_F(PoolTest, SubPoolsComeFromFinishedModelLoads) {
     PoolOptions o;
     o.preload = 5;
     SubPool* made = nullptr;
-    AssetHandle h = Addressables::LoadAssetAsync<ModelAsset>("FlyingSword");
+    AssetHandle h = Assets::Load<ModelAsset>("FlyingSword");
     EXPECT_EQ(pool->CreateSubPool(h, o), nullptr);  // not finished yet
     h->Completed += [&](const AssetHandle& done) { made = pool->CreateSubPool(done, o); };
-    AssetHandle missing = Addressables::LoadAssetAsync<ModelAsset>("Symbol");
+    AssetHandle missing = Assets::Load<ModelAsset>("Symbol");
     missing->Completed += [&](const AssetHandle& done) { EXPECT_EQ(pool->CreateSubPool(done, o), nullptr); };
     engine.Step();
     ASSERT_NE(made, nullptr);

@@ -40,7 +40,7 @@ TEST_F(TweenTest, ValuesAlongTheWayFollowTheEase) {
                               {false, 2, 3.5f}, {false, 4, 6.0f}, {false, 6, 7.5f}, {false, 8, 8.0f}};
     for (const EaseCase& c : cases) {
         Transform* t = Make();
-        Tween tw = Tween::DOLocalMove(t, {8, 0, 0}, 1.0f);
+        Tween tw = Tween::LocalMove(t, {8, 0, 0}, 1.0f);
         if (c.setLinear) tw.SetEase(Ease::Linear);
         Frames(c.frames);
         EXPECT_FLOAT_EQ(t->localPosition().x, c.x) << (c.setLinear ? "linear" : "out-quad") << " after " << c.frames;
@@ -58,9 +58,9 @@ TEST_F(TweenTest, KindsReachTheirEndValues) {
     axis->SetLocalPosition({1, 2, 3});
     Transform* scaled = Make("scaled");
 
-    Tween::DOMove(world, {110, 5, 0}, 0.5f);  // world position: local becomes (10, 5, 0)
-    Tween::DOLocalMoveY(axis, 1.5f, 0.5f).SetEase(Ease::Linear);
-    Tween::DOScale(scaled, 0.0f, 0.5f);
+    Tween::Move(world, {110, 5, 0}, 0.5f);  // world position: local becomes (10, 5, 0)
+    Tween::LocalMoveY(axis, 1.5f, 0.5f).SetEase(Ease::Linear);
+    Tween::Scale(scaled, 0.0f, 0.5f);
     Frames(2);
     axis->SetLocalPosition({-7, axis->localPosition().y, 9});  // one-axis tween leaves x and z to others
     Frames(2);
@@ -75,7 +75,7 @@ TEST_F(TweenTest, UpdateEveryStepAndCompleteOnceAtTheEnd) {
     Transform* t = Make();
     std::vector<float> seen;
     int completes = 0;
-    Tween::DOLocalMoveX(t, 1.0f, 0.5f)
+    Tween::LocalMoveX(t, 1.0f, 0.5f)
         .SetEase(Ease::Linear)
         .OnUpdate([&] { seen.push_back(t->localPosition().x); })
         .OnComplete([&] {
@@ -91,7 +91,7 @@ TEST_F(TweenTest, RoutineCanAwaitATween) {
     struct Waiter : Component {
         int64_t resumedAt = -1;
         Routine Go() {
-            Tween t = Tween::DOLocalMoveX(transform(), 1.0f, 0.25f);
+            Tween t = Tween::LocalMoveX(transform(), 1.0f, 0.25f);
             co_await t;
             resumedAt = Engine::Get().frameCount();
         }
@@ -104,7 +104,7 @@ TEST_F(TweenTest, RoutineCanAwaitATween) {
 
 TEST_F(TweenTest, DelayedTweenReadsItsStartWhenTheDelayEnds) {
     Transform* t = Make();
-    Tween tw = Tween::DOLocalMoveX(t, 10.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
+    Tween tw = Tween::LocalMoveX(t, 10.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
     Frames(1);
     t->SetLocalPosition({6, 0, 0});  // moved by someone else during the delay
     Frames(1);
@@ -119,7 +119,7 @@ TEST_F(TweenTest, TweenMadeDuringAFrameFirstMovesInTheNext) {
         Tween tw;
         void Update() override {
             if (!tw.IsActive() && transform()->localPosition().x == 0)
-                tw = Tween::DOLocalMoveX(transform(), 1.0f, 0.25f).SetEase(Ease::Linear);
+                tw = Tween::LocalMoveX(transform(), 1.0f, 0.25f).SetEase(Ease::Linear);
         }
     };
     auto* go = GameObject::Create("s");
@@ -140,10 +140,10 @@ TEST_F(TweenTest, SequenceRunsItemsInOrderWithIntervalAndCallback) {
         return [&log, &engine = engine, what] { log.push_back(what + "@" + std::to_string(engine.frameCount())); };
     };
     Sequence sq = Sequence::Create()
-                      .Append(Tween::DOScale(t, 1.0f, 0.25f).OnComplete(mark("in")))
-                      .Join(Tween::DOLocalMoveX(other, 2.0f, 0.25f).OnComplete(mark("joined")))
+                      .Append(Tween::Scale(t, 1.0f, 0.25f).OnComplete(mark("in")))
+                      .Join(Tween::LocalMoveX(other, 2.0f, 0.25f).OnComplete(mark("joined")))
                       .AppendInterval(1.0f)
-                      .Append(Tween::DOScale(t, 0.0f, 0.25f).OnComplete(mark("out")))
+                      .Append(Tween::Scale(t, 0.0f, 0.25f).OnComplete(mark("out")))
                       .AppendCallback(mark("callback"))
                       .OnComplete(mark("done"));
     EXPECT_FLOAT_EQ(sq.Duration(), 1.5f);
@@ -165,7 +165,7 @@ TEST_F(TweenTest, KillStopsWhereItIsOrJumpsToTheEnd) {
     for (bool complete : {false, true}) {
         Transform* t = Make();
         int completes = 0, updates = 0;
-        Tween tw = Tween::DOLocalMoveX(t, 4.0f, 1.0f)
+        Tween tw = Tween::LocalMoveX(t, 4.0f, 1.0f)
                        .SetEase(Ease::Linear)
                        .OnUpdate([&] { ++updates; })
                        .OnComplete([&] { ++completes; });
@@ -183,9 +183,9 @@ TEST_F(TweenTest, KillStopsWhereItIsOrJumpsToTheEnd) {
 
 TEST_F(TweenTest, OldHandleNeverReachesTheTweenThatReusesItsSlot) {
     Transform* t = Make();
-    Tween old = Tween::DOLocalMoveX(t, 1.0f, 0.125f);
+    Tween old = Tween::LocalMoveX(t, 1.0f, 0.125f);
     Frames(2);  // ended; its slot is free for the next tween
-    Tween next = Tween::DOLocalMoveX(t, 5.0f, 1.0f);
+    Tween next = Tween::LocalMoveX(t, 5.0f, 1.0f);
     old.Kill(true);
     EXPECT_FALSE(old.IsActive());
     EXPECT_TRUE(next.IsActive());
@@ -197,13 +197,13 @@ TEST_F(TweenTest, KillAllOnTargetReachesOnlyThatObject) {
         Transform* t = Make();
         Transform* other = Make("other");
         int completes = 0, sequenceCalls = 0;
-        Tween::DOLocalMoveX(t, 4.0f, 1.0f).OnComplete([&] { ++completes; });
-        Tween::DOScale(t, 2.0f, 1.0f).OnComplete([&] { ++completes; });
+        Tween::LocalMoveX(t, 4.0f, 1.0f).OnComplete([&] { ++completes; });
+        Tween::Scale(t, 2.0f, 1.0f).OnComplete([&] { ++completes; });
         // A tween on t inside a sequence is killed too; the sequence (not on t) goes on.
-        Sequence::Create().Append(Tween::DOLocalMoveY(t, 3.0f, 1.0f)).AppendCallback([&] { ++sequenceCalls; });
-        Tween keep = Tween::DOLocalMoveX(other, 4.0f, 1.0f);
+        Sequence::Create().Append(Tween::LocalMoveY(t, 3.0f, 1.0f)).AppendCallback([&] { ++sequenceCalls; });
+        Tween keep = Tween::LocalMoveX(other, 4.0f, 1.0f);
         Frames(2);
-        EXPECT_EQ(Tween::DOKill(t, complete), 3);
+        EXPECT_EQ(Tween::KillOn(t, complete), 3);
         EXPECT_FALSE(Tween::IsTweening(t));
         EXPECT_TRUE(keep.IsActive());
         const Vector3 pos = t->localPosition(), scale = t->localScale();
@@ -230,7 +230,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensQuietly) {
     int calls = 0;
     auto* go = GameObject::Create("dying");
     auto* owner = go->AddComponent<Owner>(&calls);
-    Tween move = Tween::DOLocalMoveX(go->transform(), 1.0f, 1.0f).OnUpdate([owner] { ++*owner->calls; });
+    Tween move = Tween::LocalMoveX(go->transform(), 1.0f, 1.0f).OnUpdate([owner] { ++*owner->calls; });
     int hp = 10;
     Tween number = Tween::To(owner, [&hp] { return hp; }, [owner, &hp](int v) { hp = v; ++*owner->calls; }, 0, 1.0f)
                        .OnComplete([owner] { *owner->calls += 100; });
@@ -239,7 +239,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensQuietly) {
     // A sequence with no owner still ends once an object it animates is gone.
     auto* shown = GameObject::Create("shown");
     Sequence banner = Sequence::Create()
-                          .Append(Tween::DOScale(shown->transform(), 1.0f, 0.25f))
+                          .Append(Tween::Scale(shown->transform(), 1.0f, 0.25f))
                           .AppendInterval(1.0f)
                           .AppendCallback([&calls] { calls += 10000; });
     // A callback that destroys the owner at once stops the callbacks after it.
@@ -266,7 +266,7 @@ TEST_F(TweenTest, ShakeReturnsToTheOriginalScaleAndRepeatsForASeed) {
         e.log().SetConsole(false);
         Transform* t = GameObject::Create("avatar")->transform();
         t->SetLocalScale({1.2f, 1.2f, 1.2f});
-        Tween::DOShakeScale(t, 1.0f, 0.05f, vibrato, randomness, true);
+        Tween::ShakeScale(t, 1.0f, 0.05f, vibrato, randomness, true);
         std::vector<Vector3> seen;
         for (int i = 0; i < 9; ++i) {
             e.Step(1, kDt);
@@ -313,13 +313,13 @@ TEST_F(TweenTest, ColourAndFadeThroughGetterAndSetter) {
     Color img{1, 1, 1, 0};
     auto get = [&] { return img; };
     auto set = [&](Color c) { img = c; };
-    Tween::DOFade(owner, get, set, 1.0f, 0.5f).SetEase(Ease::Linear);
+    Tween::Fade(owner, get, set, 1.0f, 0.5f).SetEase(Ease::Linear);
     Frames(2);
     EXPECT_FLOAT_EQ(img.a, 0.5f);
     img.r = 0.25f;
     Frames(2);
     EXPECT_EQ(img, (Color{0.25f, 1, 1, 1}));
-    Tween::DOColor(owner, get, set, Color{86 / 255.0f, 1, 54 / 255.0f, 1}, 0.125f);
+    Tween::ColorTo(owner, get, set, Color{86 / 255.0f, 1, 54 / 255.0f, 1}, 0.125f);
     Frames(1);
     EXPECT_EQ(img, (Color{86 / 255.0f, 1, 54 / 255.0f, 1}));
 }
@@ -327,8 +327,8 @@ TEST_F(TweenTest, ColourAndFadeThroughGetterAndSetter) {
 TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheGameGoesOn) {
     Transform* a = Make("a");
     Transform* b = Make("b");
-    Tween::DOLocalMoveX(a, 1.0f, 0.125f).OnComplete([] { throw std::runtime_error("handler broke"); });
-    Tween::DOLocalMoveX(b, 1.0f, 0.25f);
+    Tween::LocalMoveX(a, 1.0f, 0.125f).OnComplete([] { throw std::runtime_error("handler broke"); });
+    Tween::LocalMoveX(b, 1.0f, 0.25f);
     Frames(2);
     EXPECT_TRUE(engine.log().Contains("handler broke"));
     EXPECT_FLOAT_EQ(b->localPosition().x, 1.0f);
@@ -338,8 +338,8 @@ TEST_F(TweenTest, KillFromInsideItsOwnCallbacksIsSafe) {
     // A projectile's flight ends by killing every tween on its transform from the completion callback;
     // a damage number's sequence kills itself from its last callback.
     Transform* t = Make();
-    Tween::DOScale(t, 3.0f, 1.0f);
-    Tween::DOLocalMoveZ(t, 1.0f, 0.25f).OnComplete([t] { Tween::DOKill(t); });
+    Tween::Scale(t, 3.0f, 1.0f);
+    Tween::LocalMoveZ(t, 1.0f, 0.25f).OnComplete([t] { Tween::KillOn(t); });
     Sequence sq;
     int after = 0;
     sq = Sequence::Create().AppendInterval(0.125f).AppendCallback([&] { sq.Kill(); }).AppendCallback([&] { ++after; });
@@ -347,7 +347,7 @@ TEST_F(TweenTest, KillFromInsideItsOwnCallbacksIsSafe) {
     Transform* u = Make("u");
     int completes = 0;
     Tween self;
-    self = Tween::DOLocalMoveX(u, 2.0f, 1.0f).OnUpdate([&] { self.Complete(); }).OnComplete([&] { ++completes; });
+    self = Tween::LocalMoveX(u, 2.0f, 1.0f).OnUpdate([&] { self.Complete(); }).OnComplete([&] { ++completes; });
     Frames(4);
     EXPECT_FALSE(Tween::IsTweening(t));
     EXPECT_LT(t->localScale().x, 3.0f);
@@ -359,8 +359,8 @@ TEST_F(TweenTest, KillFromInsideItsOwnCallbacksIsSafe) {
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
     Transform* a = Make("a");
     Transform* b = Make("b");
-    Tween::DOLocalMoveX(a, 1.0f, 0.25f);
-    Tween::DOLocalMoveX(b, 1.0f, 0.25f).SetUpdate(true);
+    Tween::LocalMoveX(a, 1.0f, 0.25f);
+    Tween::LocalMoveX(b, 1.0f, 0.25f).SetUpdate(true);
     engine.SetTimeScale(0.0f);
     Frames(2);
     EXPECT_FLOAT_EQ(a->localPosition().x, 0.0f);
@@ -373,12 +373,12 @@ TEST_F(TweenTest, RunningAndEndingTweensAllocateNothing) {
     for (int i = 0; i < 200; ++i) ts.push_back(Make());
     int done = 0, hp = 0;
     for (int i = 0; i < 200; ++i) {
-        if (i % 2) Tween::DOLocalMove(ts[size_t(i)], {1, 2, 3}, 0.125f * float(1 + i % 7)).OnComplete([&] { ++done; });
-        else Tween::DOScale(ts[size_t(i)], 2.0f, 0.125f * float(1 + i % 5));
+        if (i % 2) Tween::LocalMove(ts[size_t(i)], {1, 2, 3}, 0.125f * float(1 + i % 7)).OnComplete([&] { ++done; });
+        else Tween::Scale(ts[size_t(i)], 2.0f, 0.125f * float(1 + i % 5));
     }
-    Tween::DOShakeScale(ts[0], 0.5f, 0.3f);
+    Tween::ShakeScale(ts[0], 0.5f, 0.3f);
     Tween::To(ts[1], [&] { return hp; }, [&](int v) { hp = v; }, 50, 0.5f);
-    Sequence::Create().Append(Tween::DOLocalMoveY(ts[2], 1.5f, 0.25f)).AppendInterval(0.125f).AppendCallback([&] { ++done; });
+    Sequence::Create().Append(Tween::LocalMoveY(ts[2], 1.5f, 0.25f)).AppendInterval(0.125f).AppendCallback([&] { ++done; });
     Frames(1);  // first steps start the tweens
     corvane::testkit::AllocationCounter count;
     count.Start();

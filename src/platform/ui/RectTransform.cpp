@@ -52,10 +52,10 @@ void RectTransform::Refresh(bool keepLocalPosition) {
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Refresh();
 }
 
-void RectTransform::OnParentChanged(bool worldPositionStays) {
-    // Without worldPositionStays the local position is still the one measured against the old parent,
+void RectTransform::OnParentChanged(bool keepWorldPosition) {
+    // Without keepWorldPosition the local position is still the one measured against the old parent,
     // so Refresh's reconcile (against the old anchor point) reads the anchored position correctly.
-    Refresh(worldPositionStays);
+    Refresh(keepWorldPosition);
 }
 
 Vector2 RectTransform::anchoredPosition() const {

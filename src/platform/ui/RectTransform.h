@@ -9,7 +9,7 @@
 // The local position stays the plain Transform's: code that moves the object through Transform (tweens,
 // SetPosition) moves the rectangle, and anchoredPosition reads the new place. When the parent's
 // rectangle changes, anchoredPosition is kept and the children follow. Re-parenting keeps the world
-// position with worldPositionStays, else the anchored position (as Instantiate(model, parent) wants).
+// position with keepWorldPosition, else the anchored position (as Instantiate(model, parent) wants).
 // A RectTransform whose parent is not one treats the parent's rectangle as empty at its origin.
 // Widgets lie in the x-y plane; they may be scaled and turned about z.
 #pragma once
@@ -65,7 +65,7 @@ public:
     bool ContainsScreenPoint(Vector2 screen) const;
 
 protected:
-    void OnParentChanged(bool worldPositionStays) override;
+    void OnParentChanged(bool keepWorldPosition) override;
 
 private:
     Rect ParentRect() const;

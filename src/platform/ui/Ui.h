@@ -26,7 +26,7 @@
 //                                                      // interactable, CanvasGroups, active state
 //   EventSystem::current().ClickOn(go);                // a tap at its centre, as a player would:
 //                                                      // also fails when something covers it
-//   DOFade(panel->GetComponent<Image>(), 0.8f, 0.3f);  // tweens of colours and alphas
+//   Fade(panel->GetComponent<Image>(), 0.8f, 0.3f);  // tweens of colours and alphas
 //
 // For drawing, EventSystem::ForEachGraphic walks every visible graphic back to front with its
 // canvas-group alpha and clip rectangle; RectTransform::worldRect() is where it goes on screen (pixels,

@@ -77,7 +77,7 @@ TEST_F(RectTransformTest, MovesThroughThePlainTransformAreKept) {
     GameObject* content = Make("content", {0, 1}, {1, 1}, {0, 400}, {0, 0}, {0.5f, 1});
     GameObject* cell = Make("cell", {0, 1}, {0, 1}, {100, 100}, {60, -60}, {0.5f, 0.5f}, content);
     // Tweens move widgets by their local position.
-    Tween::DOLocalMoveY(cell->transform(), cell->transform()->localPosition().y - 200, 0.1f);
+    Tween::LocalMoveY(cell->transform(), cell->transform()->localPosition().y - 200, 0.1f);
     engine.RunFor(0.2f);
     EXPECT_NEAR(RT(cell)->anchoredPosition().y, -260, 1e-3f);
     cell->transform()->SetPosition(cell->transform()->position() + Vector3{-10, 0, 0});

@@ -16,9 +16,9 @@ TEST_F(UiTweensTest, FadesAndColoursReachTheirEndValues) {
     auto* group = page->AddComponent<CanvasGroup>();
     group->SetAlpha(0);
 
-    DOFade(bg, 0.8f, 0.3f);
-    DOColor(text, {86 / 255.0f, 1, 54 / 255.0f, 1}, 0.1f);
-    DOFade(group, 1, 0.1f);
+    Fade(bg, 0.8f, 0.3f);
+    ColorTo(text, {86 / 255.0f, 1, 54 / 255.0f, 1}, 0.1f);
+    Fade(group, 1, 0.1f);
     engine.RunFor(0.05f);
     EXPECT_GT(group->alpha(), 0);
     EXPECT_LT(group->alpha(), 1);
@@ -32,18 +32,18 @@ TEST_F(UiTweensTest, FillTweenAndKillByWidget) {
     auto* process = Box("process", {100, 20})->AddComponent<Image>();
     process->SetType(Image::Type::Filled);
     process->SetFillAmount(0);
-    DOFillAmount(process, 1, 1.0f).SetEase(Ease::Linear);
+    FillTo(process, 1, 1.0f).SetEase(Ease::Linear);
     engine.RunFor(0.5f);
     EXPECT_NEAR(process->fillAmount(), 0.5f, 0.05f);
     EXPECT_NEAR(process->FilledFraction().width, process->fillAmount(), 1e-6f);
-    EXPECT_EQ(Tween::DOKill(process), 1);
+    EXPECT_EQ(Tween::KillOn(process), 1);
     const float stopped = process->fillAmount();
     engine.RunFor(1);
     EXPECT_EQ(process->fillAmount(), stopped);
 
     // A tween on a widget that goes away ends quietly.
     auto* tip = Box("tipText", {100, 20})->AddComponent<Text>();
-    DOFade(tip, 0, 1).OnComplete([] { FAIL() << "completed on a destroyed widget"; });
+    Fade(tip, 0, 1).OnComplete([] { FAIL() << "completed on a destroyed widget"; });
     GameObject::Destroy(tip->gameObject());
     engine.RunFor(1.5f);
 }
