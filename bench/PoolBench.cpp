@@ -12,9 +12,7 @@ namespace {
 struct Payload : Component {
     float damage = 0;
     void OnEnable() override { damage = 1; }
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 constexpr int kPairs = 10000;

@@ -100,8 +100,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kUpdatePhase; }
 
 private:
     void Enter(EGameState state);

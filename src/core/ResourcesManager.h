@@ -34,8 +34,7 @@ public:
     void ReleaseAll();
 
     void Update() override;
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kUpdatePhase; }
 
 private:
     void LoadAsync(const std::string& assetName, platform::AssetKind assetType, IResourceListener* listener);

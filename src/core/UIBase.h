@@ -17,9 +17,7 @@ public:
     // Refreshes the panel's contents; runs at every show.
     virtual void UpdateInfo() {}
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

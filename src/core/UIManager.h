@@ -34,9 +34,7 @@ public:
     // (logged), and the name can be requested again.
     void OnLoaded(const std::string& assetName, const std::shared_ptr<platform::Asset>& asset) override;
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

@@ -123,8 +123,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnApplicationQuit() override;
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kUpdatePhase; }
 
 private:
     // Writes savaData and hands it to the game server client, as at quit and on the debug key.

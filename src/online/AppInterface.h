@@ -20,9 +20,7 @@ public:
     // Posts the save record `jsonStr`; when `isLogining`, the login goes on with the pid lookup.
     virtual void UploadSavedData(const std::string& jsonStr, bool isLogining);
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

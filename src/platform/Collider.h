@@ -31,9 +31,7 @@ public:
 
     void OnEnable() final;
     void OnDisable() final;
-    bool WantsUpdate() const final { return false; }
-    bool WantsFixedUpdate() const final { return false; }
-    bool WantsLateUpdate() const final { return false; }
+    uint8_t FramePhases() const final { return kNoFramePhase; }
 
 protected:
     explicit Collider(Shape s) : shape_(s) {}

@@ -14,6 +14,7 @@
 // GetComponent<T> is defined in GameObject.h; include that to use it.
 // Deactivating an object stops every routine started on its components; disabling one component does not.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,15 @@ class Collider;
 class Coroutine;
 class Routine;
 using CoroutineRef = std::shared_ptr<Coroutine>;
+
+// Bits of Component::FramePhases().
+enum FramePhase : uint8_t {
+    kNoFramePhase = 0,
+    kFixedUpdatePhase = 1,
+    kUpdatePhase = 2,
+    kLateUpdatePhase = 4,
+    kAllFramePhases = 7,
+};
 
 class Component : public Object {
 public:
@@ -64,11 +74,12 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
-    // Which hooks a class overrides is not visible at run time, so components that need
-    // per-frame calls say so; the engine then skips the rest cheaply.
-    virtual bool WantsUpdate() const { return true; }
-    virtual bool WantsFixedUpdate() const { return true; }
-    virtual bool WantsLateUpdate() const { return true; }
+    // The per-frame phases this class takes part in, stated once (a mask of FramePhase bits). The
+    // engine reads it when the component is added and calls no other per-frame hook. The default is
+    // every phase, so a component that overrides Update is never skipped by surprise; components
+    // that need fewer say so, for example `return kUpdatePhase;`.
+    virtual uint8_t FramePhases() const { return kAllFramePhases; }
+    bool TakesPart(uint8_t phase) const { return (phases_ & phase) != 0; }
 
 private:
     friend class GameObject;
@@ -79,6 +90,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     int updateIndex_ = -1;        // position in the engine's behaviour list
+    uint8_t phases_ = kAllFramePhases;  // FramePhases(), read once when added
 };
 
 }  // namespace corvane::platform

@@ -91,6 +91,7 @@ void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
 }
 
 void Engine::AddBehaviour(Component* c) {
+    c->phases_ = c->FramePhases();
     c->updateIndex_ = int(behaviours_.size());
     behaviours_.push_back(c);
 }
@@ -194,7 +195,7 @@ void Engine::Frame(float dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->WantsFixedUpdate() || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kFixedUpdatePhase) || !c->isActiveAndEnabled()) continue;
             Guard("FixedUpdate", [c] { c->FixedUpdate(); });
         }
         for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterFixedStep", [&] { systems_[i]->AfterFixedStep(); });
@@ -211,7 +212,7 @@ void Engine::Frame(float dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->WantsUpdate() || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kUpdatePhase) || !c->isActiveAndEnabled()) continue;
             Guard("Update", [c] { c->Update(); });
         }
     }
@@ -221,7 +222,7 @@ void Engine::Frame(float dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->WantsLateUpdate() || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kLateUpdatePhase) || !c->isActiveAndEnabled()) continue;
             Guard("LateUpdate", [c] { c->LateUpdate(); });
         }
     }

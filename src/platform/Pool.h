@@ -131,9 +131,7 @@ public:
     SubPool* SubPoolOf(const GameObject* instance) const;
     int spawnedCount() const;
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     friend class PoolRegistry;

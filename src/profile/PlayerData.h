@@ -94,9 +94,7 @@ public:
     // --- engine hooks ---
     void Start() override;      // subscribes AdWatched
     void OnDestroy() override;  // unsubscribes, then the singleton's own destruction
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
     // ============================================================================================
     // Attribute and buff operations (GetAttr, GetBuffValue, AddBuffDic, AddBuff, DesBuffDic, DesBuff,

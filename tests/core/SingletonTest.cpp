@@ -31,9 +31,7 @@ class Manager : public MonoSingleton<Manager> {
 public:
     void Initialize() override { ++g_counts.initialize; }
     void DeInitialize() override { ++g_counts.deinitialize; }
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 class MonoSingletonTest : public ::testing::Test {

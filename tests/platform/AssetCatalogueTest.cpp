@@ -257,7 +257,7 @@ TEST_F(AssetCatalogueTest, RoutineAwaitsAHandle) {
 
 struct Tagged : Component {
     int id = 0;
-    bool WantsUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kFixedUpdatePhase | kLateUpdatePhase; }
 };
 
 TEST_F(AssetCatalogueTest, ModelsInstantiateAndCopiesRunTheFactoryAgain) {

@@ -35,9 +35,7 @@ struct Toucher : Component {
         log->push_back(tag + ">" + other->gameObject()->name());
         if (onEnter) onEnter(*this, other);
     }
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 struct Thrower : Component {

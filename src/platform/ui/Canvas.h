@@ -36,9 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     Vector2 reference_{1080, 1920};

@@ -30,9 +30,7 @@ public:
     // Folds this group into the state of the groups above it (for walks that go down the tree).
     State Apply(const State& above) const;
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     float alpha_ = 1;

@@ -20,8 +20,7 @@ public:
     void Fit();
     void LateUpdate() override { Fit(); }
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kLateUpdatePhase; }
 
 private:
     FitMode horizontal_ = FitMode::Unconstrained;

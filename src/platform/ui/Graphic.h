@@ -36,9 +36,7 @@ public:
     // raycastTarget are the event system's business).
     virtual bool Raycast(Vector2 screen) const;
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 protected:
     Graphic() = default;

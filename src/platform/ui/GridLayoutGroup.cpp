@@ -11,13 +11,13 @@
 namespace corvane::platform {
 
 namespace {
-bool TakesPart(Transform* c) { return c->gameObject()->activeInHierarchy() && RectTransform::Of(c); }
+bool IsLaidOut(Transform* c) { return c->gameObject()->activeInHierarchy() && RectTransform::Of(c); }
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 }  // namespace
 
 int GridLayoutGroup::ActiveChildCount() const {
     int n = 0;
-    for (Transform* c : transform()->children()) n += TakesPart(c) ? 1 : 0;
+    for (Transform* c : transform()->children()) n += IsLaidOut(c) ? 1 : 0;
     return n;
 }
 
@@ -101,7 +101,7 @@ void GridLayoutGroup::ApplyLayout() {
 
     int i = 0;
     for (Transform* c : transform()->children()) {
-        if (!TakesPart(c)) continue;
+        if (!IsLaidOut(c)) continue;
         auto* child = RectTransform::Of(c);
         int px, py;
         if (startAxis_ == Axis::Horizontal) {

@@ -44,8 +44,7 @@ public:
     void ApplyLayout();
     void LateUpdate() override { ApplyLayout(); }
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kLateUpdatePhase; }
 
 private:
     int ActiveChildCount() const;

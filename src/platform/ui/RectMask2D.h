@@ -6,9 +6,7 @@ namespace corvane::platform {
 
 class RectMask2D : public Component {
 public:
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 }  // namespace corvane::platform

@@ -56,8 +56,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void LateUpdate() override;
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kLateUpdatePhase; }
 
 private:
     struct Bounds {

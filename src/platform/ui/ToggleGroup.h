@@ -26,9 +26,7 @@ public:
     void RegisterToggle(Toggle* t);
     void UnregisterToggle(Toggle* t);
 
-    bool WantsUpdate() const override { return false; }
-    bool WantsFixedUpdate() const override { return false; }
-    bool WantsLateUpdate() const override { return false; }
+    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     std::vector<Ref<Toggle>> toggles_;
