@@ -2,16 +2,15 @@
 
 #include <ostream>
 
-#include "app/AssetSetup.h"
-#include "core/EventDefine.h"
-#include "core/EventDispatcher.h"
-#include "core/EventHandlers.h"
+#include "app/FirstScene.h"
+#include "core/UIManager.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "profile/PlayerData.h"
 
 namespace corvane {
@@ -23,19 +22,21 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     engine.log().SetConsoleShowsInfo(false);
     Application::Get().ApplyEnvironmentOverrides();
 
+    const auto stored = Prefs::Get().Find(ReadJson::kSavedDataKey);
+    const bool hadSave = stored && !stored->empty();
+
+    // The same first scene as in a window: loading screen, data hub, stored save, then home.
+    LoadFirstScene();
     AssetCatalogue& catalogue = AssetCatalogue::Get();
-    const int keys = RegisterShippedAssets(catalogue);
-    out << "assets: " << keys << " keys under " << catalogue.assetsRoot() << "\n";
-
-    int readyEvents = 0;
-    int readyKey = 0;
-    EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_LOADSCENE_RESOURCE_LOADED,
-                                                 EventHandlerFunction(&readyKey, [&] { ++readyEvents; }));
-
-    // The data hub is the first object of the first scene; it loads everything on its own.
-    GameObject* hub = GameObject::Create("ReadJson");
-    ReadJson* data = hub->AddComponent<ReadJson>();
-    const bool ready = engine.RunUntil([&] { return readyEvents > 0; }, options.maxSeconds);
+    out << "assets: " << catalogue.Keys(AssetKind::Text).size() + catalogue.Keys(AssetKind::Texture).size()
+        << " files under " << catalogue.assetsRoot() << "\n";
+    const bool ready = engine.RunUntil(
+        [&] {
+            auto* ui = UIManager::Existing();
+            return engine.activeSceneName() == "MainScene" && ui && ui->GetUIPanel("UIPanel/HomePanel");
+        },
+        options.maxSeconds);
+    ReadJson* data = ReadJson::Instance();
 
     ForEachTable([&](std::string_view key, auto type) {
         using R = typename decltype(type)::type;
@@ -45,7 +46,6 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
         << ", attributes indexed: " << data->AttributeDics.size() << ", icons: " << data->iconsArrived() << "/"
         << data->iconsNeeded() << "\n";
 
-    const bool hadSave = data->LoadLocalSave();
     PlayerData& profile = *PlayerData::Instance();
     out << "profile (" << (hadSave ? "stored" : "new") << ", " << Application::Get().persistentDataPath()
         << "): level " << profile.LV() << ", coins " << profile.CoinNum() << ", stage " << profile.UnlockLevel()
@@ -54,11 +54,10 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     if (options.bot)
         out << "bot: stages cannot be played yet (the battle is still being built); booted and loaded only\n";
 
-    EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_LOADSCENE_RESOURCE_LOADED,
-                                                    EventHandlerFunction(&readyKey, [] {}));
     engine.Quit();
     engine.Step(1);
-    out << (ready ? "start-up complete" : "start-up did not finish: see the log above") << "\n";
+    out << (ready ? "start-up complete: home scene shown" : "start-up did not reach the home scene: see the log above")
+        << "\n";
     return ready ? 0 : 1;
 }
 

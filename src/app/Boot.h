@@ -11,9 +11,9 @@ struct BootOptions {
     bool bot = false;          // asked to play a stage headless
 };
 
-// Boots headless: registers the shipped assets, creates the data hub, pumps frames until the tables
-// and icons are loaded, reads the stored profile, writes what it loaded to `out` and quits cleanly.
-// Returns 0 when everything loaded, 1 otherwise.
+// Boots headless through the same first scene as a window (loading screen, data hub, stored save),
+// pumps frames until the home scene shows its home panel, writes what it loaded to `out` and quits
+// cleanly. Returns 0 when home was reached, 1 otherwise.
 int RunHeadlessBoot(const BootOptions& options, std::ostream& out);
 
 }  // namespace corvane

@@ -1,0 +1,4 @@
+// The first scene of every run: the loading screen, the data hub, the file log, then the home scene.
+#pragma once
+
+namespace corvane { void LoadFirstScene(); }

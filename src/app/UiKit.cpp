@@ -1,0 +1,119 @@
+#include "app/UiKit.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/EventDefine.h"
+#include "core/EventDispatcher.h"
+#include "platform/AssetCatalogue.h"
+#include "platform/Texture.h"
+#include "platform/ui/RectTransform.h"
+
+namespace corvane::uikit {
+
+using namespace platform;
+
+GameObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
+    GameObject* go = GameObject::Create<RectTransform>(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    auto* rt = RectTransform::Of(go);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
+GameObject* Stretched(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::Create<RectTransform>(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    RectTransform::Of(go)->Stretch();
+    return go;
+}
+
+Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos,
+            const std::string& text, int fontSize, TextAnchor align) {
+    auto* t = Box(name, parent, anchor, size, pos)->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(fontSize);
+    t->SetAlignment(align);
+    t->SetColor(kCaptionColor);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+Image* Picture(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos,
+               std::shared_ptr<Sprite> sprite, Color color) {
+    auto* image = Box(name, parent, anchor, size, pos)->AddComponent<Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos,
+                   const std::string& caption, int fontSize, std::shared_ptr<Sprite> sprite, Color color) {
+    GameObject* go = Box(name, parent, anchor, size, pos);
+    auto* image = go->AddComponent<Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetColor(color);
+    auto* button = go->AddComponent<Button>();
+    button->SetTargetGraphic(image);
+    if (!caption.empty()) Label("Text", go->transform(), {0.5f, 0.5f}, size, {0, 0}, caption, fontSize);
+    AddTapSound(button);
+    return button;
+}
+
+Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
+    GameObject* go = Box(name, parent, anchor, size, pos);
+    auto* background = go->AddComponent<Image>();
+    background->SetColor({0.12f, 0.1f, 0.09f, 1});
+    GameObject* fillArea = Stretched("Fill Area", go->transform());
+    GameObject* fill = Stretched("Fill", fillArea->transform());
+    fill->AddComponent<Image>()->SetColor({0.95f, 0.75f, 0.3f, 1});
+    fill->GetComponent<Image>()->SetRaycastTarget(false);
+    GameObject* handleArea = Stretched("Handle Slide Area", go->transform());
+    GameObject* handle = Box("Handle", handleArea->transform(), {0, 0.5f}, {56, size.y + 30}, {0, 0});
+    auto* knob = handle->AddComponent<Image>();
+    knob->SetColor({1, 0.97f, 0.85f, 1});
+    auto* slider = go->AddComponent<Slider>();
+    slider->SetFillRect(RectTransform::Of(fill));
+    slider->SetHandleRect(RectTransform::Of(handle));
+    slider->SetTargetGraphic(knob);
+    slider->SetMinValue(0);
+    slider->SetMaxValue(1);
+    return slider;
+}
+
+void AddTapSound(Button* button) {
+    button->onClick.AddListener([] { EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("tapButton")); });
+}
+
+void AddTapSound(Toggle* toggle) {
+    toggle->onValueChanged.AddListener([](bool on) {
+        if (on) EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("tapButton"));
+    });
+}
+
+std::shared_ptr<Sprite> SpriteOf(const std::string& textureKey) {
+    auto texture = AssetCatalogue::Get().LoadNow<Texture>(textureKey);
+    if (!texture) return nullptr;
+    return Sprite::Create(texture);
+}
+
+std::shared_ptr<Sprite> FlatSprite(const std::string& name, Color fill, Color border, int width, int height,
+                                   int borderPx) {
+    auto byte = [](float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x < borderPx || y < borderPx || x >= width - borderPx || y >= height - borderPx;
+            const Color& c = edge ? border : fill;
+            uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
+        }
+    auto sprite = Sprite::Create(std::make_shared<Texture>(name, width, height, std::move(rgba)));
+    sprite->SetName(name);
+    return sprite;
+}
+
+}  // namespace corvane::uikit

@@ -1,0 +1,51 @@
+// The loading screen: a fill bar from 0 to 1 while the game gets ready, then the home scene.
+//
+// When it starts: fill 0, then a routine. With `waitForStartupData` (the first scene), it first waits
+// for the data hub: the tables and the icon textures move the bar to kDataShare, then
+// `onStartupDataReady` runs (the first scene reads the stored save there). Then it loads `sceneName`
+// and follows the load's progress once per frame until it is done; the bar ends at 1. A scene that
+// cannot be loaded leaves the player here with the reason and a retry button.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/AssetOperation.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace corvane {
+
+class LoadPanel : public platform::Component {
+public:
+    // Shares of the bar: tables, icons, then the scene.
+    static constexpr float kTablesShare = 0.3f;
+    static constexpr float kIconsShare = 0.5f;
+    static constexpr float kDataShare = kTablesShare + kIconsShare;
+    static constexpr const char* kFailedTip = "加载失败，请重试";
+
+    platform::Ref<platform::Image> process;  // the bar (a filled image)
+    platform::Ref<platform::Text> tips;      // what is loading, or why it failed
+    platform::Ref<platform::Button> retryBtn;
+    std::string sceneName = "MainScene";
+    bool waitForStartupData = false;
+    std::function<void()> onStartupDataReady;
+
+    // The share of the start-up data (tables, icons) that has arrived, 0..kDataShare.
+    static float StartupDataProgress();
+    static bool StartupDataReady();
+
+    void Start() override;
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+
+private:
+    platform::Routine Load();
+    void SetFill(float f);
+    platform::AssetHandle request_;
+    bool dataDone_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,46 @@
+#include "ui/home/InfoItem.h"
+
+#include "data/ReadJson.h"
+#include "platform/GameObject.h"
+
+namespace corvane {
+
+int InfoItem::BossRowCount() {
+    int n = 0;
+    for (const LevelHpConfig& row : ReadJson::Instance()->LevelHpConfigs) n += row.isBoss == 1 ? 1 : 0;
+    return n;
+}
+
+std::string InfoItem::ProgressText(int score, int bossRows) {
+    // Without boss rows a score is the stage alone (and nothing may be divided by 0).
+    if (bossRows <= 0) return "第" + std::to_string(score) + "关";
+    return "第" + std::to_string(score / bossRows) + "关 " + std::to_string(score % bossRows) + "/" +
+           std::to_string(bossRows);
+}
+
+void InfoItem::SetData(const playRankData& data, int index) {
+    _playRankData = data;
+    if (_mask) {
+        const char* colour = index == 0 ? kFirstColor : index == 1 ? kSecondColor : index == 2 ? kThirdColor : nullptr;
+        _mask->gameObject()->SetActive(colour != nullptr);
+        if (colour) _mask->SetColor(ReadJson::GetColor(colour));
+    }
+    if (_playerName) _playerName->SetText(data.Name);
+    if (_Level) _Level->SetText(ProgressText(data.Count, BossRowCount()));
+    if (_icon && !data.Head.empty()) {
+        const auto& sprites = AppInterface::Instance()->_playRankSprites;
+        auto it = sprites.find(data.Pid);
+        if (it != sprites.end() && it->second) _icon->SetTexture(it->second);
+    }
+    if (_lv) _lv->SetText(std::to_string(index + 1));
+}
+
+void InfoItem::SetPlayer(const std::string& name, const std::string& level,
+                         const std::shared_ptr<platform::Texture>& texture, const std::string& lv) {
+    if (_playerName) _playerName->SetText(name);
+    if (_Level) _Level->SetText(level);
+    if (_icon && texture) _icon->SetTexture(texture);
+    if (_lv) _lv->SetText(lv);
+}
+
+}  // namespace corvane

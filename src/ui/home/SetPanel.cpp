@@ -1,0 +1,56 @@
+#include "ui/home/SetPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/GameManager.h"
+#include "data/ReadJson.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+#include "profile/PlayerData.h"
+
+namespace corvane {
+
+float SetPanel::SliderValue(float stored) { return std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : 1.0f; }
+
+void SetPanel::Start() {
+    platform::Ref<SetPanel> self(this);
+    if (backPanel) backPanel->onClick.AddListener([self] {
+        if (self) self->Close();
+    });
+}
+
+void SetPanel::OnEnable() {
+    closing_ = false;
+    PlayerData* profile = PlayerData::Instance();
+    if (_YySlider) _YySlider->SetValueWithoutNotify(SliderValue(profile->MusicValue()));
+    if (_YxSlider) _YxSlider->SetValueWithoutNotify(SliderValue(profile->SoundValue()));
+}
+
+void SetPanel::Update() {
+    if (_YySlider && !closing_)
+        if (GameManager* gm = GameManager::Existing()) gm->UpdateBgAudio(_YySlider->value());
+}
+
+void SetPanel::Close() {
+    if (closing_) return;
+    closing_ = true;
+    // Both volumes in one save: one player action, one stored change.
+    SaveData& record = ReadJson::Instance()->savaData;
+    if (_YySlider) record.MusicValue = _YySlider->value();
+    if (_YxSlider) record.SoundValue = _YxSlider->value();
+    PlayerData::Instance()->SavaDataByWxStorage();
+    if (GameManager* gm = GameManager::Existing()) gm->SetBgAudio();
+
+    if (auto* background = GetComponent<platform::Image>()) {
+        platform::Color c = background->color();
+        c.a = 0;
+        background->SetColor(c);
+    }
+    platform::Ref<platform::GameObject> panel(gameObject());
+    platform::Tween::Scale(transform(), 0.0f, kCloseSeconds).OnComplete([panel] {
+        if (panel) panel->SetActive(false);
+    });
+}
+
+}  // namespace corvane

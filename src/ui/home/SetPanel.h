@@ -1,0 +1,41 @@
+// The settings panel: music and sound-effect volume.
+//
+// Each time it becomes active the sliders show the stored volumes (clamped to 0..1, so an edited save
+// cannot put a slider out of its range). While it is open, the home music follows the music slider
+// every frame (a live preview, nothing stored). The back button stores both volumes as one save,
+// applies the stored music volume, clears the panel's dimmed background, shrinks it away in 0.3 s
+// and deactivates it.
+#pragma once
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+
+namespace corvane {
+
+class SetPanel : public platform::Component {
+public:
+    static constexpr const char* kName = "UIPanel/SetPanel";
+    static constexpr float kCloseSeconds = 0.3f;
+
+    platform::Ref<platform::Button> backPanel;
+    platform::Ref<platform::Slider> _YySlider;  // music
+    platform::Ref<platform::Slider> _YxSlider;  // sound effects
+    platform::Ref<platform::GameObject> _StationPanel;  // the stage select that opened it (not read)
+
+    // A stored volume as a slider can show it: 0..1, and 1 for a value that is not a number.
+    static float SliderValue(float stored);
+
+    void Close();
+
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    uint8_t FramePhases() const override { return platform::kUpdatePhase; }
+
+private:
+    bool closing_ = false;
+};
+
+}  // namespace corvane
