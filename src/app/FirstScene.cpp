@@ -37,8 +37,9 @@ constexpr const char* kAudioPoolKey = "AudioPool";
 
 void RegisterGameAssets() {
     AssetCatalogue& catalogue = AssetCatalogue::Get();
-    RegisterShippedAssets(catalogue);
-    RegisterHomeScene(catalogue);
+    // What the program (or a test) registered already stays as it is.
+    if (!catalogue.Contains("box", AssetKind::Text)) RegisterShippedAssets(catalogue);
+    if (!catalogue.Contains("MainScene", AssetKind::Scene)) RegisterHomeScene(catalogue);
     if (!catalogue.Contains("StationScene", AssetKind::Scene)) RegisterStationScene(catalogue);
 }
 
@@ -95,6 +96,7 @@ void BuildLoadingScreen() {
     panel->process = process;
     panel->tips = Label("tips", panelGo->transform(), {0.5f, 0.5f}, {960, 140}, {0, -660}, "", 40);
     panel->retryBtn = MakeButton("retryBtn", panelGo->transform(), {0.5f, 0.5f}, {320, 120}, {0, -820}, "重试", 48);
+    panel->retryBtn->gameObject()->SetActive(false);  // only after a failed load
     panel->sceneName = "MainScene";
     panel->waitForStartupData = true;
     panel->onStartupDataReady = LoadStoredSave;

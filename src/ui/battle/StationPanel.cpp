@@ -129,6 +129,7 @@ void StationPanel::OpenSubPanel(platform::GameObject* panel, const char* what) {
     }
     panel->SetActive(true);
     platform::Transform* t = panel->transform();
+    platform::Tween::KillOn(t);  // a close still running would switch it off again
     t->SetLocalScale(platform::Vector3::zero());
     Ref<platform::GameObject> target(panel);
     platform::Tween::Scale(t, 1.0f, kPopSeconds).OnComplete([target] {

@@ -13,7 +13,8 @@ namespace corvane {
 
 float SetPanel::SliderValue(float stored) { return std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : 1.0f; }
 
-void SetPanel::Start() {
+void SetPanel::Awake() {
+    // Wired as soon as the panel first shows, so a tap in its first frame already closes it.
     platform::Ref<SetPanel> self(this);
     if (backPanel) backPanel->onClick.AddListener([self] {
         if (self) self->Close();
@@ -47,6 +48,8 @@ void SetPanel::Close() {
         c.a = 0;
         background->SetColor(c);
     }
+    // A close while the panel still pops in: the pop's end must not dim it again.
+    platform::Tween::KillOn(transform());
     platform::Ref<platform::GameObject> panel(gameObject());
     platform::Tween::Scale(transform(), 0.0f, kCloseSeconds).OnComplete([panel] {
         if (panel) panel->SetActive(false);

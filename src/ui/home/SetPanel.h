@@ -29,7 +29,7 @@ public:
 
     void Close();
 
-    void Start() override;
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     uint8_t FramePhases() const override { return platform::kUpdatePhase; }

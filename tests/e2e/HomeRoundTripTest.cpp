@@ -1,0 +1,81 @@
+// A player's loop, headless: home -> stage select -> a stage -> settled as won -> home, where the next
+// stage is unlocked and selectable; and the next start of the program still has it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/SceneLoader.h"
+#include "platform/ui/EventSystem.h"
+#include "testkit/HomeWorld.h"
+
+using namespace corvane;
+using platform::GameObject;
+
+namespace {
+
+// What the stage's win settles into the profile before it goes home (the win screen's part).
+void WinTheStage() {
+    PlayerData* profile = PlayerData::Instance();
+    if (profile->CurrentLevel() + 1 > profile->UnlockLevel()) profile->SetUnlockLevel(profile->CurrentLevel() + 1);
+    SceneLoader::Load("MainScene");
+}
+
+struct StagesPlayed {
+    int count = 0;
+    int lastLevel = 0;
+};
+
+void UseBareStage(testkit::HomeWorld& home, StagesPlayed& played) {
+    home.RegisterStationScene([&played] {
+        ++played.count;
+        played.lastLevel = PlayerData::Instance()->CurrentLevel();
+        GameObject::Create("BareStage");
+    });
+}
+
+bool Tap(platform::Button* b) { return platform::EventSystem::current().ClickOn(b->gameObject()); }
+
+TEST(HomeRoundTrip, WinningAStageUnlocksTheNextAndARestartKeepsIt) {
+    const std::filesystem::path folder = testkit::ReadJsonWorld::NewFolder();
+    {
+        testkit::HomeWorld home(21, folder, false);
+        StagesPlayed played;
+        UseBareStage(home, played);
+        ASSERT_TRUE(home.Boot()) << home.Problems();
+        EXPECT_EQ(home.station()->StationIndex(), 1);
+
+        for (int stage = 1; stage <= 2; ++stage) {
+            StationPanel* select = home.station();
+            EXPECT_EQ(select->StationIndex(), stage) << "centred on the newest stage";
+            ASSERT_TRUE(select->startBtn->interactable());
+            ASSERT_TRUE(Tap(select->startBtn.Get())) << "the start button is where a player taps";
+            ASSERT_TRUE(home.RunUntilScene("StationScene")) << home.Problems();
+            EXPECT_EQ(played.lastLevel, stage);
+            WinTheStage();
+            ASSERT_TRUE(home.RunUntilHome()) << home.Problems();
+            EXPECT_EQ(home.profile()->UnlockLevel(), stage + 1);
+            EXPECT_EQ(home.ActivePanels(), "00100");
+        }
+        EXPECT_EQ(played.count, 2);
+
+        // Stage 3 is selectable, stage 4 is not; stage 1 can be replayed.
+        StationPanel* select = home.station();
+        EXPECT_EQ(select->StationIndex(), 3);
+        ASSERT_TRUE(Tap(select->rightBtn.Get()));
+        EXPECT_FALSE(select->startBtn->interactable());
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(select->leftBtn.Get()));
+        EXPECT_EQ(select->StationIndex(), 1);
+        EXPECT_TRUE(select->startBtn->interactable());
+        EXPECT_EQ(home.Problems(), "");
+    }
+    {
+        testkit::HomeWorld again(22, folder, true);
+        ASSERT_TRUE(again.Boot()) << again.Problems();
+        EXPECT_EQ(again.profile()->UnlockLevel(), 3) << "the stored profile survived the restart";
+        EXPECT_EQ(again.station()->StationIndex(), 3);
+        EXPECT_TRUE(again.station()->startBtn->interactable());
+        EXPECT_EQ(again.profile()->BoxItem_GK().size(), 3u);
+    }
+}
+
+}  // namespace
