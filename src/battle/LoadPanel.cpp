@@ -5,6 +5,7 @@
 #include "battle/SceneLoader.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace corvane {
@@ -40,6 +41,11 @@ void LoadPanel::Start() {
     StartCoroutine(Load());
 }
 
+void LoadPanel::OnDestroy() {
+    if (!logHandler_) return;
+    if (platform::Engine* engine = platform::Engine::Current()) engine->log().RemoveHandler(logHandler_);
+}
+
 void LoadPanel::SetFill(float f) {
     if (process) process->SetFillAmount(f);
 }
@@ -50,11 +56,19 @@ platform::Routine LoadPanel::Load() {
         base = kDataShare;
         if (!dataDone_) {
             if (tips) tips->SetText("正在加载资源…");
+            platform::Ref<LoadPanel> self(this);
+            logHandler_ = platform::Engine::Get().log().AddHandler(
+                [self](const std::string& message, const std::string&, platform::LogType type) {
+                    if (type != platform::LogType::Exception || !self || self->dataDone_ || !self->tips) return;
+                    self->tips->SetText(std::string(kDataFailedTip) + "\n" + message);
+                });
             while (!StartupDataReady()) {
                 SetFill(StartupDataProgress());
                 co_await platform::NextFrame{};
             }
             dataDone_ = true;
+            platform::Engine::Get().log().RemoveHandler(logHandler_);
+            logHandler_ = 0;
             SetFill(kDataShare);
             if (onStartupDataReady) onStartupDataReady();
         }

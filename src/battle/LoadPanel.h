@@ -4,7 +4,9 @@
 // for the data hub: the tables and the icon textures move the bar to kDataShare, then
 // `onStartupDataReady` runs (the first scene reads the stored save there). Then it loads `sceneName`
 // and follows the load's progress once per frame until it is done; the bar ends at 1. A scene that
-// cannot be loaded leaves the player here with the reason and a retry button.
+// cannot be loaded leaves the player here with the reason and a retry button. A table that cannot be
+// read stops the start-up for good (nothing loads it again): the screen then says so instead of
+// filling no further without a word.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,6 +28,7 @@ public:
     static constexpr float kIconsShare = 0.5f;
     static constexpr float kDataShare = kTablesShare + kIconsShare;
     static constexpr const char* kFailedTip = "加载失败，请重试";
+    static constexpr const char* kDataFailedTip = "游戏数据加载失败，请重新安装游戏";
 
     platform::Ref<platform::Image> process;  // the bar (a filled image)
     platform::Ref<platform::Text> tips;      // what is loading, or why it failed
@@ -39,6 +42,7 @@ public:
     static bool StartupDataReady();
 
     void Start() override;
+    void OnDestroy() override;
     uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
@@ -46,6 +50,7 @@ private:
     void SetFill(float f);
     platform::AssetHandle request_;
     bool dataDone_ = false;
+    int logHandler_ = 0;  // watches for a start-up routine that failed, while the data loads
 };
 
 }  // namespace corvane

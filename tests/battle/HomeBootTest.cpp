@@ -207,3 +207,20 @@ TEST_F(HomeBootTest, TipsPopTheBannerAndTheMusicFollowsTheStoredVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HomeBootBadData, ATableThatCannotBeReadIsShownOnTheLoadingScreen) {
+    testkit::HomeWorld home;
+    home.data.OverrideTable("level", "[{\"id\": \"not a number\"}]");
+    LoadFirstScene();
+    auto* panel = GameObject::FindObjectOfType<LoadPanel>();
+    ASSERT_NE(panel, nullptr);
+    home.engine().RunFor(2);
+    EXPECT_EQ(home.engine().activeSceneName(), "") << "no home without its tables";
+    EXPECT_NE(panel->tips->text().find(LoadPanel::kDataFailedTip), std::string::npos) << panel->tips->text();
+    EXPECT_NE(panel->tips->text().find("level"), std::string::npos) << "the notice names the table";
+    EXPECT_LT(panel->process->fillAmount(), LoadPanel::kDataShare);
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "ui/home/HomePanel.h"
 
 #include "battle/GameManager.h"
+#include "core/EventDefine.h"
+#include "core/EventDispatcher.h"
+#include "core/EventHandlers.h"
 #include "data/ReadJson.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -25,6 +28,19 @@ void HomePanel::Start() {
     if (tianfuBtn) tianfuBtn->onClick.AddListener([] { GameManager::Instance()->Tips(kTalentTip, 1); });
     TurnOn(PlayerData::Instance()->isOpenRank ? kRankTab : kStationTab);
     isInited = true;
+}
+
+namespace {
+constexpr int kStripEvents[] = {EventDefine::EVENT_LV_ADD, EventDefine::EVENT_COIN_ADD, EventDefine::EVENT_EXP_ADD};
+}  // namespace
+
+void HomePanel::OnEnable() {
+    for (int id : kStripEvents) EventDispatcher::Instance().AddEventListener(id, EventHandlerFunction(this, &HomePanel::Refresh));
+}
+
+void HomePanel::OnDisable() {
+    for (int id : kStripEvents)
+        EventDispatcher::Instance().RemoveEventListener(id, EventHandlerFunction(this, &HomePanel::Refresh));
 }
 
 void HomePanel::OnShow() {

@@ -6,6 +6,7 @@
 // "暂未开放天赋功能". Then tab 3 (ranking) is turned on when the profile asks for it (isOpenRank),
 // otherwise tab 2 (stage select).
 // Every later show turns tab 2 on again, and every show empties the profile's buff table.
+// While shown, the strip follows the profile's level, coin and experience events.
 #pragma once
 #include <memory>
 #include <string>
@@ -48,8 +49,11 @@ public:
     void SetPanel(int index);
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void Refresh() { UpdateInfo(); }
     void StyleTab(int index, bool on);
     void TurnOn(int index);
 };

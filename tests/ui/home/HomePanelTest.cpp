@@ -78,16 +78,21 @@ TEST_F(HomePanelTest, TheTalentButtonOnlyTellsTalentsAreNotOpen) {
     EXPECT_EQ(home.ActivePanels(), before);
 }
 
-TEST_F(HomePanelTest, TheStripShowsLevelCoinsAndExperience) {
-    home.profile()->SetCoinNum(321);
-    UIManager::Instance()->ShowUIPanel("UIPanel/HomePanel");
+TEST_F(HomePanelTest, TheStripShowsLevelCoinsAndExperienceAndFollowsThem) {
     HomePanel* panel = home.home();
-    EXPECT_EQ(panel->coin->text(), "321");
+    EXPECT_EQ(panel->coin->text(), "0");
     EXPECT_EQ(panel->level->text(), "1级");
-    const int need = ReadJson::Instance()->LvItemDatas.at(0).exp;
+    home.profile()->SetCoinNum(321);
+    EXPECT_EQ(panel->coin->text(), "321") << "a purchase at home shows at once";
+    home.profile()->SetLV(3);
+    EXPECT_EQ(panel->level->text(), "3级");
+    const int need = ReadJson::Instance()->LvItemDatas.at(2).exp;
     home.profile()->SetExp(need / 2);
-    panel->UpdateInfo();
     EXPECT_NEAR(panel->exp->size(), float(need / 2) / float(need), 1e-6);
+    // Hidden, it listens no more.
+    UIManager::Instance()->HideUIPanel("UIPanel/HomePanel");
+    home.profile()->SetCoinNum(5);
+    EXPECT_EQ(panel->coin->text(), "321");
 }
 
 TEST_F(HomePanelTest, EveryButtonAndTabPlaysTheTapSound) {
