@@ -176,3 +176,34 @@ TEST_F(SetPanelTest, StoredVolumesOutsideTheRangeAreClampedForTheSliders) {
 }
 
 }  // namespace
+
+#include "testkit/AllocationCounter.h"
+
+namespace {
+
+TEST_F(HomePanelTest, AnIdleHomeFrameAllocatesNothing) {
+    if (!testkit::AllocationCounter::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
+    home.engine().RunFor(1);  // pops and slides settle
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"stage select", [] {}},
+        {"ranking", [&] { home.home()->bottomToggles.at(3)->Click(); }},
+        {"settings open", [&] {
+             home.home()->bottomToggles.at(2)->Click();
+             home.station()->setBtn->Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        home.engine().RunFor(1);
+        testkit::AllocationCounter count;
+        count.Start();
+        home.engine().Step(60);
+        EXPECT_EQ(count.Stop(), 0) << c.what;
+    }
+}
+
+}  // namespace
