@@ -137,7 +137,7 @@ GameObject* BuildStationPanel() {
     RectTransform::Of(root)->Stretch();
     Transform* t = root->transform();
     auto* panel = root->AddComponent<StationPanel>();
-    Label("Title", t, kTop, {700, 90}, {0, -300}, "选择关卡", 64);
+    Label("Title", t, kTop, {440, 90}, {0, -300}, "选择关卡", 64);  // between the sub-panel buttons
 
     GameObject* cards = Box("Cards", t, kCentre, {1080, 480}, {0, 330});
     auto* row = cards->AddComponent<UIAnimation>();
