@@ -271,7 +271,7 @@ void RegisterHomeModels(AssetCatalogue& catalogue) {
     catalogue.RegisterModel(homekeys::kInfoItem, BuildInfoItem);
     catalogue.RegisterModel(homekeys::kRankPanel, BuildRankPanel);
     catalogue.RegisterModel(homekeys::kSetPanel, BuildSetPanel);
-    catalogue.RegisterModel(homekeys::kHomeMusic, BuildHomeMusic);
+    if (!catalogue.Contains(homekeys::kHomeMusic, AssetKind::Model)) catalogue.RegisterModel(homekeys::kHomeMusic, BuildHomeMusic);
 }
 
 }  // namespace corvane

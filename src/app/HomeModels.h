@@ -21,13 +21,16 @@ inline constexpr const char* kBlessPanel = "UIPanel/BlessPanel";   // built by t
 inline constexpr const char* kSignInPanel = "UIPanel/SignInPanel"; // built by the reward screens
 inline constexpr const char* kInfoItem = "UIPanel/RankPanel/InfoItem";
 inline constexpr const char* kStationItem = "UIPanel/StationPanel/StationItem";
-inline constexpr const char* kHomeMusic = "MainSceneBgMusic";  // model, and the audio clip it plays if any
+// The home music object. The sound models own this key; until they are in the build, a silent
+// stand-in (playing the audio clip of the same key, if there is one) is registered under it.
+inline constexpr const char* kHomeMusic = "MainBgMusic";
 // Art keys (registered by RegisterHomeModels): "stage/<file stem>" for assets/art/stage/*.png.
 inline constexpr const char* kStageArtPrefix = "stage/";
 inline constexpr const char* kChestTabArt = "home/chest_tab";
 }  // namespace homekeys
 
-// Registers the models above and the stage art textures.
+// Registers the models above and the stage art textures (the home music only when no other model
+// holds its key).
 void RegisterHomeModels(platform::AssetCatalogue& catalogue);
 
 }  // namespace corvane
