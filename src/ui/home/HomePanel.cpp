@@ -26,7 +26,11 @@ void HomePanel::Start() {
         StyleTab(i, bottomToggles[size_t(i)]->isOn());
     }
     if (tianfuBtn) tianfuBtn->onClick.AddListener([] { GameManager::Instance()->Tips(kTalentTip, 1); });
-    TurnOn(PlayerData::Instance()->isOpenRank ? kRankTab : kStationTab);
+    // The wish holds for this one visit: home from the prepare screen later is the stage select again.
+    PlayerData* profile = PlayerData::Instance();
+    const bool openRank = profile->isOpenRank;
+    profile->isOpenRank = false;
+    TurnOn(openRank ? kRankTab : kStationTab);
     isInited = true;
 }
 

@@ -3,8 +3,8 @@
 //
 // Start: each tab toggle, when it turns on, shows its panel; in both directions its background is
 // the on/off sprite and its caption (child 1) "#fff8ab"/"#a68e64". The talent button shows the tip
-// "暂未开放天赋功能". Then tab 3 (ranking) is turned on when the profile asks for it (isOpenRank),
-// otherwise tab 2 (stage select).
+// "暂未开放天赋功能". Then tab 3 (ranking) is turned on when the profile asks for it (isOpenRank, a
+// wish for this one visit, cleared here), otherwise tab 2 (stage select).
 // Every later show turns tab 2 on again, and every show empties the profile's buff table.
 // While shown, the strip follows the profile's level, coin and experience events.
 #pragma once

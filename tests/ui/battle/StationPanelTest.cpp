@@ -162,6 +162,10 @@ TEST_F(StationPanelTest, SubPanelsPopInAndMissingOnesAreOnlyLogged) {
     EXPECT_EQ(settings->transform()->localScale(), (Vector3{1, 1, 1}));
     EXPECT_FLOAT_EQ(settings->GetComponent<platform::Image>()->color().a, 100 / 255.0f);
 
+    auto& catalogue = platform::AssetCatalogue::Get();
+    if (catalogue.Contains("UIPanel/BlessPanel", platform::AssetKind::Model) ||
+        catalogue.Contains("UIPanel/SignInPanel", platform::AssetKind::Model))
+        return;  // the reward screens are in this build: ARegisteredBlessingPanelIsOpenedByItsButton covers them
     EXPECT_EQ(s->blessPanel.Get(), nullptr);
     home.engine().log().ClearRecent();
     EXPECT_TRUE(s->blessBtn->Click());

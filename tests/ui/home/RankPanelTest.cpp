@@ -167,8 +167,8 @@ TEST_F(RankPanelTest, ComingHomeFromTheSettlementsRankingChoiceOpensTheRankingTa
     EXPECT_EQ(home.ActivePanels(), "00010");
     EXPECT_TRUE(home.home()->bottomToggles.at(3)->isOn());
 
-    home.profile()->isOpenRank = false;
-    ASSERT_TRUE(home.GoHome()) << home.Problems();
+    EXPECT_FALSE(home.profile()->isOpenRank) << "a wish for one visit";
+    ASSERT_TRUE(home.GoHome()) << home.Problems();  // home again, say from the prepare screen
     EXPECT_EQ(home.ActivePanels(), "00100");
 }
 
