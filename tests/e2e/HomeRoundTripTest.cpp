@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "battle/SceneLoader.h"
+#include "platform/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/EventSystem.h"
 #include "testkit/HomeWorld.h"
 
@@ -76,6 +78,37 @@ TEST(HomeRoundTrip, WinningAStageUnlocksTheNextAndARestartKeepsIt) {
         EXPECT_TRUE(again.station()->startBtn->interactable());
         EXPECT_EQ(again.profile()->BoxItem_GK().size(), 3u);
     }
+}
+
+// The same loop through the input service, as a window's mouse feeds it: a tap where each control is.
+TEST(HomeRoundTrip, ThePointerPlaysTheSameLoop) {
+    testkit::HomeWorld home(23);
+    StagesPlayed played;
+    UseBareStage(home, played);
+    ASSERT_TRUE(home.Boot()) << home.Problems();
+    auto tapAt = [&](GameObject* go) {
+        platform::Input::Get().Tap(platform::RectTransform::Of(go)->worldRect().center());
+        home.engine().Step(3);
+    };
+    home.engine().RunFor(1);
+    tapAt(home.home()->bottomToggles.at(3)->gameObject());
+    EXPECT_EQ(home.ActivePanels(), "00010");
+    tapAt(home.home()->bottomToggles.at(2)->gameObject());
+    EXPECT_EQ(home.ActivePanels(), "00100");
+    tapAt(home.station()->rightBtn->gameObject());
+    EXPECT_EQ(home.station()->StationIndex(), 2);
+    EXPECT_FALSE(home.station()->startBtn->interactable()) << "stage 2 is still locked";
+    home.engine().RunFor(0.6f);
+    tapAt(home.station()->leftBtn->gameObject());
+    EXPECT_EQ(home.station()->StationIndex(), 1);
+    home.engine().RunFor(0.6f);
+    tapAt(home.station()->startBtn->gameObject());
+    ASSERT_TRUE(home.RunUntilScene("StationScene")) << home.Problems();
+    EXPECT_EQ(played.lastLevel, 1);
+    WinTheStage();
+    ASSERT_TRUE(home.RunUntilHome()) << home.Problems();
+    EXPECT_EQ(home.station()->StationIndex(), 2);
+    EXPECT_TRUE(home.station()->startBtn->interactable());
 }
 
 }  // namespace
