@@ -64,7 +64,7 @@ void PlaceDataHub() {
 void LoadStoredSave() {
     auto stored = Prefs::Get().Find(ReadJson::kSavedDataKey);
     if (!stored || stored->empty()) {
-        Debug::Log("未获取到本地存档");
+        Debug::Log("未获取到本地存档，不上传存档数据");
         return;
     }
     if (ReadJson::Instance()->LoadLocalSave()) {
