@@ -10,6 +10,7 @@
 #include "platform/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/SaveJson.h"
 #include "testkit/HomeWorld.h"
@@ -204,6 +205,42 @@ TEST_F(HomePanelTest, AnIdleHomeFrameAllocatesNothing) {
         home.engine().Step(60);
         EXPECT_EQ(count.Stop(), 0) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The equipment and chest screens are built elsewhere: when their models are in the catalogue, the
+// home scene puts them at tab 0 and 1; until then an empty panel holds each place.
+TEST(HomeContentPanels, RegisteredEquipmentAndChestScreensTakeTheirTabs) {
+    testkit::HomeWorld home;
+    auto& catalogue = platform::AssetCatalogue::Get();
+    for (const char* key : {"UIPanel/EquipPanel", "UIPanel/BoxPanel"})
+        catalogue.RegisterModel(key, [key] {
+            auto* go = platform::GameObject::Create<platform::RectTransform>(std::string(key).substr(8) + "Model");
+            go->AddComponent<platform::Image>();
+            return go;
+        });
+    ASSERT_TRUE(home.Boot()) << home.Problems();
+    EXPECT_EQ(home.panel(0)->name(), "EquipPanelModel");
+    EXPECT_EQ(home.panel(1)->name(), "BoxPanelModel");
+    EXPECT_EQ(home.panel(4)->name(), "TalentPanel");
+    EXPECT_EQ(platform::RectTransform::Of(home.panel(0))->worldRect(), (platform::Rect{0, 0, 1080, 1920}))
+        << "a content panel fills the screen";
+    home.home()->bottomToggles.at(1)->Click();
+    EXPECT_EQ(home.ActivePanels(), "01000");
+}
+
+TEST(HomeContentPanels, WithoutThemEmptyPanelsKeepTheIndexes) {
+    testkit::HomeWorld home;
+    ASSERT_TRUE(home.Boot()) << home.Problems();
+    auto& catalogue = platform::AssetCatalogue::Get();
+    if (catalogue.Contains("UIPanel/EquipPanel", platform::AssetKind::Model)) GTEST_SKIP() << "the equipment screen is built";
+    EXPECT_EQ(home.panel(0)->name(), "EquipPanel");
+    EXPECT_EQ(home.panel(0)->transform()->childCount(), 0);
+    home.home()->bottomToggles.at(0)->Click();
+    EXPECT_EQ(home.ActivePanels(), "10000");
 }
 
 }  // namespace
