@@ -148,6 +148,10 @@ void PlayerData::SetHpInGame(int v) {
 // --- device save and lifecycle ---------------------------------------------------------------------
 
 void PlayerData::SavaDataByWxStorage() {
+    if (changeDepth_ > 0) {
+        changeWantsSave_ = true;  // made once when the outermost change ends
+        return;
+    }
     SaveJson::Write(Record(), saveText_);
     // The saved line means the text is on the disk; a failed write stays in the store's memory and goes
     // out with its next successful write, so say that instead of reporting a save.
@@ -156,6 +160,35 @@ void PlayerData::SavaDataByWxStorage() {
     } else {
         platform::Debug::LogError(std::string("PlayerData: \"") + kSavedDataKey +
                                   "\" could not be stored on the device; it is kept in memory for the next save");
+    }
+}
+
+void PlayerData::ChangeTogether(const std::function<void()>& changes) {
+    if (changeDepth_ > 0) {
+        ++changeDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{changeDepth_};
+        changes();
+        return;
+    }
+    const std::string before = SaveJson::Write(Record());
+    changeDepth_ = 1;
+    changeWantsSave_ = false;
+    try {
+        changes();
+    } catch (...) {
+        changeDepth_ = 0;
+        changeWantsSave_ = false;
+        Record() = SaveJson::Read(before);
+        platform::Debug::LogError("PlayerData: a change failed part way; the profile is as it was before it");
+        throw;
+    }
+    changeDepth_ = 0;
+    if (changeWantsSave_) {
+        changeWantsSave_ = false;
+        SavaDataByWxStorage();
     }
 }
 

@@ -1,0 +1,78 @@
+#include "ui/equipment/MergeFinish.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/ReadJson.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "profile/PlayerData.h"
+#include "ui/TapSound.h"
+#include "ui/equipment/EquipFramePanel.h"
+#include "ui/equipment/EquipTexts.h"
+#include "ui/equipment/PopupText.h"
+
+namespace corvane {
+
+void MergeFinish::Start() {
+    if (bound_) return;
+    bound_ = true;
+    OnTap(BackButton.Get(), [] {
+        if (EquipFramePanel* page = EquipFramePanel::Existing()) page->HideMergeFinish();
+    });
+}
+
+void MergeFinish::OnEnable() { MergeAll(); }
+
+int MergeFinish::MergeAll() {
+    EquipTexts::ClearChildren(Content.Get());
+    number = 0;
+    while (MergeOnce()) {
+    }
+    if (infoText) infoText->SetText("你合成" + std::to_string(number) + "件装备，获得了以下装备");
+    return number;
+}
+
+bool MergeFinish::MergeOnce() {
+    PlayerData* profile = PlayerData::Instance();
+    std::vector<EquipMentPtr> group;
+    for (const EquipMentPtr& e : profile->Equipment_Has()) {
+        if (e->GetEnhance() != 0 || e->qualityInt == 5) continue;
+        std::vector<EquipMentPtr> g = e->GetPopup();
+        if (g.size() > 2) {
+            group = std::move(g);
+            break;
+        }
+    }
+    if (group.empty()) return false;
+    const int type = group[0]->_weaponTable ? group[0]->_weaponTable->type : 0;
+    std::vector<weaponTable> kinds;
+    for (const weaponTable& k : ReadJson::Instance()->WeaponTables)
+        if (k.type == type) kinds.push_back(k);
+    // [0, n - 1): the last kind of the type is never drawn (one kind gives kind 0).
+    const int pick = platform::Engine::Get().random().Range(0, int(kinds.size()) - 1);
+    EquipMentPtr made;
+    profile->ChangeTogether([&] {
+        made = profile->CreatEquip(kinds.at(size_t(pick)), group[0]->qualityInt + 1);
+        std::vector<EquipMentPtr> bag = profile->Equipment_Has();
+        for (size_t i = 0; i < 3; ++i) {
+            auto it = std::find(bag.begin(), bag.end(), group[i]);
+            if (it != bag.end()) bag.erase(it);
+        }
+        profile->SetEquipment_Has(std::move(bag));
+        profile->SavaDataByWxStorage();
+    });
+    if (lineTemplate && Content) {
+        platform::GameObject* line = platform::GameObject::Instantiate(lineTemplate.Get(), Content.Get());
+        line->SetActive(true);
+        if (auto* t = line->GetComponent<PopupText>())
+            t->SetData(std::to_string(made->_weaponLv ? made->_weaponLv->lv : 0) + "级" +
+                       (made->_weaponTable ? TextOf(made->_weaponTable->name) : std::string()));
+    }
+    number += 3;
+    return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#include "ui/equipment/Mix_popup.h"
+
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "profile/PlayerData.h"
+#include "ui/TapSound.h"
+#include "ui/equipment/EquipFramePanel.h"
+
+namespace corvane {
+
+void Mix_popup::Start() {
+    if (bound_) return;
+    bound_ = true;
+    auto back = [] {
+        if (EquipFramePanel* page = EquipFramePanel::Existing()) page->HideMixPopup();
+    };
+    OnTap(backButton.Get(), back);
+    OnTap(back1Button.Get(), back);
+    platform::Ref<Mix_popup> self(this);
+    OnTap(popupButton.Get(), [self] {
+        if (self) self->OnMerge();
+    });
+}
+
+bool Mix_popup::CanMerge() {
+    for (const EquipMentPtr& e : PlayerData::Instance()->Equipment_Has()) {
+        if (e->GetEnhance() != 0 || e->qualityInt == 5) continue;
+        if (e->GetPopup().size() > 2) return true;
+    }
+    platform::Debug::Log(kNothingLog);
+    return false;
+}
+
+void Mix_popup::OnMerge() {
+    if (!CanMerge()) return;
+    EquipFramePanel* page = EquipFramePanel::Existing();
+    if (!page) return;
+    page->ShowMergeFinish();
+    page->HideMixPopup();
+}
+
+}  // namespace corvane
