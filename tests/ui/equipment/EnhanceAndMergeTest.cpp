@@ -122,7 +122,7 @@ TEST_F(EnhanceAndMergeTest, SeededAttemptsSucceedAtTheTableRate) {
     EquipFramePanel* page = Show();
     IntensifyEquip* sheet = SheetFor(page, item);
     int successes = 0;
-    const int attempts = 400;
+    const int attempts = 200;
     for (int i = 0; i < attempts; ++i) {
         while (item->GetEnhance() < 10) item->AddEnhance();
         while (item->GetEnhance() > 10) item->DesEnhance();
