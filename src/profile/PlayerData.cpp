@@ -173,7 +173,14 @@ void PlayerData::ChangeTogether(const std::function<void()>& changes) {
         changes();
         return;
     }
-    const std::string before = SaveJson::Write(Record());
+    // What to put back on failure: the record (its lists hold the same item objects) and each item's
+    // values, so that screens holding an item still hold the right one afterwards.
+    const SaveData before = Record();
+    std::vector<std::pair<EquipMentPtr, EquipMent>> items;
+    items.reserve(before.Equipment_Has.size() + before.equipment_Equiped.size());
+    for (const auto* list : {&before.Equipment_Has, &before.equipment_Equiped})
+        for (const EquipMentPtr& item : *list)
+            if (item) items.emplace_back(item, *item);
     changeDepth_ = 1;
     changeWantsSave_ = false;
     try {
@@ -181,7 +188,8 @@ void PlayerData::ChangeTogether(const std::function<void()>& changes) {
     } catch (...) {
         changeDepth_ = 0;
         changeWantsSave_ = false;
-        Record() = SaveJson::Read(before);
+        for (auto& [item, values] : items) *item = values;
+        Record() = before;
         platform::Debug::LogError("PlayerData: a change failed part way; the profile is as it was before it");
         throw;
     }

@@ -91,8 +91,9 @@ public:
     // record and send their events as always, but the device save is held back and made once at the end
     // (when anything asked for one), so a failure or a kill of the program between the steps leaves the
     // device with all of them or none. If `changes` throws, the live record is put back as it was when
-    // the change began (items are read back from that text, so they are new objects), nothing is stored
-    // and the exception goes on. Calls nest: only the outermost one stores (or puts back).
+    // the change began (the same item objects, their values put back; items made inside are dropped),
+    // nothing is stored and the exception goes on. Calls nest: only the outermost one stores (or puts
+    // back); a nested failure that the outer changes catch stays in the outer change.
     void ChangeTogether(const std::function<void()>& changes);
     // True while a ChangeTogether is running.
     bool InChange() const { return changeDepth_ > 0; }

@@ -60,7 +60,8 @@ TEST_F(ChangeTogetherTest, AFailurePartWayPutsTheProfileBackAndStoresNothing) {
     EXPECT_EQ(SaveJson::Write(tables->savaData), before);  // coins, bag and enhancement as they were
     EXPECT_EQ(profile->CoinNum(), 100);
     ASSERT_EQ(profile->Equipment_Has().size(), 1u);
-    EXPECT_EQ(profile->Equipment_Has()[0]->GetEnhance(), 1);
+    EXPECT_EQ(profile->Equipment_Has()[0], kept);  // the same object, its values put back
+    EXPECT_EQ(kept->GetEnhance(), 1);
     EXPECT_TRUE(w.Logged(platform::LogType::Error, "as it was before"));
     // And the next change works as usual.
     profile->SetCoinNum(5);

@@ -34,7 +34,7 @@ void EquipItem::SetData(const EquipMentPtr& item) {
         iconImage->SetTexture(tables.FindIcon(std::to_string(show)));  // a missing icon shows none
     }
     if (gradeText) gradeText->SetText((item->_weaponLv ? std::to_string(item->_weaponLv->lv) : std::string("0")) + "级");
-    if (qualityText) qualityText->SetText(item->GetEnhance() != 0 ? "+" + std::to_string(item->GetEnhance()) : std::string());
+    if (qualityText) qualityText->SetText(item->GetEnhance() != 0 ? std::string("+").append(std::to_string(item->GetEnhance())) : std::string());
     if (quality) {
         const size_t q = size_t(item->qualityInt);
         quality->SetSprite(q < tables.qualityImage.size() ? tables.qualityImage[q] : nullptr);

@@ -72,7 +72,7 @@ void IntensifyEquip::Refresh() {
     if (iconImage) iconImage->SetTexture(tables.FindIcon(std::to_string(item->_weaponTable ? item->_weaponTable->show : 0)));
     if (gradeText)
         gradeText->SetText("等级：" + std::to_string(LevelOf(*item)) + "<color=#56FF36>" +
-                           (enhance != 0 ? "+" + std::to_string(enhance) : std::string()) + "</color>");
+                           (enhance != 0 ? std::string("+").append(std::to_string(enhance)) : std::string()) + "</color>");
     if (infoText) infoText->SetText(item->_weaponTable ? TextOf(item->_weaponTable->tips) : std::string());
     if (equipNameText) {
         equipNameText->SetText(item->_weaponTable ? TextOf(item->_weaponTable->name) : std::string());

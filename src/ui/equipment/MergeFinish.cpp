@@ -1,6 +1,8 @@
 #include "ui/equipment/MergeFinish.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "data/ReadJson.h"
@@ -35,17 +37,25 @@ int MergeFinish::MergeAll() {
     return number;
 }
 
+std::vector<EquipMentPtr> MergeFinish::FirstGroup() {
+    // Grouped in one walk instead of a GetPopup per candidate, which would be quadratic in the bag.
+    using Key = std::tuple<int, int, int>;
+    std::map<Key, std::vector<EquipMentPtr>> groups;
+    std::vector<Key> order;
+    for (const EquipMentPtr& e : PlayerData::Instance()->Equipment_Has()) {
+        if (e->GetEnhance() != 0 || !e->_weaponLv || !e->_weaponTable) continue;  // rowless items merge with nothing
+        const Key key{e->_weaponLv->lv, e->qualityInt, e->_weaponTable->type};
+        groups[key].push_back(e);
+        if (e->qualityInt != 5) order.push_back(key);
+    }
+    for (const Key& key : order)
+        if (groups[key].size() > 2) return groups[key];
+    return {};
+}
+
 bool MergeFinish::MergeOnce() {
     PlayerData* profile = PlayerData::Instance();
-    std::vector<EquipMentPtr> group;
-    for (const EquipMentPtr& e : profile->Equipment_Has()) {
-        if (e->GetEnhance() != 0 || e->qualityInt == 5) continue;
-        std::vector<EquipMentPtr> g = e->GetPopup();
-        if (g.size() > 2) {
-            group = std::move(g);
-            break;
-        }
-    }
+    const std::vector<EquipMentPtr> group = FirstGroup();
     if (group.empty()) return false;
     const int type = group[0]->_weaponTable ? group[0]->_weaponTable->type : 0;
     std::vector<weaponTable> kinds;

@@ -5,6 +5,7 @@
 // program at any point leaves the device with whole passes only: never an item lost or doubled.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -28,6 +29,10 @@ public:
 
     // Runs every pass now; returns the number of items consumed.
     int MergeAll();
+    // The merge group of the first candidate (an unenhanced bag item below quality 5, in bag order)
+    // whose group - the unenhanced bag items of its level, quality and type in bag order, as
+    // EquipMent::GetPopup gives them - holds three or more; empty when there is none.
+    static std::vector<EquipMentPtr> FirstGroup();
     // One pass; false when no group is left.
     bool MergeOnce();
     int consumed() const { return number; }

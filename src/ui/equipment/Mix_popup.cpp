@@ -5,6 +5,7 @@
 #include "profile/PlayerData.h"
 #include "ui/TapSound.h"
 #include "ui/equipment/EquipFramePanel.h"
+#include "ui/equipment/MergeFinish.h"
 
 namespace corvane {
 
@@ -23,10 +24,7 @@ void Mix_popup::Start() {
 }
 
 bool Mix_popup::CanMerge() {
-    for (const EquipMentPtr& e : PlayerData::Instance()->Equipment_Has()) {
-        if (e->GetEnhance() != 0 || e->qualityInt == 5) continue;
-        if (e->GetPopup().size() > 2) return true;
-    }
+    if (!MergeFinish::FirstGroup().empty()) return true;
     platform::Debug::Log(kNothingLog);
     return false;
 }

@@ -51,14 +51,14 @@ void SignInItem::SetData(const SevenSignInItemData& row) {
     }
     if (row.itemId1 != 0) {
         coinValue = row.itemNum1;
-        if (platform::Text* c = Caption(coin_slot.Get())) c->SetText("x" + std::to_string(row.itemNum1));
+        if (platform::Text* c = Caption(coin_slot.Get())) c->SetText(std::string("x").append(std::to_string(row.itemNum1)));
     } else {
         coinValue = 0;
         if (coin_slot) coin_slot->SetActive(false);
     }
     if (row.itemId2 != 0) {
         expValue = row.itemNum2;
-        if (platform::Text* c = Caption(exp_slot.Get())) c->SetText("x" + std::to_string(row.itemNum2));
+        if (platform::Text* c = Caption(exp_slot.Get())) c->SetText(std::string("x").append(std::to_string(row.itemNum2)));
     } else {
         expValue = 0;
         if (exp_slot) exp_slot->SetActive(false);

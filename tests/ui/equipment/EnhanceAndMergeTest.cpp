@@ -208,6 +208,27 @@ TEST_F(EnhanceAndMergeTest, UnequalOrEnhancedItemsAreRefusedAndThePopupStays) {
     EXPECT_FALSE(page->_MixPopup->gameObject()->activeSelf());
 }
 
+TEST_F(EnhanceAndMergeTest, TheMergeGroupSearchMatchesAPlainWalkOverGetPopup) {
+    // The plain rule: the first candidate in bag order whose GetPopup holds more than two items.
+    auto plain = [&]() -> std::vector<EquipMentPtr> {
+        for (const EquipMentPtr& e : profile->Equipment_Has())
+            if (e->GetEnhance() == 0 && e->qualityInt != 5)
+                if (auto g = e->GetPopup(); g.size() > 2) return g;
+        return {};
+    };
+    auto& random = w.engine().random();
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        profile->SetEquipment_Has({});
+        const int n = random.Range(0, 40);
+        for (int i = 0; i < n; ++i) {
+            EquipMentPtr e = Make(random.Range(0, 24), random.Range(1, 6), random.Range(1, 3));
+            if (random.Range(0, 5) == 0) e->AddEnhance();
+        }
+        EXPECT_EQ(MergeFinish::FirstGroup(), plain());
+    }
+}
+
 // --- a merge when the program stops at any write --------------------------------------------------
 
 // The items of a stored save text by id, bag and worn list together.
