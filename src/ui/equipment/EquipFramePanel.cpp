@@ -77,7 +77,8 @@ void EquipFramePanel::UpdateEquips() {
         (*holder)->SetData(worn, nullptr);
         if (auto* item = cell->GetComponent<EquipItem>()) item->SetData(worn);
     }
-    if (infinityGridLayoutGroup) {
+    // A page switched off meanwhile refills its grid when it is shown again.
+    if (infinityGridLayoutGroup && infinityGridLayoutGroup->isActiveAndEnabled()) {
         Ref<EquipFramePanel> self(this);
         infinityGridLayoutGroup->updateChildrenCallback = [self](int index, Transform* cell) {
             if (self) self->UpdateChildrenCallback(index, cell);

@@ -126,7 +126,8 @@ void IntensifyEquip::Refresh() {
         materialNumber->SetText(std::string("<color=") + (PlayerData::Instance()->CoinNum() < cost ? "#FF4F4F" : "#63FB4D") + ">" +
                                 std::to_string(cost) + "</color>");
     if (successText && size_t(enhance) < tables.WeaponIntensifies.size())
-        successText->SetText(platform::ToString(tables.WeaponIntensifies[size_t(enhance)].successRate * 100) + "%");
+        // 15 digits, so that 0.13 x 100 reads "13" and not its last binary digit.
+        successText->SetText(platform::FormatGeneral(tables.WeaponIntensifies[size_t(enhance)].successRate * 100, 15) + "%");
 }
 
 void IntensifyEquip::Intensify() {

@@ -143,9 +143,12 @@ TEST_F(EnhanceAndMergeTest, ValueLinesAndTheTopLevel) {
     EXPECT_EQ(Lines(sheet)[0].rfind(TextOf(main.text), 0), 0u);
     EXPECT_NE(Lines(sheet)[0].find(" -> "), std::string::npos);
     EXPECT_EQ(sheet->gradeText->displayedText(), "等级：1");
+    EXPECT_EQ(sheet->successText->text(), "100%");
 
     // 19 -> 20 succeeds: the enhance button and the cost area go, one line without an arrow stays.
     for (int i = 0; i < 19; ++i) item->AddEnhance();
+    sheet->SetData(item);
+    EXPECT_EQ(sheet->successText->text(), "13%");  // 0.13 as shipped
     SetRate(19, 1, 0);
     profile->SetCoinNum(100000);
     sheet->SetData(item);
