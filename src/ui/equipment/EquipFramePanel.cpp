@@ -10,6 +10,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
@@ -74,7 +75,7 @@ void EquipFramePanel::UpdateEquips() {
             rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             rt->SetAnchoredPosition({0, 0});
         }
-        (*holder)->SetData(worn, nullptr);
+        (*holder)->SetData(worn, (*holder)->MyImage ? (*holder)->MyImage->sprite() : nullptr);
         if (auto* item = cell->GetComponent<EquipItem>()) item->SetData(worn);
     }
     // A page switched off meanwhile refills its grid when it is shown again.

@@ -104,6 +104,7 @@ TEST_F(EquipFramePanelTest, OneTouchWearingWearsTheBestScoreOfEachTypeAndEarlier
     EquipMentPtr strongSword = profile->CreatEquip(Kind(101), 2);
     EquipMentPtr armourA = profile->CreatEquip(Kind(201), 1);
     EquipMentPtr armourB = profile->CreatEquip(Kind(201), 1);  // the same score as A
+    ASSERT_EQ(armourA->GetScore(), armourB->GetScore());
     EquipFramePanel* page = Show();
     page->PutOnEquips(weakSword);  // worn items compete too
     const int saves = Saves();
@@ -114,9 +115,9 @@ TEST_F(EquipFramePanelTest, OneTouchWearingWearsTheBestScoreOfEachTypeAndEarlier
     ASSERT_EQ(worn.size(), 2u);
     EXPECT_NE(std::find(worn.begin(), worn.end(), strongSword), worn.end());
     const auto bag = profile->Equipment_Has();
-    const EquipMentPtr firstArmourInBag = std::find(worn.begin(), worn.end(), armourA) != worn.end() ? armourA : armourB;
-    // Of the two equal armours, the one earlier in the bag order went on.
-    EXPECT_NE(std::find(bag.begin(), bag.end(), firstArmourInBag == armourA ? armourB : armourA), bag.end());
+    // Of the two equal armours, the one earlier in the bag order (A, added first) went on.
+    EXPECT_NE(std::find(worn.begin(), worn.end(), armourA), worn.end());
+    EXPECT_NE(std::find(bag.begin(), bag.end(), armourB), bag.end());
     EXPECT_NE(std::find(bag.begin(), bag.end(), weakSword), bag.end());
     EXPECT_EQ(Shown(page->AtkText), std::to_string(int(GetAttribute::Getatk())));
     EXPECT_EQ(Shown(page->HpText), std::to_string(int(GetAttribute::GetHp())));
