@@ -2,8 +2,9 @@
 //
 // Persistent properties read and write ReadJson::Instance()->savaData (whatever record is live, so a
 // loaded save is followed without any event). Every persistent setter except SetPId stores the whole
-// record on the device (SavaDataByWxStorage) before it returns; SetLV, SetCoinNum and SetExp first send
-// their event, so listeners already see the new value when they run. There are no range checks.
+// record on the device (SavaDataByWxStorage) before it returns (inside ChangeTogether: once, at its end);
+// SetLV, SetCoinNum and SetExp first send their event, so listeners already see the new value when they
+// run. There are no range checks.
 #pragma once
 #include <functional>
 #include <map>

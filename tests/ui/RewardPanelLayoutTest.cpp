@@ -58,6 +58,15 @@ public:
     }
 };
 
+TEST_F(RewardPanelLayoutTest, TheShippedAssetsRegisterThePanelModelsAndChestPictures) {
+    auto& catalogue = AssetCatalogue::Get();
+    for (const char* key : {"UIPanel/EquipPanel", "UIPanel/BoxPanel", "UIPanel/SignInPanel", "UIPanel/BlessPanel",
+                            "UIPanel/GMPanel", "GMItem"})
+        EXPECT_TRUE(catalogue.Contains(key, AssetKind::Model)) << key;
+    for (int q : {1, 2, 3, 4, 5, 7}) EXPECT_TRUE(catalogue.Contains("chest/chest_" + std::to_string(q) + "_loop", AssetKind::Texture)) << q;
+    EXPECT_TRUE(catalogue.Contains("chest/chest_7_open", AssetKind::Texture));
+}
+
 TEST_F(RewardPanelLayoutTest, EveryControlIsOnTheScreenAndReachable) {
     for (int i = 0; i < 6; ++i) profile->CreatEquip(tables->WeaponTables[size_t(i)], 1 + i % 5);
     auto slots = profile->BoxItem_GK();
