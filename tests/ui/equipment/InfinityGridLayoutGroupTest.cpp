@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/AllocationCounter.h"
 #include "ui/RewardPanelTestKit.h"
 #include "platform/ui/UiFixture.h"
 #include "ui/equipment/EquipFramePanel.h"
@@ -133,6 +134,13 @@ TEST_F(BagGridTest, FiveHundredItemsScrollThroughTheSameCellsAndARefreshStartsAt
     }
     EXPECT_GT(grid->IndexOf(grid->Children().back()), 400);
     EXPECT_EQ(active, kBagColumns * kBagCellRows);
+    // A frame of the page at rest allocates nothing.
+    if (testkit::AllocationCounter::Available()) {
+        testkit::AllocationCounter count;
+        count.Start();
+        w.engine().Step(30);
+        EXPECT_EQ(count.Stop(), 0);
+    }
     page->UpdateEquips();
     Run(0.1f);
     EXPECT_EQ(grid->IndexOf(grid->Children().front()), 0);
