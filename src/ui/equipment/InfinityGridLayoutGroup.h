@@ -2,7 +2,8 @@
 // to the other while the scroll view scrolls and refilling them through updateChildrenCallback.
 //
 // Lives on the grid's content object (a child of the viewport, which is a child of the scroll view),
-// next to a GridLayoutGroup with a fixed column count (or row count, for a sideways list) and a
+// next to a GridLayoutGroup with a fixed column count (or a fixed row count filling column by column,
+// start axis vertical, for a sideways list) and a
 // ContentSizeFitter. The cells are the content's children when the grid is first set up; their number
 // never changes. Set-up (InitSetAmount) waits one frame so the layout has placed the cells, then reads
 // the layout once and switches it and the fitter off.

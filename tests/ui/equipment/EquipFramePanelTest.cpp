@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,37 @@ TEST_F(EquipFramePanelTest, UpgradeMarkAndCellTexts) {
     EXPECT_EQ(Shown(CellOf(page, armour)->qualityText), "");
     EXPECT_EQ(CellOf(page, armour)->quality->sprite(), tables->qualityImage[1]);
     EXPECT_NE(CellOf(page, armour)->iconImage->texture(), nullptr);
+}
+
+TEST_F(EquipFramePanelTest, TestFillTotalsAndDirectRemoval) {
+    EquipFramePanel* page = Show();
+    const int saves = Saves();
+    page->AddEquip();
+    EXPECT_EQ(Saves(), saves + 1);  // twenty items, one stored change
+    ASSERT_EQ(profile->Equipment_Has().size(), 20u);
+    std::set<int> kinds;
+    for (const EquipMentPtr& e : profile->Equipment_Has()) kinds.insert(e->_weaponTable->equipId);
+    EXPECT_EQ(kinds.size(), 20u);
+    Run(0.1f);
+    EXPECT_EQ(page->infinityGridLayoutGroup->amount, 20);
+
+    // Totals: the worn items' main stats of "atk" (and "hp"), down to two decimals.
+    EquipMentPtr sword, armour;
+    for (const EquipMentPtr& e : profile->Equipment_Has()) {
+        if (!sword && e->_attribute->attrName == "atk") sword = e;
+        if (!armour && e->_attribute->attrName == "hp") armour = e;
+    }
+    ASSERT_TRUE(sword && armour);
+    page->PutOnEquips(sword);
+    page->PutOnEquips(armour);
+    EXPECT_DOUBLE_EQ(page->GetAllAtk(), std::floor(sword->GetAtk() * 100) / 100);
+    EXPECT_DOUBLE_EQ(page->GetAllHp(), std::floor(armour->GetAtk() * 100) / 100);
+
+    EquipMentPtr gone = profile->Equipment_Has().front();
+    page->PlayerDisEquip(gone);
+    EXPECT_EQ(std::find(profile->Equipment_Has().begin(), profile->Equipment_Has().end(), gone), profile->Equipment_Has().end());
+    page->PlayerDisEquip(gone);
+    EXPECT_EQ(w.CountLogged("1111"), 1);
 }
 
 }  // namespace

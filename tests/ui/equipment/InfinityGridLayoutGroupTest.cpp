@@ -22,20 +22,28 @@ using namespace platform;
 // A bare grid: scroll view 330 x 330, three columns of 100 x 100 cells 10 apart, `cells` cells.
 class InfinityGridLayoutGroupTest : public platform::testing::UiTest {
 public:
-    void Build(int cells) {
+    void Build(int cells, bool sideways = false) {
         GameObject* view = Box("Scroll View", {330, 330});
         view->AddComponent<Image>();
         scroll = view->AddComponent<ScrollRect>();
-        scroll->SetHorizontal(false);
+        scroll->SetHorizontal(sideways);
+        scroll->SetVertical(!sideways);
         GameObject* viewport = Make("Viewport", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, view);
         viewport->AddComponent<RectMask2D>();
-        content = Make("Content", {0, 1}, {1, 1}, {0, 330}, {0, 0}, {0.5f, 1}, viewport);
+        content = sideways ? Make("Content", {0, 0}, {0, 1}, {330, 0}, {0, 0}, {0, 0.5f}, viewport)
+                           : Make("Content", {0, 1}, {1, 1}, {0, 330}, {0, 0}, {0.5f, 1}, viewport);
         auto* grid = content->AddComponent<GridLayoutGroup>();
-        grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+        // A sideways list fills column by column: three rows, the cells of a column next in sibling order.
+        grid->SetConstraint(sideways ? GridLayoutGroup::Constraint::FixedRowCount : GridLayoutGroup::Constraint::FixedColumnCount);
+        grid->SetStartAxis(sideways ? GridLayoutGroup::Axis::Vertical : GridLayoutGroup::Axis::Horizontal);
         grid->SetConstraintCount(3);
         grid->SetCellSize({100, 100});
         grid->SetSpacing({10, 10});
-        content->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        auto* fitter = content->AddComponent<ContentSizeFitter>();
+        if (sideways)
+            fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+        else
+            fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
         scroll->SetContent(RT(content));
         scroll->SetViewport(RT(viewport));
         for (int i = 0; i < cells; ++i) Make(("cell" + std::to_string(i)).c_str(), {0, 1}, {0, 1}, {100, 100}, {0, 0}, {0.5f, 0.5f}, content);
@@ -105,6 +113,36 @@ TEST_F(InfinityGridLayoutGroupTest, ScrollingAnyDistanceShowsEveryItemWhereItBel
     }
     EXPECT_EQ(content->transform()->childCount(), 15);
     EXPECT_FLOAT_EQ(deepest, 34 * 110 - 10 - 330);  // the end of the list was reached
+}
+
+TEST_F(InfinityGridLayoutGroupTest, ASidewaysListMovesColumnsTheSameWay) {
+    Build(15, true);  // five columns of three for a view three columns wide
+    grid_->InitSetAmount(40);
+    engine.Step(2);
+    ASSERT_TRUE(grid_->hasInit);
+    EXPECT_FLOAT_EQ(RT(content)->sizeDelta().x, 14 * 110 - 10);  // 14 columns for 40 items
+    const float x0 = grid_->Children()[0]->anchoredPosition().x;
+    float farthest = 0;
+    for (float d : {-50.0f, -400.0f, -5000.0f, 120.0f, 700.0f}) {
+        scroll->ScrollFromUser({d, 0});
+        engine.Step(1);
+        const float moved = -RT(content)->anchoredPosition().x;
+        farthest = std::max(farthest, moved);
+        std::set<int> shown;
+        for (RectTransform* cell : grid_->Children()) {
+            if (!cell->gameObject()->activeSelf()) continue;
+            EXPECT_EQ(filled[cell] / 3, int(std::lround((cell->anchoredPosition().x - x0) / 110))) << "drag " << d;
+            shown.insert(filled[cell]);
+        }
+        const int first = std::max(0, int(std::floor(moved / 110)));
+        const int last = std::min(13, int(std::floor((moved + 330) / 110)));
+        for (int c = first; c <= last; ++c)
+            for (int r = 0; r < 3; ++r)
+                if (c * 3 + r < 40) {
+                    EXPECT_TRUE(shown.count(c * 3 + r)) << "item " << c * 3 + r << " after drag " << d;
+                }
+    }
+    EXPECT_FLOAT_EQ(farthest, 14 * 110 - 10 - 330);  // the end of the list was reached
 }
 
 class BagGridTest : public testkit::RewardPanelTest {};
