@@ -148,6 +148,10 @@ void PlayerData::SetHpInGame(int v) {
 // --- device save and lifecycle ---------------------------------------------------------------------
 
 void PlayerData::SavaDataByWxStorage() {
+    if (changeDepth_ > 0) {
+        changeWantsSave_ = true;  // made once when the outermost change ends
+        return;
+    }
     SaveJson::Write(Record(), saveText_);
     // The saved line means the text is on the disk; a failed write stays in the store's memory and goes
     // out with its next successful write, so say that instead of reporting a save.
@@ -156,6 +160,43 @@ void PlayerData::SavaDataByWxStorage() {
     } else {
         platform::Debug::LogError(std::string("PlayerData: \"") + kSavedDataKey +
                                   "\" could not be stored on the device; it is kept in memory for the next save");
+    }
+}
+
+void PlayerData::ChangeTogether(const std::function<void()>& changes) {
+    if (changeDepth_ > 0) {
+        ++changeDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{changeDepth_};
+        changes();
+        return;
+    }
+    // What to put back on failure: the record (its lists hold the same item objects) and each item's
+    // values, so that screens holding an item still hold the right one afterwards.
+    const SaveData before = Record();
+    std::vector<std::pair<EquipMentPtr, EquipMent>> items;
+    items.reserve(before.Equipment_Has.size() + before.equipment_Equiped.size());
+    for (const auto* list : {&before.Equipment_Has, &before.equipment_Equiped})
+        for (const EquipMentPtr& item : *list)
+            if (item) items.emplace_back(item, *item);
+    changeDepth_ = 1;
+    changeWantsSave_ = false;
+    try {
+        changes();
+    } catch (...) {
+        changeDepth_ = 0;
+        changeWantsSave_ = false;
+        for (auto& [item, values] : items) *item = values;
+        Record() = before;
+        platform::Debug::LogError("PlayerData: a change failed part way; the profile is as it was before it");
+        throw;
+    }
+    changeDepth_ = 0;
+    if (changeWantsSave_) {
+        changeWantsSave_ = false;
+        SavaDataByWxStorage();
     }
 }
 

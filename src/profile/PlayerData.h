@@ -2,9 +2,11 @@
 //
 // Persistent properties read and write ReadJson::Instance()->savaData (whatever record is live, so a
 // loaded save is followed without any event). Every persistent setter except SetPId stores the whole
-// record on the device (SavaDataByWxStorage) before it returns; SetLV, SetCoinNum and SetExp first send
-// their event, so listeners already see the new value when they run. There are no range checks.
+// record on the device (SavaDataByWxStorage) before it returns (inside ChangeTogether: once, at its end);
+// SetLV, SetCoinNum and SetExp first send their event, so listeners already see the new value when they
+// run. There are no range checks.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,6 +87,17 @@ public:
     // previous text, then logs kSavedLogLine. A failed store logs an error instead (the store keeps the
     // text in memory and writes it with its next successful write).
     void SavaDataByWxStorage();
+
+    // Several profile changes made as one: inside `changes`, the setters and operations change the live
+    // record and send their events as always, but the device save is held back and made once at the end
+    // (when anything asked for one), so a failure or a kill of the program between the steps leaves the
+    // device with all of them or none. If `changes` throws, the live record is put back as it was when
+    // the change began (the same item objects, their values put back; items made inside are dropped),
+    // nothing is stored and the exception goes on. Calls nest: only the outermost one stores (or puts
+    // back); a nested failure that the outer changes catch stays in the outer change.
+    void ChangeTogether(const std::function<void()>& changes);
+    // True while a ChangeTogether is running.
+    bool InChange() const { return changeDepth_ > 0; }
 
     // Marks the object to survive scene loads.
     void Initialize() override;
@@ -187,6 +200,8 @@ private:
     int firstSelectType = 0;
     int hpInGame = 0;
     std::string saveText_;  // reused by every device save
+    int changeDepth_ = 0;       // nesting of ChangeTogether
+    bool changeWantsSave_ = false;  // a device save was asked for inside it
 
     // --- begin: private helpers of the attribute / inventory operations (GetQuality, ...) ---
     // A quality drawn from the chest weights: r uniform in [0, total], then GetQuality(weights, r).

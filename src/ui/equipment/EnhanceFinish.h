@@ -1,0 +1,35 @@
+// The result sheet of one enhancement attempt: "强化成功" with the old and new main stat, or "强化失败"
+// with the enhancement level before and after.
+#pragma once
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "profile/EquipMent.h"
+
+namespace corvane {
+
+namespace platform {
+class Button;
+class Text;
+}  // namespace platform
+class IntensifyEquip;
+
+class EnhanceFinish : public platform::Component {
+public:
+    platform::Ref<platform::Button> backButton;
+    platform::Ref<platform::Text> titleLab, content;
+
+    // `oldValue` and `newValue`: the main stat before and after (success); `before`, `after`: the
+    // enhancement levels (failure).
+    void SetData(const EquipMentPtr& item, bool success, IntensifyEquip* sheet, double oldValue, double newValue,
+                 int before, int after);
+
+    void Start() override;
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+
+private:
+    EquipMentPtr _myEquipMent;
+    platform::Ref<IntensifyEquip> fatherIntensifyEquip;
+    bool bound_ = false;
+};
+
+}  // namespace corvane

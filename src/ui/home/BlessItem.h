@@ -1,0 +1,40 @@
+// One blessing row: effective ("已生效") once the watched-video count reaches its threshold.
+//
+// The row only shows the state; the buff itself is put into the stage's buff table by
+// StageBlessings when a stage starts, once per earned blessing, so that emptying the buff table at
+// the home screen cannot switch an earned blessing off.
+#pragma once
+#include "data/TableRecords.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace corvane {
+
+namespace platform {
+class Text;
+}
+
+class BlessItem : public platform::Component {
+public:
+    static constexpr const char* kOff = "未生效";
+    static constexpr const char* kOn = "已生效";
+    static constexpr float kUpdateDelay = 0.1f;
+
+    platform::Ref<platform::Text> Property, AdNumNeed, State;
+    int needAdNum = 0;
+    bool isActive = false;
+    int buffId = 0;
+
+    void SetData(const BlessItemData& row);
+    void UpdateState();
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+
+private:
+    bool started_ = false;
+};
+
+}  // namespace corvane

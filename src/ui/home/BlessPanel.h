@@ -1,0 +1,40 @@
+// The blessing pop-up: one BlessItem per row of the blessing table, the watched-video count, and the
+// button asking for a video under "Bless".
+#pragma once
+#include "core/EventArgs.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace corvane {
+
+namespace platform {
+class Button;
+class GameObject;
+class Text;
+class Transform;
+}  // namespace platform
+
+class BlessPanel : public platform::Component {
+public:
+    static constexpr const char* kAdName = "Bless";
+    static constexpr const char* kAskLog = "祈福";
+
+    platform::Ref<platform::Button> closeBtn, blessBtn;
+    platform::Ref<platform::Text> adWatched;
+    platform::Ref<platform::GameObject> blessItemPrefab;
+    platform::Ref<platform::Transform> content;
+
+    void RefreshCount();
+    void AdVideoWatchCompleted(Corvane::EventArgs& e);
+    void Close();
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+
+private:
+    bool started_ = false;
+};
+
+}  // namespace corvane
