@@ -2,12 +2,18 @@
 
 #include <string>
 
+#include "app/StageModels.h"
+#include "battle/TrunkControl.h"
+#include "battle/Player.h"
 #include "battle/StationManager.h"
+#include "core/DevControls.h"
 #include "core/ResourcesManager.h"
+#include "core/UIBase.h"
 #include "core/UIManager.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
+#include "platform/render/Light.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,7 +30,17 @@ namespace {
 
 // Catalogue keys of the models the stage instantiates at start.
 constexpr const char* kBgMusicKey = "StationBgMusic";
-constexpr const char* kPlayerKey = "Player";
+constexpr const char* kPlayerKey = StageModelKeys::kPlayer;
+constexpr const char* kPreparePanelKey = "UIPanel/PreparePanel";
+constexpr const char* kGMPanelKey = "UIPanel/GMPanel";
+
+// Another branch's model, made by key when it is registered; nothing otherwise.
+GameObject* ModelIfRegistered(const std::string& key, Transform* parent) {
+    auto& catalogue = AssetCatalogue::Get();
+    if (!catalogue.Contains(key, AssetKind::Model)) return nullptr;
+    auto model = catalogue.LoadNow<ModelAsset>(key);
+    return model ? model->Instantiate(parent) : nullptr;
+}
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
     GameObject* go = GameObject::Create<RectTransform>(name);
@@ -67,6 +83,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 }  // namespace
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
+    RegisterStageModels(catalogue);
     catalogue.RegisterScene("StationScene", [] { BuildStationScene(); });
 }
 
@@ -106,7 +123,8 @@ StationManager* BuildStationScene() {
 
     // Health and the weapon counts on the left.
     const Vector2 left{0.0f, 1.0f};
-    sm->hpText = Label("hpText", hud, left, {230, -340}, "0");
+    Label("hpCaption", hud, left, {120, -340}, "生命", 36);
+    sm->hpText = Label("hpText", hud, left, {300, -340}, "0");
     sm->swordNumText = Label("swordNumText", hud, left, {230, -420}, "", 32);
     sm->ftuityNumText = Label("ftuityNumText", hud, left, {230, -480}, "", 32);
     sm->lightNumText = Label("lightNumText", hud, left, {230, -540}, "", 32);
@@ -120,23 +138,73 @@ StationManager* BuildStationScene() {
     sm->_rankName = Label("_rankName", hud, right, {-200, -360}, "", 30);
     sm->_rank = Label("_rank", hud, right, {-200, -410}, "", 30);
 
-    // Buttons: settle at once (win, lose) and the console panel opener.
+    // Buttons: settle at once (win, lose: development controls only) and the console panel opener.
     const Vector2 lower{0.5f, 0.0f};
+    const bool dev = DevControls::Enabled();
+    sm->devControls = dev;
     sm->winBtn = MakeButton("winBtn", hud, lower, {-260, 90}, "胜利");
     sm->loseBtn = MakeButton("loseBtn", hud, lower, {0, 90}, "失败");
-    sm->gmBtn = MakeButton("gmBtn", hud, lower, {260, 90}, "GM");
+    sm->winBtn->gameObject()->SetActive(dev);
+    sm->loseBtn->gameObject()->SetActive(dev);
+    sm->gmBtn = MakeButton("gmBtn", hud, {1.0f, 1.0f}, {-130, -540}, "GM");
 
-    // The console panel: hidden until opened, its own full-screen image is its dimmed background.
-    GameObject* gmPanel = Stretched("GMPanel", top);
-    gmPanel->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    // The clone button with its charges (or the cool-down seconds), lower right.
+    Button* copyBtn = MakeButton("copyBtn", hud, {1.0f, 0.0f}, {-150, 260}, "秘偶");
+    Text* copyNum = Label("copyNum", hud, {1.0f, 0.0f}, {-150, 170}, "秘偶x0", 34);
+
+    // The console panel: the console's own model when it is there, else an empty panel whose
+    // full-screen image is its dimmed background; hidden until opened.
+    GameObject* gmPanel = ModelIfRegistered(kGMPanelKey, top);
+    if (!gmPanel) {
+        gmPanel = Stretched("GMPanel", top);
+        gmPanel->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    }
     gmPanel->SetActive(false);
     sm->GMPanelObj = gmPanel;
 
-    sm->zushiParent = GameObject::Create("ZuShiParent")->transform();
+    // The toast banner, above the panels.
+    GameObject* banner = BuildBannerModel();
+    banner->transform()->SetParent(top, false);
+
+    // --- the world ---
+    GameObject* lightGo = GameObject::Create("Directional Light");
+    lightGo->transform()->SetLocalRotation(Quaternion::Euler(50, -30, 0));
+    lightGo->AddComponent<Light>();
+
+    // The avatar first: the ground segments look it up by its tag, and stage setup reads its speed.
+    GameObject* avatar = BuildPlayerModel();
+    avatar->SetName("Player");
+    avatar->SetTag("Player");
+    avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    GameObject* copyParent = GameObject::Create("CopyParent");
+    copyParent->transform()->SetParent(avatar->transform(), false);
+    copyParent->SetActive(false);
+    GameObject* rig = BuildCameraRigModel();
+    auto* player = avatar->AddComponent<Player>();
+    player->CopyParent = copyParent->transform();
+    player->camera = rig->transform();
+    player->copyBtn = copyBtn;
+    player->copyNum = copyNum;
+    player->addressPlayerPrefab = kPlayerKey;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* segment = BuildTrunkModel();
+        segment->transform()->SetPosition({0, 0, float(i) * TrunkControl::kSegmentLength});
+    }
+
+    // The escort parent shares the avatar's parent (the scene root) and follows it.
+    Transform* zushi = GameObject::Create("ZuShiParent")->transform();
+    sm->zushiParent = zushi;
+    player->zushiParent = zushi;
     for (const char* pool : {"Enemy", "Buff", "OrbManager", "BulletDamage", "Bullet"}) Pool::Create(pool);
 
     sm->stationsceneBgMusic = kBgMusicKey;
     sm->addressPlayerPrefab = kPlayerKey;
+
+    // The prepare screen is part of the stage: made by its key when that model is there.
+    if (GameObject* prepare = ModelIfRegistered(kPreparePanelKey, normal)) {
+        if (auto* rt = RectTransform::Of(prepare)) rt->Stretch();
+        if (auto* panel = prepare->GetComponent<UIBase>()) ui->AddUI(panel);
+    }
     return sm;
 }
 
