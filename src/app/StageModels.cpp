@@ -227,7 +227,7 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     material->SetFloat(Material::kAlbedoIntensity, Enemy::kNormalIntensity);
     Show(go, mesh, material);
     // A boss stands across the whole track (spawned at scale 3): it cannot be walked past.
-    go->AddComponent<BoxCollider>(boss ? Vector3{0.75f, 1.1f, 0.5f} : Vector3{0.6f, 1.0f, 0.5f},
+    go->AddComponent<BoxCollider>(boss ? Vector3{0.8f, 1.1f, 0.5f} : Vector3{0.6f, 1.0f, 0.5f},
                                   Vector3{0, 0.5f, 0});
     go->AddComponent<Enemy>();
     // The health above the head, turned with the figure so it faces the player once spawned.
