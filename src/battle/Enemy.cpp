@@ -38,12 +38,17 @@ void Enemy::Init(int type, int hp_, int coin_, int exp_) {
     isShakeing = false;
     ShowHp();
     if (!_mat)
-        if (auto* r = gameObject()->GetComponentInChildren<platform::MeshRenderer>(true)) _mat = r->material();
+        if (auto* r = gameObject()->GetComponentInChildren<platform::MeshRenderer>(true)) {
+            r->material();  // makes the renderer's own copy
+            _mat = r->sharedMaterial();
+        }
     SetIntensity(kNormalIntensity);
 }
 
 void Enemy::ShowHp() {
-    if (hpText) hpText->SetText(std::to_string(hp));
+    if (!hpText || (hp == shownHp_ && !hpText->text().empty())) return;
+    shownHp_ = hp;
+    hpText->SetText(std::to_string(hp));
 }
 
 void Enemy::SetIntensity(float v) {

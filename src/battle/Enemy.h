@@ -6,6 +6,8 @@
 //
 // The trigger collider sits on the object that carries this component (contacts reach only there).
 #pragma once
+#include <memory>
+
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -30,7 +32,7 @@ public:
     int coin = 0;
     int exp = 0;
     platform::Ref<platform::Text> hpText;
-    platform::Material* _mat = nullptr;  // owned by this object's renderer, which lives as long as it
+    std::shared_ptr<platform::Material> _mat;  // the renderer's own copy, so one monster flashes alone
     int realHp = 0;
     platform::Sequence _sequence;
     bool isShakeing = false;
@@ -54,6 +56,7 @@ private:
     void ReturnToPool();
     void SetIntensity(float v);
     platform::Tween hpTween_;  // the displayed health moving to realHp
+    int shownHp_ = -1;         // what hpText shows, so an unchanged health writes nothing
 };
 
 }  // namespace corvane

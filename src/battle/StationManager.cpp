@@ -61,7 +61,9 @@ void StationManager::Start() {
     if (!addressPlayerPrefab.empty()) {
         auto player = platform::Assets::Instantiate(addressPlayerPrefab);
         player->Completed.Add(this, [this](const platform::AssetHandle& h) {
-            if (h->Succeeded()) playerPrefab = h->Instance();
+            if (!h->Succeeded() || !h->Instance()) return;
+            playerPrefab = h->Instance();
+            playerPrefab->SetActive(false);  // the escort's template, not a figure on the track
         });
     }
     GetRanke();

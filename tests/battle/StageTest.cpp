@@ -200,7 +200,7 @@ TEST_F(StageTest, HitsShakeFlashAndSubtractFromTheDisplayedHealth) {
     w.Play();
     Enemy* e = w.SpawnNext();
     e->Init(0, 100, 3, 0);
-    auto* mat = e->_mat;
+    auto* mat = e->_mat.get();
     ASSERT_NE(mat, nullptr);
     EXPECT_FLOAT_EQ(mat->GetFloat("_AlbedoIntensity"), 2);
     w.guns->Fire(e->transform(), 30.7f);
