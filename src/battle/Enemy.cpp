@@ -126,7 +126,7 @@ void Enemy::Death() {
 }
 
 void Enemy::CreatDrop() {
-    ReadJson& data = *ReadJson::Instance();
+    ReadJson& data = StationManager::Tables();
     std::vector<int> weights;
     weights.reserve(data.MonsterDrops.size());
     for (const auto& d : data.MonsterDrops) weights.push_back(d.weight);

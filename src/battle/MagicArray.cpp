@@ -31,7 +31,7 @@ void MagicArray::OnDestroy() {
 
 void MagicArray::SetData(const BuffTable& data, const std::string& eitherid, bool isEitherDropCreated) {
     _buffTable = data;
-    ReadJson& tables = *ReadJson::Instance();
+    ReadJson& tables = StationManager::Tables();
     std::shared_ptr<platform::Texture> texture;
     const icon* row = nullptr;
     for (const auto& i : tables.Icons)

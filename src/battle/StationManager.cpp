@@ -191,14 +191,22 @@ platform::PoolOptions StationManager::StagePoolOptions() {
     return o;
 }
 
+ReadJson& StationManager::Tables() {
+    ReadJson* data = ReadJson::Existing();
+    if (!data) throw std::runtime_error("the stage needs the tables, and no data hub (ReadJson) has loaded them");
+    return *data;
+}
+
 int StationManager::BossCount() {
+    ReadJson* data = ReadJson::Existing();
+    if (!data) return 0;
     int b = 0;
-    for (const auto& row : ReadJson::Instance()->LevelHpConfigs) b += row.isBoss == 1;
+    for (const auto& row : data->LevelHpConfigs) b += row.isBoss == 1;
     return b;
 }
 
 void StationManager::OnGameWaitingStart() {
-    ReadJson& data = *ReadJson::Instance();
+    ReadJson& data = StationManager::Tables();
     PlayerData& profile = *PlayerData::Instance();
     const int level = profile.CurrentLevel();
     if (level < 1 || level > int(data.LevelDatas.size()))
@@ -328,7 +336,7 @@ void StationManager::CountWeaponModel() {
 }
 
 void StationManager::CreatMonsters() {
-    const auto& rows = ReadJson::Instance()->LevelHpConfigs;
+    const auto& rows = StationManager::Tables().LevelHpConfigs;
     if (indexForEnemyCreating >= int(rows.size()) || isGamePause) return;
     const LevelHpConfig row = rows[size_t(indexForEnemyCreating)];
     currentdown = Cooldown;
@@ -344,7 +352,7 @@ void StationManager::SpawnMonster(const LevelHpConfig& row) {
     if (levelData.monster.size() < 2 || levelData.bossMonster.size() < 2) {
         platform::Debug::LogError("spawn: level row id " + std::to_string(levelData.id) +
                                   " needs two entries in monster and bossMonster");
-        indexForEnemyCreating = int(ReadJson::Instance()->LevelHpConfigs.size());  // the sequence cannot go on
+        indexForEnemyCreating = int(StationManager::Tables().LevelHpConfigs.size());  // the sequence cannot go on
         return;
     }
     const bool boss = row.isBoss != 0;
@@ -386,7 +394,7 @@ void StationManager::SpawnMonster(const LevelHpConfig& row) {
 }
 
 void StationManager::SpawnPickupPair() {
-    ReadJson& data = *ReadJson::Instance();
+    ReadJson& data = StationManager::Tables();
     auto& random = platform::Engine::Get().random();
     const std::string eitherId = Boxed(float(platform::Time::realtimeSinceStartup())).ToString();
     int v[2];
@@ -445,7 +453,7 @@ void StationManager::SpawnPickupPair() {
 }
 
 void StationManager::CheckRunOut() {
-    if (isSettled || indexForEnemyCreating < int(ReadJson::Instance()->LevelHpConfigs.size())) return;
+    if (isSettled || indexForEnemyCreating < int(StationManager::Tables().LevelHpConfigs.size())) return;
     if (killedBossNum >= BossCount()) return;
     platform::Pool* pool = spawnEnemyPool.Get();
     if (pool && pool->spawnedCount() > 0) return;
@@ -463,7 +471,7 @@ void StationManager::SetLevelTitles() {
 }
 
 void StationManager::UpdateEXPinGame(Corvane::EventArgs& e) {
-    ReadJson& data = *ReadJson::Instance();
+    ReadJson& data = StationManager::Tables();
     PlayerData& profile = *PlayerData::Instance();
     const auto& levels = data.InGameLevels;
     if (levels.empty()) throw std::runtime_error("in-stage experience: table \"inGameLv\" has no rows");

@@ -38,6 +38,8 @@
 
 namespace corvane {
 
+class ReadJson;
+
 class StationManager : public MonoSingleton<StationManager> {
 public:
     static constexpr float kGMPanelPopSeconds = 0.3f;
@@ -118,7 +120,9 @@ public:
     void UpdateRanke(Corvane::EventArgs& e);
     void UpdateRankeIcon(Corvane::EventArgs& e);
 
-    // The number of boss rows of the level HP table (B).
+    // The loaded tables; throws when there is no data hub (a stage cannot run without them).
+    static ReadJson& Tables();
+    // The number of boss rows of the level HP table (B); 0 without tables.
     static int BossCount();
     // True when the boss now dying is the stage's last: its death wins the stage.
     bool IsLastBoss() const { return killedBossNum + 1 >= BossCount(); }
