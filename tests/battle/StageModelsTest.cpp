@@ -154,3 +154,34 @@ TEST(StageModelsTest, ThePrepareScreenAndTheConsoleComeFromTheirModelsWhenRegist
 }
 
 }  // namespace
+
+namespace {
+
+// The HUD, on the 1080 x 1920 reference: every element on screen and none covering another.
+TEST(StageHudTest, TheHudFitsTheReferenceScreenWithoutOverlaps) {
+    testkit::StageWorld w;
+    ASSERT_TRUE(w.loaded) << w.rw.Problems();
+    GameObject* hud = GameObject::Find("Canvas/HUD");
+    ASSERT_NE(hud, nullptr);
+    const platform::Rect screen = platform::RectTransform::Of(hud)->worldRect();
+    std::vector<std::pair<std::string, platform::Rect>> rects;
+    for (platform::Transform* child : hud->transform()->children()) {
+        if (!child->gameObject()->activeSelf()) continue;
+        auto* rt = platform::RectTransform::Of(child);
+        ASSERT_NE(rt, nullptr);
+        const platform::Rect r = rt->worldRect();
+        EXPECT_TRUE(r.xMin() >= screen.xMin() - 0.5f && r.xMax() <= screen.xMax() + 0.5f &&
+                    r.yMin() >= screen.yMin() - 0.5f && r.yMax() <= screen.yMax() + 0.5f)
+            << child->gameObject()->name();
+        rects.emplace_back(child->gameObject()->name(), r);
+    }
+    EXPECT_GE(rects.size(), 18u);
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_LE(platform::Rect::Intersect(rects[i].second, rects[j].second).width *
+                          platform::Rect::Intersect(rects[i].second, rects[j].second).height,
+                      0.0f)
+                << rects[i].first << " / " << rects[j].first;
+}
+
+}  // namespace
