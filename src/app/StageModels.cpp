@@ -337,8 +337,8 @@ GameObject* BuildTrunkModel() {
 
 GameObject* BuildCameraRigModel() {
     GameObject* go = GameObject::Create(StageModelKeys::kCameraRig);
-    go->transform()->SetLocalPosition({0, 2.3f, -3.39f});
-    go->transform()->SetLocalRotation(Quaternion::Euler(24, 0, 0));
+    go->transform()->SetLocalPosition({0, 3.2f, -3.39f});
+    go->transform()->SetLocalRotation(Quaternion::Euler(32, 0, 0));  // the whole track width in view at the avatar
     auto* camera = go->AddComponent<Camera>();
     camera->fieldOfView = 60;
     camera->clearColor = Rgb(0x8ec5e8);

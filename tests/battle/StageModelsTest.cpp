@@ -185,3 +185,38 @@ TEST(StageHudTest, TheHudFitsTheReferenceScreenWithoutOverlaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the camera rig shows on a 1080 x 1920 phone screen: the avatar low in the picture, the next
+// monsters ahead of it higher up, each monster's health label above its head, the track's width inside.
+TEST(StageViewTest, TheCameraShowsTheAvatarAndTheMonstersAhead) {
+    testkit::StageWorld w;
+    ASSERT_TRUE(w.loaded) << w.rw.Problems();
+    w.Play();
+    Enemy* left = w.SpawnNext();
+    Enemy* right = w.SpawnNext();
+    ASSERT_TRUE(left && right);
+    w.Frame();  // the camera follows in the late update
+    platform::Camera* camera = platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto screen = [&](Vector3 p) { return camera->WorldToScreenPoint(p, 1080, 1920); };
+    auto onScreen = [](Vector3 s) { return s.z > 0 && s.x >= 0 && s.x <= 1080 && s.y >= 0 && s.y <= 1920; };
+    const Vector3 avatar = screen(w.player->transform()->position() + Vector3{0, 0.5f, 0});
+    EXPECT_TRUE(onScreen(avatar)) << avatar.x << "," << avatar.y;
+    EXPECT_LT(avatar.y, 960) << "the avatar is in the lower half";
+    for (Enemy* e : {left, right}) {
+        const Vector3 body = screen(e->transform()->position() + Vector3{0, 0.5f, 0});
+        EXPECT_TRUE(onScreen(body)) << body.x << "," << body.y;
+        EXPECT_GT(body.y, avatar.y) << "ahead is higher up";
+        const Vector3 label = screen(e->hpText->transform()->position());
+        EXPECT_TRUE(onScreen(label));
+        EXPECT_GT(label.y, body.y) << "the health shows above the monster";
+    }
+    EXPECT_LT(screen(left->transform()->position()).x, 540) << "the left lane is on the left";
+    EXPECT_GT(screen(right->transform()->position()).x, 540);
+    for (float x : {-1.4f, 1.4f})
+        EXPECT_TRUE(onScreen(screen(w.player->transform()->position() + Vector3{x, 0, 0}))) << "track edge " << x;
+}
+
+}  // namespace
