@@ -4,9 +4,6 @@
 
 namespace corvane {
 
-class FlyingSwordManager : public platform::Component {
-public:
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
-};
+class FlyingSwordManager : public platform::Component {};
 
 }  // namespace corvane
