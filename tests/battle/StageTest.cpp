@@ -716,3 +716,57 @@ TEST(StageData, BadRowsAreNamedAndTheStageGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageTest, SpawnTicksStopWhenPausedAndForGoodAtTheEndOfTheSequence) {
+    w.Play();
+    w.sm->GameState = EGameState::None;
+    w.Frame();
+    w.sm->currentdown = -1;
+    w.sm->CreatMonsters();  // paused: nothing, and the countdown stays as it was
+    EXPECT_TRUE(w.Enemies().empty());
+    EXPECT_TRUE(w.Spawned("Buff", "MagicArrayEitherDrop").empty());
+    EXPECT_FLOAT_EQ(w.sm->currentdown, -1);
+    w.sm->GameState = EGameState::Playing;
+    w.Frame();  // the return to play spawns at once
+    EXPECT_EQ(w.Enemies().size() + w.Spawned("Buff", "MagicArrayEitherDrop").size() / 2, 1u);
+    const int rows = int(w.data().LevelHpConfigs.size());
+    w.sm->indexForEnemyCreating = rows;
+    for (int weight : {100, 0}) {
+        w.sm->weight1 = weight;
+        const size_t enemies = w.Enemies().size(), pickups = w.Spawned("Buff", "MagicArrayEitherDrop").size();
+        w.sm->CreatMonsters();
+        EXPECT_EQ(w.Enemies().size(), enemies);
+        EXPECT_EQ(w.Spawned("Buff", "MagicArrayEitherDrop").size(), pickups);
+    }
+}
+
+TEST_F(StageTest, WithTheGloveAPairAlwaysOffersTwoDifferentTypes) {
+    w.Play();
+    w.sm->isHungryGloveGeted = true;
+    w.sm->weight1 = 0;
+    auto typeOf = [&](const MagicArray* m) {
+        for (const auto& e : w.data().EitherDrops)
+            if (e.id == m->_buffTable.id) return e.type;
+        return 0;
+    };
+    std::set<int> seen;
+    for (int i = 0; i < 30; ++i) {
+        const size_t before = w.Spawned("Buff", "MagicArrayEitherDrop").size();
+        w.engine().Step(1);  // a new real time: a new pair identifier
+        w.sm->CreatMonsters();
+        auto all = w.Spawned("Buff", "MagicArrayEitherDrop");
+        ASSERT_EQ(all.size(), before + 2);
+        auto* a = all[before]->GetComponent<MagicArray>();
+        auto* b = all[before + 1]->GetComponent<MagicArray>();
+        EXPECT_NE(typeOf(a), typeOf(b));
+        EXPECT_EQ(a->_eitherId, b->_eitherId);
+        seen.insert(typeOf(a));
+        seen.insert(typeOf(b));
+    }
+    EXPECT_GT(seen.size(), 3u) << "all six types are offered once the glove is taken";
+    EXPECT_EQ(w.sm->indexForEnemyCreating, 0) << "pairs never advance the sequence";
+}
+
+}  // namespace
