@@ -777,3 +777,20 @@ TEST_F(StageTest, WithTheGloveAPairAlwaysOffersTwoDifferentTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageTest, AResultThatComesRightAfterAnEmptySettleIsStillShown) {
+    w.Play();
+    w.sm->GameState = EGameState::Settle;  // no result yet
+    w.Frame();
+    EXPECT_TRUE(w.rw.Logged(platform::LogType::Log, "结算状态为空"));
+    w.sm->Lose();  // in the frame the empty settle left Settle behind it
+    w.sm->GameState = EGameState::Settle;
+    w.sm->OldGameState = EGameState::Settle;
+    w.Run(0.1f);
+    EXPECT_EQ(w.Shown("UIPanel/LosePanel"), 1);
+    EXPECT_TRUE(w.sm->isGamePause);
+}
+
+}  // namespace
