@@ -12,7 +12,7 @@ namespace {
 
 void Usage() {
     std::printf(
-        "usage: corvane [--headless] [--bot] [--seed N] [--server URL]\n"
+        "usage: corvane [--headless] [--bot] [--seed N] [--server URL] [--wechat]\n"
         "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n");
 }
 
@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
         } else if (a == "--server" && i + 1 < argc) {
             // The game server's base address for this run; the engine reads it as a setting.
             setenv("CORVANE_SETTING_GAME_SERVER_URL", argv[++i], 1);
+        } else if (a == "--wechat") {
+            // The WeChat-hosted build's login for this run.
+            setenv("CORVANE_SETTING_LOGIN_VARIANT", "wechat", 1);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
