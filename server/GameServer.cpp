@@ -214,6 +214,8 @@ std::unique_ptr<httplib::Server> GameServer::MakeListener(bool rankService) {
     s->set_read_timeout(10, 0);
     s->set_write_timeout(10, 0);
     s->set_keep_alive_timeout(5);
+    s->set_tcp_nodelay(true);  // a reply's head and body go out at once, not 40 ms apart
+    s->set_keep_alive_max_count(10000);  // a client keeps its connection (and its request thread)
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         Params params(req.params.begin(), req.params.end());
         Reply r = Handle(req.method, req.path, params);

@@ -20,6 +20,7 @@ void Usage(FILE* to) {
                  "usage: corvane-server [--host 127.0.0.1] [--data DIR] [--postgres CONNINFO]\n"
                  "                      [--tls-cert FILE --tls-key FILE] [--account-port 8777] [--rank-port 8801]\n"
                  "                      [--threads N] [--allow-plain-http]\n"
+                 "  --threads N         request threads per port (default 64; one per connected client)\n"
                  "  --data DIR          folder of the SQLite database (default: ./corvane-server-data)\n"
                  "  --postgres CONNINFO libpq connection string; the environment variable\n"
                  "                      CORVANE_SERVER_POSTGRES is read when the flag is absent\n"
@@ -39,6 +40,8 @@ bool ParsePort(const char* text, int& out) {
 int main(int argc, char** argv) {
     using namespace corvane::server;
     ServerConfig config;
+    // A kept-alive client holds a request thread while it is connected: room for many.
+    config.threads = 64;
     std::string dataDir = "corvane-server-data";
     std::string postgres;
     if (const char* env = std::getenv("CORVANE_SERVER_POSTGRES")) postgres = env;
@@ -74,7 +77,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (config.threads < 1 || config.threads > 256) config.threads = 8;
+    if (config.threads < 1 || config.threads > 512) {
+        std::fprintf(stderr, "corvane-server: --threads takes 1 to 512\n");
+        return 2;
+    }
 
     // Signals are taken by a waiting thread; the request threads never see them.
     sigset_t signals;
