@@ -19,9 +19,10 @@ void Usage(FILE* to) {
     std::fprintf(to,
                  "usage: corvane-server [--host 127.0.0.1] [--data DIR] [--postgres CONNINFO]\n"
                  "                      [--tls-cert FILE --tls-key FILE] [--account-port 8777] [--rank-port 8801]\n"
-                 "                      [--threads N] [--allow-plain-http]\n"
+                 "                      [--threads N] [--pg-pool N] [--allow-plain-http]\n"
                  "  --threads N         request threads per port (default 64; one per connected client)\n"
-                 "  --data DIR          folder of the SQLite database (default: ./corvane-server-data)\n"
+                 "  --pg-pool N         PostgreSQL connections of this process (default 16)\n"
+                 "  --data DIR          folder of the SQLite database (default: $XDG_DATA_HOME/corvane-server)\n"
                  "  --postgres CONNINFO libpq connection string; the environment variable\n"
                  "                      CORVANE_SERVER_POSTGRES is read when the flag is absent\n"
                  "  --allow-plain-http  serve plain HTTP on a public address (TLS ended in front)\n");
@@ -42,8 +43,12 @@ int main(int argc, char** argv) {
     ServerConfig config;
     // A kept-alive client holds a request thread while it is connected: room for many.
     config.threads = 64;
-    std::string dataDir = "corvane-server-data";
+    std::string dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dataDir = std::string(xdg) + "/corvane-server";
+    else if (const char* home = std::getenv("HOME"); home && *home) dataDir = std::string(home) + "/.local/share/corvane-server";
+    else dataDir = "corvane-server-data";
     std::string postgres;
+    int pgPool = 16;  // database connections per process; requests beyond wait for a free one
     if (const char* env = std::getenv("CORVANE_SERVER_POSTGRES")) postgres = env;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -61,6 +66,7 @@ int main(int argc, char** argv) {
         else if (a == "--tls-key") config.tlsKey = value();
         else if (a == "--allow-plain-http") config.allowPlainHttp = true;
         else if (a == "--threads") config.threads = std::atoi(value());
+        else if (a == "--pg-pool") pgPool = std::atoi(value());
         else if (a == "--account-port" || a == "--rank-port") {
             int port = 0;
             if (!ParsePort(value(), port)) {
@@ -76,6 +82,10 @@ int main(int argc, char** argv) {
             Usage(stderr);
             return 2;
         }
+    }
+    if (pgPool < 1 || pgPool > 256) {
+        std::fprintf(stderr, "corvane-server: --pg-pool takes 1 to 256\n");
+        return 2;
     }
     if (config.threads < 1 || config.threads > 512) {
         std::fprintf(stderr, "corvane-server: --threads takes 1 to 512\n");
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<GameStore> store;
         std::string where;
         if (!postgres.empty()) {
-            store = std::make_unique<PostgresStore>(postgres, config.threads * 2);
+            store = std::make_unique<PostgresStore>(postgres, pgPool);
             where = "PostgreSQL";
         } else {
             std::filesystem::create_directories(dataDir);

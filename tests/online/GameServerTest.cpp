@@ -4,6 +4,9 @@
 // variable CORVANE_TEST_POSTGRES (scripts/with-postgres.sh starts one); without it they are skipped.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -372,6 +375,80 @@ TEST(GameServerPostgres, TwoServersOnOneDatabaseLoseNoScore) {
     for (const auto& [p, top] : highest) EXPECT_EQ(storeB->BestScore(pids[size_t(p)]), top) << p;
     a.Stop();
     b.Stop();
+}
+
+}  // namespace
+}  // namespace corvane::server
+
+namespace corvane::server {
+namespace {
+
+// The program itself: started with a data folder and free ports, it says where it listens, keeps its
+// accounts in the SQLite file across a restart, and stops cleanly on SIGTERM.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& dataDir) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            execl(CORVANE_SERVER_BINARY, CORVANE_SERVER_BINARY, "--data", dataDir.c_str(), "--account-port", "0",
+                  "--rank-port", "0", "--threads", "4", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* f = fdopen(out[0], "r");
+        char line[512] = {0};
+        if (f && std::fgets(line, sizeof line, f)) banner = line;
+        if (f) std::fclose(f);
+        std::sscanf(banner.c_str(), "corvane-server: http on 127.0.0.1, account service port %d, leaderboard port %d",
+                    &accountPort, &rankPort);
+    }
+    int Stop() {
+        if (pid_ <= 0) return -1;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~ServerProcess() { Stop(); }
+    std::string banner;
+    int accountPort = 0;
+    int rankPort = 0;
+
+private:
+    pid_t pid_ = 0;
+};
+
+TEST(ServerProgram, ServesFromItsDataFolderAndKeepsAccountsAcrossARestart) {
+    char tmpl[] = "/tmp/corvane-server-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::string pid;
+    {
+        ServerProcess server(dir);
+        ASSERT_GT(server.rankPort, 0) << server.banner;
+        EXPECT_NE(server.banner.find("SQLite " + dir), std::string::npos) << server.banner;
+        httplib::Client c("127.0.0.1", server.accountPort);
+        auto r = c.Get("/guest_register?uname=wx&openid=keeper");
+        ASSERT_TRUE(r);
+        pid = nlohmann::json::parse(r->body).value("pid", "");
+        ASSERT_FALSE(pid.empty());
+        EXPECT_EQ(server.Stop(), 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/corvane-server.sqlite"));
+    {
+        ServerProcess again(dir);
+        ASSERT_GT(again.accountPort, 0) << again.banner;
+        httplib::Client c("127.0.0.1", again.accountPort);
+        auto r = c.Get("/get_pid_by_openid?openid=keeper");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(nlohmann::json::parse(r->body).value("pid", ""), pid);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
