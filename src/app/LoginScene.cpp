@@ -147,4 +147,25 @@ GameObject* BuildLoginScene() {
     return loginGo;
 }
 
+bool StepLoginAsPlayer() {
+    if (WXLogin* wx = WXLogin::Existing()) {
+        if (wx->offlineBtn && wx->offlineBtn->gameObject()->activeInHierarchy()) wx->offlineBtn->Click();
+        return true;
+    }
+    TapLogin* login = TapLogin::Existing();
+    if (!login) return false;
+    if (login->info && login->info->activeInHierarchy()) {
+        if (login->toggle_read && !login->toggle_read->isOn()) login->toggle_read->Click();
+        if (login->text_sure)
+            if (auto* sure = login->text_sure->gameObject()->GetComponent<Button>()) sure->Click();
+        return true;
+    }
+    if (login->offlineBtn && login->offlineBtn->gameObject()->activeInHierarchy()) {
+        login->offlineBtn->Click();
+        return true;
+    }
+    if (login->loadingBg && login->loadingBg->interactable()) login->loadingBg->Click();
+    return true;
+}
+
 }  // namespace corvane

@@ -23,4 +23,9 @@ void RegisterLoginScene(platform::AssetCatalogue& catalogue);
 // or WXLogin with every field wired. Returns the login object.
 platform::GameObject* BuildLoginScene();
 
+// What a player does on the login scene, one action per call, for the bot and other headless
+// drivers: tick the box and agree, tap to sign in, and after a failed account step play offline.
+// Returns false once no login scene is up (call it every frame until then).
+bool StepLoginAsPlayer();
+
 }  // namespace corvane

@@ -293,14 +293,17 @@ platform::Routine AppInterface::PostSaveData(std::string url, std::shared_ptr<pl
 }
 
 bool AppInterface::FinishUploads(double maxSeconds) {
-    AppInterface* self = Existing();
     platform::Engine* engine = platform::Engine::Current();
-    if (!self || !engine) return true;
+    if (!engine) return true;
+    // At quit the singleton has let go of its instance; the object itself is still there.
+    auto find = [] { return platform::GameObject::FindObjectOfType<AppInterface>(); };
+    AppInterface* self = find();
+    if (!self) return true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (self->uploadsInFlight_ > 0 && std::chrono::steady_clock::now() < until) {
         platform::HttpClient::Instance().WaitForActivity(20);
         engine->Step(1);
-        self = Existing();
+        self = find();
         if (!self) return true;
     }
     return self->uploadsInFlight_ == 0;

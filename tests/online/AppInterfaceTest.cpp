@@ -362,9 +362,11 @@ TEST_F(AppInterfaceTest, AnUploadOutsideTheLoginWaitsForAPlayerId) {
 
     AppInterface::Instance()->GetOpenId("tapuser-q");
     ASSERT_TRUE(w.Pump([&] { return w.AccountStepEnded(); }));
-    AppInterface::Instance()->UploadSavedData(SaveJson::Write(ReadJson::Instance()->savaData), false);
+    // The quit-time upload, given a bounded wait to arrive.
+    w.data.engine().Quit();
     EXPECT_EQ(AppInterface::Instance()->uploadsInFlight(), 1);
     EXPECT_TRUE(AppInterface::FinishUploads(5));
+    EXPECT_EQ(AppInterface::Instance()->uploadsInFlight(), 0);
     EXPECT_EQ(w.store->SaveVersionCount(PlayerData::Instance()->PId().value_or("")), 1);
 }
 

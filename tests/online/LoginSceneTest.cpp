@@ -266,6 +266,17 @@ TEST_F(LoginSceneTest, TheWeChatVariantUsesTheFixedCodeAndNoSignInSdk) {
     EXPECT_TRUE(w.data.Logged(LogType::Log, "微信头像赋值成功"));
 }
 
+TEST_F(LoginSceneTest, ADriverPassesTheSceneAsAPlayerWould) {
+    for (bool serverUp : {true, false}) {
+        if (!serverUp) w.PointClientAtNothing();
+        BuildLoginScene();
+        ASSERT_TRUE(w.Pump([&] { return !StepLoginAsPlayer() && AtHome(); })) << serverUp << w.data.Problems();
+        w.data.engine().Step(1);
+    }
+    EXPECT_EQ(homeScenes, 2);
+    EXPECT_EQ(w.openIdEvents, 1);  // the second launch played offline
+}
+
 TEST_F(LoginSceneTest, WXIconWithoutAHeadImageSaysSo) {
     platform::GameObject* iconGo = platform::GameObject::Create("Icon");
     iconGo->AddComponent<platform::RawImage>();
