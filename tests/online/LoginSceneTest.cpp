@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/AntiAddictionUIKit.h"
+#include "platform/sdk/SdkDialog.h"
 #include "platform/sdk/TDSUser.h"
 #include "platform/sdk/TapBootstrap.h"
 #include "platform/ui/Button.h"
@@ -56,8 +57,8 @@ protected:
     bool AtHome() { return platform::GameObject::Find("Home") != nullptr; }
     platform::Button* ButtonOf(platform::Text* t) { return t->gameObject()->GetComponent<platform::Button>(); }
 
+    HeadServer heads;  // goes after the world, whose client connections close first
     OnlineWorld w;
-    HeadServer heads;
     int homeScenes = 0;
 };
 
@@ -275,6 +276,35 @@ TEST_F(LoginSceneTest, ADriverPassesTheSceneAsAPlayerWould) {
     }
     EXPECT_EQ(homeScenes, 2);
     EXPECT_EQ(w.openIdEvents, 1);  // the second launch played offline
+}
+
+TEST_F(LoginSceneTest, WithDialogsThePlayerPicksTheAccountAndConfirmsTheResult) {
+    Application::Get().SetSetting(platform::SdkDialog::kDialogsSetting, "on");
+    w.data.prefs().SetString(TapLogin::kAgreeKey, "sure");
+    TapLogin* login = Build();
+    ASSERT_TRUE(w.Pump([&] { return login->loadingBg->interactable(); }));
+    auto choice = [](int i) {
+        platform::GameObject* go = platform::GameObject::Find("SdkDialog/Panel/Choice" + std::to_string(i));
+        return go ? go->GetComponent<platform::Button>() : nullptr;
+    };
+    // Cancelling the picker leaves the tap area armed.
+    login->loadingBg->Click();
+    ASSERT_TRUE(w.Pump([&] { return choice(1) != nullptr; }));
+    ASSERT_TRUE(choice(1)->Click());
+    w.data.engine().Step(2);
+    EXPECT_FALSE(platform::GameObject::Find("SdkDialog"));
+    EXPECT_TRUE(w.data.Logged(LogType::Exception, "cancelled"));
+    EXPECT_TRUE(login->loadingBg->interactable());
+    // Picking the account signs in; the verification result waits for the player's confirmation.
+    login->loadingBg->Click();
+    ASSERT_TRUE(w.Pump([&] { return choice(0) != nullptr; }));
+    ASSERT_TRUE(choice(0)->Click());
+    ASSERT_TRUE(w.Pump([&] { return platform::AntiAddictionUIKit::Get().lastUser() == "tapuser-login"; }));
+    ASSERT_TRUE(w.Pump([&] { return choice(0) != nullptr; }));
+    w.data.engine().Step(5);
+    EXPECT_FALSE(AtHome());
+    choice(0)->Click();
+    ASSERT_TRUE(w.Pump([&] { return AtHome(); }));
 }
 
 TEST_F(LoginSceneTest, WXIconWithoutAHeadImageSaysSo) {

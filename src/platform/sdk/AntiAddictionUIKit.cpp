@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/sdk/SdkCallQueue.h"
+#include "platform/sdk/SdkDialog.h"
 
 namespace corvane::platform {
 
@@ -34,8 +35,18 @@ void AntiAddictionUIKit::Startup(const std::string& userIdentifier, bool /*isTap
     }
     kit.tracking_ = code == LOGIN_SUCCESS;
     Callback cb = kit.callback_;
-    SdkCallQueue::Get().Post([cb, code] {
-        if (cb) cb(code, code == LOGIN_SUCCESS ? "" : "verification did not allow play now");
+    const std::string message = code == LOGIN_SUCCESS ? "" : "verification did not allow play now";
+    SdkCallQueue::Get().Post([cb, code, message] {
+        if (!SdkDialog::Enabled()) {
+            if (cb) cb(code, message);
+            return;
+        }
+        // The player sees the result and confirms it.
+        const std::string line = code == LOGIN_SUCCESS ? "实名认证通过，可以开始游戏"
+                                                       : "暂时无法进入游戏（" + std::to_string(code) + "）";
+        SdkDialog::Show("实名认证", {line}, {{"确定", [cb, code, message] {
+                                                 if (cb) cb(code, message);
+                                             }, ""}});
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/SdkCallQueue.h"
+#include "platform/sdk/SdkDialog.h"
 #include "platform/sdk/TapBootstrap.h"
 
 namespace corvane::platform {
@@ -78,6 +79,26 @@ SdkTaskRef<std::optional<TDSUser>> TDSUser::GetCurrent() {
     return task;
 }
 
+namespace {
+
+// The account the stand-in signs in as: the configured one, else this device's own.
+TDSUser ConfiguredAccount() {
+    const Application& app = Application::Get();
+    std::string id = app.Setting(TDSUser::kUserIdSetting);
+    if (id.empty()) id = DeviceAccountId();
+    TDSUser user(id);
+    user.Set("nickname", app.Setting(TDSUser::kNicknameSetting, "玩家" + id.substr(0, 4)));
+    user.Set("avatar", app.Setting(TDSUser::kAvatarSetting));
+    return user;
+}
+
+void SignedIn(const SdkTaskRef<TDSUser>& task, TDSUser user) {
+    Prefs::Get().SetString(TDSUser::kCachedUserKey, user.Encode());
+    task->Resolve(std::move(user));
+}
+
+}  // namespace
+
 SdkTaskRef<TDSUser> TDSUser::LoginWithTapTap() {
     auto task = std::make_shared<SdkTask<TDSUser>>();
     SdkCallQueue::Get().Post([task] {
@@ -85,8 +106,19 @@ SdkTaskRef<TDSUser> TDSUser::LoginWithTapTap() {
             task->Fail("TDSUser: the sign-in SDK is not initialised");
             return;
         }
-        const Application& app = Application::Get();
-        const std::string outcome = app.Setting(kOutcomeSetting, "signed_in");
+        if (SdkDialog::Enabled()) {
+            // The player picks the account (or cancels) in the stand-in's own picker.
+            TDSUser account = ConfiguredAccount();
+            const std::string caption = account.GetString("nickname").value_or("") + "  (" +
+                                        account.ObjectId().substr(0, 6) + ")";
+            std::vector<SdkDialog::Choice> choices;
+            choices.push_back({caption, [task, account] { SignedIn(task, account); },
+                               account.GetString("avatar").value_or("")});
+            choices.push_back({"取消", [task] { task->Fail("TDSUser: sign-in cancelled by the player"); }, ""});
+            SdkDialog::Show("TapTap 登录", {"选择要登录的账号"}, std::move(choices));
+            return;
+        }
+        const std::string outcome = Application::Get().Setting(kOutcomeSetting, "signed_in");
         if (outcome == "cancelled") {
             task->Fail("TDSUser: sign-in cancelled by the player");
             return;
@@ -95,14 +127,7 @@ SdkTaskRef<TDSUser> TDSUser::LoginWithTapTap() {
             task->Fail("TDSUser: sign-in failed");
             return;
         }
-        std::string id = app.Setting(kUserIdSetting);
-        if (id.empty()) id = DeviceAccountId();
-        TDSUser user(id);
-        const std::string nickname = app.Setting(kNicknameSetting, "玩家" + id.substr(0, 4));
-        user.Set("nickname", nickname);
-        user.Set("avatar", app.Setting(kAvatarSetting));
-        Prefs::Get().SetString(kCachedUserKey, user.Encode());
-        task->Resolve(std::move(user));
+        SignedIn(task, ConfiguredAccount());
     });
     return task;
 }
