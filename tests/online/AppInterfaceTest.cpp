@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "profile/PlayerData.h"
 #include "profile/SaveJson.h"
+#include "testkit/SelfSignedCert.h"
 
 namespace corvane {
 namespace {
@@ -210,6 +212,43 @@ TEST_F(AppInterfaceTest, ASlowServerTimesOut) {
         << AppInterface::Instance()->accountError();
     EXPECT_EQ(w.openIdEvents, 0);
     EXPECT_TRUE(PlayerData::Instance()->PId().value_or("").empty());
+}
+
+TEST(AppInterfaceTls, TheAccountStepRunsOverHttpsWithTheServersCertificate) {
+    testkit::SelfSignedCert tls;
+    char tmpl[] = "/tmp/corvane-tls-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    tls.WriteCertPem(dir + "/cert.pem");
+    tls.WriteKeyPem(dir + "/key.pem");
+    {
+        OnlineWorld w(false);
+        w.game = nullptr;
+        server::ServerConfig config;
+        config.accountPort = 0;
+        config.rankPort = 0;
+        config.tlsCert = dir + "/cert.pem";
+        config.tlsKey = dir + "/key.pem";
+        w.game = std::make_unique<server::GameServer>(*w.store, config);
+        w.game->Start();
+        w.PointClientAt(w.game->accountPort(), w.game->rankPort());
+        auto& app = platform::Application::Get();
+        app.SetSetting(AppInterface::kServerSetting, "https://127.0.0.1");
+        app.SetSetting(platform::HttpClient::kCaFileSetting, dir + "/cert.pem");
+        w.LoadTables();
+        AppInterface::Instance()->GetOpenId("tapuser-tls");
+        ASSERT_TRUE(w.Pump([&] { return w.AccountStepEnded(); }));
+        EXPECT_EQ(AppInterface::Instance()->accountStep(), AppInterface::AccountStep::Succeeded)
+            << AppInterface::Instance()->accountError();
+        EXPECT_TRUE(w.store->PidByOpenid("tapuser-tls"));
+        // Without the certificate the peer is not trusted and nothing is sent.
+        app.SetSetting(platform::HttpClient::kCaFileSetting, "");
+        AppInterface::Instance()->GetOpenId("tapuser-untrusted");
+        ASSERT_TRUE(w.Pump([&] { return w.AccountStepEnded(); }));
+        EXPECT_EQ(AppInterface::Instance()->accountStep(), AppInterface::AccountStep::Failed);
+        EXPECT_FALSE(w.store->PidByOpenid("tapuser-untrusted"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // --- leaderboard -------------------------------------------------------------------------------------------
