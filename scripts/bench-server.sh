@@ -12,6 +12,7 @@ bin=${2:-build-rel/corvane-server}
 command -v wrk >/dev/null || { echo "bench-server: wrk is not installed (bash scripts/install-deps.sh)"; exit 1; }
 [ -x "$bin" ] || { echo "bench-server: $bin not built"; exit 1; }
 players=200
+SECOND_SERVER=
 threads=4
 connections=64
 
@@ -33,17 +34,34 @@ with open(out, "w") as f:
 PY
   echo "== $label: leaderboard read (50 rows), ${seconds}s, $threads threads, $connections connections"
   wrk -t$threads -c$connections -d"${seconds}s" -s server/bench/read.lua http://127.0.0.1:18801 | grep -E "Requests/sec|Non-2xx|Socket errors|Latency"
-  echo "== $label: leaderboard update, ${seconds}s"
+  local second=""
+  if [ -n "$SECOND_SERVER" ]; then
+    # A second server process on the same database takes half of the updates.
+    "$bin" --host 127.0.0.1 --account-port 28777 --rank-port 28801 --threads 96 "$@" >"$dir/server2.log" 2>&1 &
+    second=$!
+    for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/28801) 2>/dev/null && break; sleep 0.1; done
+    echo "== $label: leaderboard update, ${seconds}s, two server processes on one database, a wrk run on each"
+    CORVANE_BENCH_PIDS="$dir/pids" CORVANE_BENCH_EXPECT="$dir/expect2" CORVANE_BENCH_SEED=5 \
+      wrk -t$threads -c$connections -d"${seconds}s" -s server/bench/update.lua http://127.0.0.1:28801 >"$dir/wrk2.txt" &
+    local wrk2=$!
+  else
+    echo "== $label: leaderboard update, ${seconds}s"
+  fi
   CORVANE_BENCH_PIDS="$dir/pids" CORVANE_BENCH_EXPECT="$dir/expect" \
     wrk -t$threads -c$connections -d"${seconds}s" -s server/bench/update.lua http://127.0.0.1:18801 |
     grep -E "Requests/sec|Non-2xx|Socket errors|Latency"
+  if [ -n "$second" ]; then
+    wait "$wrk2"
+    echo "   second process:"; grep -E "Requests/sec|Non-2xx|Socket errors" "$dir/wrk2.txt"
+  fi
   sleep 0.5  # the last answers in flight
-  python3 - "$dir/expect" <<'PY'
+  python3 - "$dir"/expect* <<'PY'
 import json, sys, urllib.request
 expect = {}
-for line in open(sys.argv[1]):
-    pid, s = line.split()
-    expect[pid] = int(s)
+for name in sys.argv[1:]:
+    for line in open(name):
+        pid, s = line.split()
+        expect[pid] = max(expect.get(pid, -1), int(s))
 rows = json.load(urllib.request.urlopen("http://127.0.0.1:18801/getLeardBoard?begin=0&count=100"))
 rows += json.load(urllib.request.urlopen("http://127.0.0.1:18801/getLeardBoard?begin=100&count=100"))
 best = sorted(expect.values(), reverse=True)
@@ -52,6 +70,7 @@ lost = sum(1 for a, b in zip(best, stored) if a != b)
 print(f"   players updated: {len(expect)}, lost updates: {lost}")
 PY
   kill "$pid"; wait "$pid" 2>/dev/null || true
+  if [ -n "$second" ]; then kill "$second"; wait "$second" 2>/dev/null || true; fi
   echo "   server errors logged: $(grep -c failed "$dir/server.log" || true)"
   rm -rf "$dir"
 }
@@ -59,7 +78,7 @@ PY
 if [ -n "${CORVANE_BENCH_INNER:-}" ]; then
   # Inside with-postgres.sh: PostgreSQL when it started one.
   if [ -n "${CORVANE_TEST_POSTGRES:-}" ]; then
-    run_one PostgreSQL --postgres "$CORVANE_TEST_POSTGRES"
+    SECOND_SERVER=1 run_one PostgreSQL --postgres "$CORVANE_TEST_POSTGRES"
   else
     echo "== PostgreSQL: not installed, skipped"
   fi

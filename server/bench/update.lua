@@ -11,7 +11,7 @@ end
 
 best = {}
 function init(args)
-  math.randomseed(id * 7919)
+  math.randomseed(id * 7919 + tonumber(os.getenv("CORVANE_BENCH_SEED") or "0"))
 end
 
 function request()
