@@ -223,7 +223,6 @@ TEST(AppInterfaceTls, TheAccountStepRunsOverHttpsWithTheServersCertificate) {
     tls.WriteKeyPem(dir + "/key.pem");
     {
         OnlineWorld w(false);
-        w.game = nullptr;
         server::ServerConfig config;
         config.accountPort = 0;
         config.rankPort = 0;

@@ -2,6 +2,9 @@
 
 #include <sys/random.h>
 
+#include <cerrno>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
@@ -23,6 +26,7 @@ std::string DeviceAccountId() {
     while (id.size() < 24) {
         unsigned char bytes[32];
         const ssize_t got = getrandom(bytes, sizeof bytes, 0);
+        if (got < 0 && errno != EINTR) throw std::runtime_error("TDSUser: the system's random source failed");
         for (ssize_t i = 0; i < got && id.size() < 24; ++i)
             if (bytes[i] < 252) id.push_back(kAlphabet[bytes[i] % 36]);
     }
