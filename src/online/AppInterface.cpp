@@ -71,8 +71,10 @@ int AppInterface::Port(const char* setting, int fallback) const {
         if (used == text.size() && port > 0 && port < 65536) return port;
     } catch (const std::exception&) {
     }
-    Debug::LogError(std::string("AppInterface: setting ") + setting + " is not a port number; using " +
-                    std::to_string(fallback));
+    if (!badPortLogged_)
+        Debug::LogError(std::string("AppInterface: setting ") + setting + " is not a port number; using " +
+                        std::to_string(fallback));
+    badPortLogged_ = true;
     return fallback;
 }
 

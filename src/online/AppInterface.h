@@ -155,6 +155,7 @@ private:
     bool leardBoardLoading_ = false;
     int uploadsInFlight_ = 0;
     mutable bool badAddressLogged_ = false;
+    mutable bool badPortLogged_ = false;
 };
 
 }  // namespace corvane
