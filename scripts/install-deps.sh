@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
       nlohmann-json3-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
-      libcpp-httplib-dev libsqlite3-dev libssl-dev
+      libcpp-httplib-dev libsqlite3-dev libssl-dev libpqxx-dev postgresql wrk
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       fonts-wqy-microhei)

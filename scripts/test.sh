@@ -10,4 +10,5 @@ cmake --build build -j"$jobs"
 # Sanitizer findings must fail the run, not scroll by.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The PostgreSQL cases run against a throw-away server started here (they skip when there is none).
+bash scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j"$jobs"

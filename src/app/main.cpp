@@ -1,5 +1,6 @@
 // The program: boots the game (headless for now) and hosts the developer subcommands.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -11,7 +12,7 @@ namespace {
 
 void Usage() {
     std::printf(
-        "usage: corvane [--headless] [--bot] [--seed N]\n"
+        "usage: corvane [--headless] [--bot] [--seed N] [--server URL] [--wechat]\n"
         "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n");
 }
 
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
             options.bot = true;
         } else if (a == "--seed" && i + 1 < argc) {
             options.seed = uint32_t(std::stoul(argv[++i]));
+        } else if (a == "--server" && i + 1 < argc) {
+            // The game server's base address for this run; the engine reads it as a setting.
+            setenv("CORVANE_SETTING_GAME_SERVER_URL", argv[++i], 1);
+        } else if (a == "--wechat") {
+            // The WeChat-hosted build's login for this run.
+            setenv("CORVANE_SETTING_LOGIN_VARIANT", "wechat", 1);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

@@ -1,24 +1,478 @@
 #include "online/AppInterface.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+#include "core/EventDefine.h"
+#include "core/EventDispatcher.h"
+#include "data/ReadJson.h"
+#include "online/ServerReplyReader.h"
+#include "platform/Application.h"
+#include "platform/AssetCatalogue.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HttpClient.h"
+#include "platform/HttpRequest.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Texture.h"
+#include "profile/PlayerData.h"
 
 namespace corvane {
 
+using platform::HttpRequestRef;
+using platform::HttpResult;
+using platform::UrlEncode;
+namespace Debug = platform::Debug;
+
+namespace {
+
+bool Succeeded(const platform::HttpRequest& r) { return r.result() == HttpResult::Success; }
+
+std::string Text(const OptString& s) { return s ? *s : std::string(); }
+
+}  // namespace
+
 void AppInterface::Initialize() { platform::GameObject::KeepAcrossScenes(gameObject()); }
 
-void AppInterface::UploadSavedData(const std::string&, bool) { platform::Debug::Log(kNotConfiguredLog); }
+// --- addresses ---------------------------------------------------------------------------------------
 
-void AppInterface::GetLeardBoard(int, int) {
-    _playRankDatas.clear();
-    _playRankSprites.clear();
-    platform::Debug::Log(kNotConfiguredLog);
+std::string AppInterface::BaseAddress() const {
+    std::string base = platform::Application::Get().Setting(kServerSetting);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (base.empty()) return {};
+    const size_t scheme = base.find("://");
+    const std::string head = scheme == std::string::npos ? "" : base.substr(0, scheme);
+    const std::string host = scheme == std::string::npos ? "" : base.substr(scheme + 3);
+    bool ok = (head == "http" || head == "https") && !host.empty();
+    for (char c : host)
+        if (c == ':' || c == '/' || c == '?' || c == '#' || c == '@' || static_cast<unsigned char>(c) <= ' ') ok = false;
+    if (!ok) {
+        if (!badAddressLogged_)
+            Debug::LogError("AppInterface: the game server address must be a scheme and a host alone "
+                            "(like https://game.example.com); playing offline");
+        badAddressLogged_ = true;
+        return {};
+    }
+    return base;
 }
 
-void AppInterface::GetUserInfoByCount(int, const std::string&) { platform::Debug::Log(kNotConfiguredLog); }
+bool AppInterface::IsServerConfigured() const { return !BaseAddress().empty(); }
 
-void AppInterface::UpdateLeardBoard(int, const std::string&, const std::string&, const std::string&) {
-    platform::Debug::Log(kNotConfiguredLog);
+int AppInterface::Port(const char* setting, int fallback) const {
+    const std::string text = platform::Application::Get().Setting(setting);
+    if (text.empty()) return fallback;
+    try {
+        size_t used = 0;
+        const int port = std::stoi(text, &used);
+        if (used == text.size() && port > 0 && port < 65536) return port;
+    } catch (const std::exception&) {
+    }
+    if (!badPortLogged_)
+        Debug::LogError(std::string("AppInterface: setting ") + setting + " is not a port number; using " +
+                        std::to_string(fallback));
+    badPortLogged_ = true;
+    return fallback;
+}
+
+std::string AppInterface::AccountUrl(const std::string& pathAndQuery) const {
+    return BaseAddress() + ":" + std::to_string(Port(kAccountPortSetting, kAccountPort)) + pathAndQuery;
+}
+
+std::string AppInterface::RankUrl(const std::string& pathAndQuery) const {
+    return BaseAddress() + ":" + std::to_string(Port(kRankPortSetting, kRankPort)) + pathAndQuery;
+}
+
+std::string AppInterface::DefaultHead() const { return platform::Application::Get().Setting(kDefaultHeadSetting); }
+
+// --- the account step --------------------------------------------------------------------------------
+
+std::string AppInterface::CreateRandomCode() {
+    std::string code;
+    while (code.size() < 10) {
+        unsigned char bytes[16];
+        const ssize_t got = getrandom(bytes, sizeof bytes, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("CreateRandomCode: the system's random source failed");
+        }
+        // 252 = 7 * 36: dropping the bytes above keeps all 36 characters equally likely.
+        for (ssize_t i = 0; i < got && code.size() < 10; ++i)
+            if (bytes[i] < 252) code.push_back(kCodeAlphabet[bytes[i] % 36]);
+    }
+    return code;
+}
+
+void AppInterface::AccountStepFailed(const std::string& why) {
+    accountStep_ = AccountStep::Failed;
+    accountError_ = why;
+}
+
+void AppInterface::AccountStepSucceeded() {
+    accountStep_ = AccountStep::Succeeded;
+    accountError_.clear();
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_OPENID_GET_SUCCESS, Text(PlayerData::Instance()->OpenId()));
+}
+
+void AppInterface::GetOpenId(const std::string& code) {
+    if (accountStep_ == AccountStep::Running) {
+        Debug::Log("AppInterface: the account step is already running; this call is ignored");
+        return;
+    }
+    Debug::Log("向开发者服务器请求OpenId,Code为：" + code);
+    if (!IsServerConfigured()) {
+        Debug::Log(kNotConfiguredLog);
+        AccountStepFailed("no game server configured");
+        return;
+    }
+    accountStep_ = AccountStep::Running;
+    accountError_.clear();
+
+    auto& prefs = platform::Prefs::Get();
+    std::string deviceCode = CreateRandomCode();
+    if (auto stored = prefs.Find(kOpenIdKey); stored && !stored->empty())
+        deviceCode = *stored;
+    else
+        prefs.SetString(kOpenIdKey, deviceCode);
+    openid = code;
+    // One key per player for every launch: the login code names the player unless it is the code
+    // shared by everyone (or absent); then the device's own code does.
+    lookupKey_ = (code.empty() || code == kSharedLoginCode) ? deviceCode : code;
+
+    const std::string stored = prefs.GetString(PlayerData::kSavedDataKey);
+    const bool haveSave = !stored.empty() && ReadJson::Instance()->LoadLocalSave();
+    if (!haveSave) {
+        Debug::Log("未获取到本地存档，不上传存档数据");
+        StartCoroutine(HttpGetPidByOpenId(lookupKey_));
+    } else {
+        Debug::Log("获取到本地存档数据：" + stored + "准备上传");
+        UploadSavedData(stored, true);
+    }
+    CreatAd();
+}
+
+platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(AccountUrl("/get_pid_by_openid?openid=" + UrlEncode(key)));
+    co_await req;
+    if (!Succeeded(*req)) {
+        Debug::Log(" error:" + req->error());
+        AccountStepFailed(req->error());
+        co_return;
+    }
+    Debug::Log("HttpGetPidByOpenId----" + req->text());
+    GetPidData reply;
+    try {
+        reply = ServerReplyReader::ReadGetPidData(req->text());
+        if (reply.errcode == 0 && reply.pid.empty())
+            throw std::runtime_error("GetPidData: errcode 0 without a pid");
+    } catch (const std::exception& e) {
+        AccountStepFailed(e.what());
+        throw;
+    }
+    if (reply.errcode != 0) {
+        StartCoroutine(RegisterPid(key));
+        co_return;
+    }
+    PlayerData::Instance()->SetPId(reply.pid);
+    StartCoroutine(PidLogin(AccountUrl("/guest_login?pid=" + UrlEncode(reply.pid)), key));
+}
+
+platform::Routine AppInterface::PidLogin(std::string url, std::string key) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(url);
+    co_await req;
+    if (!Succeeded(*req)) {
+        Debug::Log(" error:" + req->error());
+        AccountStepFailed(req->error());
+        co_return;
+    }
+    Debug::Log("PidLogin----" + req->text());
+    LoginData reply;
+    try {
+        reply = ServerReplyReader::ReadLoginData(req->text());
+    } catch (const std::exception& e) {
+        AccountStepFailed(e.what());
+        throw;
+    }
+    if (reply.data == "{}") Debug::Log("云端数据为空");
+    // The binding is key <-> pid: the uploads that follow must name the same openid.
+    PlayerData& profile = *PlayerData::Instance();
+    if (Text(profile.OpenId()) != key) profile.SetOpenId(key);
+    AccountStepSucceeded();
+}
+
+platform::Routine AppInterface::RegisterPid(std::string key) {
+    const std::string url = AccountUrl("/guest_register?uname=wx&openid=" + UrlEncode(key));
+    Debug::Log("注册pid");
+    Debug::Log(url);
+    PlayerData::Instance()->SetOpenId(key);
+    co_await GetRegisterPid(url);
+}
+
+platform::Routine AppInterface::GetRegisterPid(std::string url) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(url);
+    co_await req;
+    if (!Succeeded(*req)) {
+        Debug::Log(" error:" + req->error());
+        AccountStepFailed(req->error());
+        co_return;
+    }
+    Debug::Log("GetRegisterPid----" + req->text());
+    GetPidData reply;
+    try {
+        reply = ServerReplyReader::ReadGetPidData(req->text());
+        if (reply.errcode == 0 && reply.pid.empty())
+            throw std::runtime_error("GetPidData: errcode 0 without a pid");
+    } catch (const std::exception& e) {
+        AccountStepFailed(e.what());
+        throw;
+    }
+    if (reply.errcode != 0) {
+        Debug::Log("注册失败");
+        AccountStepFailed("注册失败");
+        co_return;
+    }
+    Debug::Log("成功注册到pid=" + reply.pid);
+    PlayerData& profile = *PlayerData::Instance();
+    profile.SetPId(reply.pid);
+    StartCoroutine(IEBindPidwithOpenId(AccountUrl("/bind_openid?openid=" + UrlEncode(Text(profile.OpenId())) +
+                                                  "&pid=" + UrlEncode(reply.pid))));
+}
+
+platform::Routine AppInterface::IEBindPidwithOpenId(std::string url) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(url);
+    co_await req;
+    if (!Succeeded(*req)) {
+        Debug::Log(" error:" + req->error());
+        AccountStepFailed(req->error());
+        co_return;
+    }
+    Debug::Log("IEBindPidwithOpenId----" + req->text());
+    AccountStepSucceeded();
+}
+
+// --- save upload ---------------------------------------------------------------------------------------
+
+void AppInterface::UploadSavedData(const std::string& jsonStr, bool isLogining) {
+    if (!IsServerConfigured()) {
+        Debug::Log(kNotConfiguredLog);
+        return;
+    }
+    PlayerData& profile = *PlayerData::Instance();
+    const std::string pid = Text(profile.PId());
+    // Outside the login an upload needs a known player: before that it would only be refused, and
+    // before the stored save is loaded it would carry the default record.
+    if (!isLogining && pid.empty()) {
+        Debug::Log("AppInterface: no player id yet, the save upload is skipped");
+        return;
+    }
+    auto form = std::make_shared<platform::WWWForm>();
+    form->AddField("pid", pid);
+    form->AddField("uname", "wx");
+    form->AddField("openid", Text(profile.OpenId()));
+    form->AddField("platform", "");
+    form->AddField("data", jsonStr);
+    StartCoroutine(PostSaveData(AccountUrl("/save_data"), std::move(form), isLogining));
+}
+
+platform::Routine AppInterface::PostSaveData(std::string url, std::shared_ptr<platform::WWWForm> form,
+                                             bool isLogining) {
+    ++uploadsInFlight_;
+    HttpRequestRef req = platform::HttpClient::Instance().Post(url, *form);
+    co_await req;
+    --uploadsInFlight_;
+    Debug::Log("Status Code: " + std::to_string(req->responseCode()));
+    if (req->error().empty()) {
+        Debug::Log(req->text());
+        Debug::Log("本地数据上传成功");
+    } else {
+        Debug::LogError(req->error());
+        Debug::Log("本地数据上传失败");
+    }
+    if (isLogining) StartCoroutine(HttpGetPidByOpenId(lookupKey_));
+}
+
+bool AppInterface::FinishUploads(double maxSeconds) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return true;
+    // At quit the singleton has let go of its instance; the object itself is still there.
+    auto find = [] { return platform::GameObject::FindObjectOfType<AppInterface>(); };
+    AppInterface* self = find();
+    if (!self) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (self->uploadsInFlight_ > 0 && std::chrono::steady_clock::now() < until) {
+        platform::HttpClient::Instance().WaitForActivity(20);
+        engine->Step(1);
+        self = find();
+        if (!self) return true;
+    }
+    return self->uploadsInFlight_ == 0;
+}
+
+// --- leaderboard read ---------------------------------------------------------------------------------
+
+void AppInterface::GetLeardBoard(int begin, int rows) {
+    _playRankDatas.clear();
+    _playRankSprites.clear();
+    if (!IsServerConfigured()) {
+        Debug::Log(kNotConfiguredLog);
+        return;
+    }
+    ++read_;
+    value = 0;
+    count = 0;
+    rankSpriteOverSent_ = false;
+    leardBoardLoading_ = true;
+    StartCoroutine(HttpGetRequestLeardBoard(
+        RankUrl("/getLeardBoard?begin=" + std::to_string(begin) + "&count=" + std::to_string(rows)), read_));
+}
+
+void AppInterface::SendRankSpriteOver(uint64_t read) {
+    if (read != read_ || rankSpriteOverSent_) return;
+    rankSpriteOverSent_ = true;
+    leardBoardLoading_ = false;
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_RANKSPRITEOVER);
+}
+
+void AppInterface::SettleRankRow(uint64_t read) {
+    if (read != read_) return;
+    ++value;
+    if (value >= count) SendRankSpriteOver(read);
+}
+
+platform::Routine AppInterface::HttpGetRequestLeardBoard(std::string url, uint64_t read) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(url);
+    co_await req;
+    if (read != read_) co_return;  // a newer read replaced this one
+    if (!Succeeded(*req)) {
+        Debug::Log(" error:" + req->error());
+        leardBoardAvailable_ = false;
+        SendRankSpriteOver(read);
+        co_return;
+    }
+    std::vector<playRankData> rows;
+    try {
+        rows = ServerReplyReader::ReadRankList(req->text());
+    } catch (const std::exception&) {
+        leardBoardAvailable_ = false;
+        SendRankSpriteOver(read);
+        throw;
+    }
+    leardBoardAvailable_ = true;
+    _playRankDatas = std::move(rows);
+    value = 0;
+    count = int(_playRankDatas.size());
+    std::vector<std::pair<int, std::string>> downloads;
+    for (int i = 0; i < int(_playRankDatas.size()); ++i) {
+        if (_playRankDatas[size_t(i)].Head.empty())
+            --count;
+        else
+            downloads.emplace_back(i, _playRankDatas[size_t(i)].Head);
+    }
+    if (downloads.empty()) {
+        SendRankSpriteOver(read);
+        co_return;
+    }
+    for (auto& [index, head] : downloads) StartCoroutine(HttpGetRankData(index, head, read));
+}
+
+platform::Routine AppInterface::HttpGetRankData(int index, std::string url, uint64_t read) {
+    HttpRequestRef req = platform::HttpClient::Instance().GetTexture(url);
+    co_await req;
+    if (read != read_ || size_t(index) >= _playRankDatas.size()) co_return;
+    if (req->error().empty()) {
+        const std::string defaultHead = DefaultHead();
+        const std::string& pid = _playRankDatas[size_t(index)].Pid;
+        if (!defaultHead.empty() && url.find(defaultHead) != std::string::npos)
+            _playRankSprites[pid] = nullptr;
+        else
+            _playRankSprites[pid] = req->texture();
+    } else {
+        Debug::Log(req->error());
+    }
+    SettleRankRow(read);
+}
+
+// --- score lookup ---------------------------------------------------------------------------------------
+
+void AppInterface::GetUserInfoByCount(int score, const std::string& pid) {
+    if (!IsServerConfigured()) {
+        Debug::Log(kNotConfiguredLog);
+        return;
+    }
+    StartCoroutine(HttpGetUserInfoByCount(
+        RankUrl("/GetUserInfoByCount?pid=" + UrlEncode(pid) + "&count=" + std::to_string(score))));
+}
+
+platform::Routine AppInterface::HttpGetUserInfoByCount(std::string url) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(url);
+    co_await req;
+    if (!Succeeded(*req)) {
+        Debug::Log(" error:" + req->error());
+        co_return;
+    }
+    gameRankData reply = ServerReplyReader::ReadGameRankData(req->text());
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA, reply);
+    if (!reply.Head.empty()) StartCoroutine(HttpOnGetUserInfoByCount(reply.Head));
+}
+
+platform::Routine AppInterface::HttpOnGetUserInfoByCount(std::string url) {
+    HttpRequestRef req = platform::HttpClient::Instance().GetTexture(url);
+    co_await req;
+    if (!req->error().empty()) {
+        Debug::Log(req->error());
+        co_return;
+    }
+    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA_SPRITE, req->texture());
+}
+
+// --- leaderboard update ---------------------------------------------------------------------------------
+
+void AppInterface::UpdateLeardBoard(int score, const std::string& name, const std::string& head,
+                                    const std::string& pid) {
+    if (!IsServerConfigured()) {
+        Debug::Log(kNotConfiguredLog);
+        return;
+    }
+    const std::string url = RankUrl("/updateLeardBoard?pid=" + UrlEncode(pid) + "&count=" + std::to_string(score) +
+                                    "&name=" + UrlEncode(name) + "&head=" + UrlEncode(head));
+    auto form = std::make_shared<platform::WWWForm>();
+    form->AddField("pid", pid);
+    form->AddField("count", score);
+    form->AddField("name", name);
+    form->AddField("head", head);
+    StartCoroutine(PostLeardBoard(url, std::move(form)));
+}
+
+platform::Routine AppInterface::PostLeardBoard(std::string url, std::shared_ptr<platform::WWWForm> form) {
+    ++uploadsInFlight_;
+    HttpRequestRef req = platform::HttpClient::Instance().Post(url, *form);
+    co_await req;
+    --uploadsInFlight_;
+    Debug::Log("Status Code: " + std::to_string(req->responseCode()));
+    if (req->result() == HttpResult::ConnectionError)
+        Debug::LogError(req->error());
+    else
+        Debug::Log(req->text());
+}
+
+// --- the player's head image ------------------------------------------------------------------------------
+
+void AppInterface::DownloadPlayerIcon(const std::string& url, bool isNeedJumpScene) {
+    StartCoroutine(DonLoadImage(url, isNeedJumpScene));
+}
+
+platform::Routine AppInterface::DonLoadImage(std::string url, bool isNeedJumpScene) {
+    HttpRequestRef req = platform::HttpClient::Instance().GetTexture(url);
+    co_await req;
+    if (!req->error().empty()) {
+        Debug::Log(req->error());
+        co_return;
+    }
+    PlayerData::Instance()->PlayerIcon = req->texture();
+    if (isNeedJumpScene) platform::Assets::LoadScene("MainScene");
 }
 
 }  // namespace corvane

@@ -1,0 +1,13 @@
+// Shows the player's downloaded head image in the raw image of its own object, once, at start.
+#pragma once
+#include "platform/Component.h"
+
+namespace corvane {
+
+class WXIcon : public platform::Component {
+public:
+    void Start() override;
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+};
+
+}  // namespace corvane

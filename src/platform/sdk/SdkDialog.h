@@ -1,0 +1,31 @@
+// The small modal panels our SDK stand-ins show when the player is there to answer (a window run
+// sets "sdk_dialogs" = "on"): a title, a few lines, optional pictures, and buttons. Headless runs
+// leave the setting off and the stand-ins answer from their settings instead.
+//
+// The panel is a widget tree under its own canvas "SdkDialog", drawn above everything; a button
+// closes the panel, then runs its action. Its buttons are "SdkDialog/Panel/Choice<i>".
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane::platform {
+
+class GameObject;
+
+class SdkDialog {
+public:
+    static constexpr const char* kDialogsSetting = "sdk_dialogs";
+    static constexpr int kSortingOrder = 30000;
+
+    struct Choice {
+        std::string caption;
+        std::function<void()> onClick;
+        std::string picture;  // an image address shown beside the caption (an avatar); may be empty
+    };
+
+    static bool Enabled();
+    static GameObject* Show(const std::string& title, const std::vector<std::string>& lines, std::vector<Choice> choices);
+};
+
+}  // namespace corvane::platform

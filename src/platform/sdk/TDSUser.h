@@ -1,0 +1,55 @@
+// Our stand-in of the sign-in SDK's user and its calls. The signed-in user is cached on the device
+// (prefs key kCachedUserKey) until Logout, as the SDK caches its session.
+//
+// Headless, settings decide how a sign-in ends: "taptap_signin_outcome" = "signed_in" (default),
+// "cancelled" or "failed"; the account signed in is "taptap_signin_user_id" / "_nickname" / "_avatar",
+// or, when no id is set, this device's own stand-in account (an id drawn once from the operating
+// system's random source and kept in prefs).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/sdk/SdkTask.h"
+
+namespace corvane::platform {
+
+class TDSUser {
+public:
+    static constexpr const char* kCachedUserKey = "tapsdk.currentUser";
+    static constexpr const char* kDeviceAccountKey = "tapsdk.deviceAccount";
+    static constexpr const char* kOutcomeSetting = "taptap_signin_outcome";
+    static constexpr const char* kUserIdSetting = "taptap_signin_user_id";
+    static constexpr const char* kNicknameSetting = "taptap_signin_nickname";
+    static constexpr const char* kAvatarSetting = "taptap_signin_avatar";
+
+    // A user field as the SDK holds it: absent, text, a number or a flag.
+    using Value = std::variant<std::monostate, std::string, int64_t, bool>;
+
+    TDSUser() = default;
+    explicit TDSUser(std::string objectId) : objectId_(std::move(objectId)) {}
+
+    const std::string& ObjectId() const { return objectId_; }
+    void Set(const std::string& key, Value v) { fields_[key] = std::move(v); }
+    // The field as text; absent when missing or not text.
+    std::optional<std::string> GetString(const std::string& key) const;
+    std::string ToString() const { return "TDSUser(" + objectId_ + ")"; }
+
+    // The cached signed-in user, or none (also none before TapBootstrap.Init).
+    static SdkTaskRef<std::optional<TDSUser>> GetCurrent();
+    // Signs in (default permissions); fails when the player cancels or sign-in fails.
+    static SdkTaskRef<TDSUser> LoginWithTapTap();
+    static SdkTaskRef<bool> Logout();
+
+    // The device form of a user (the cache) and back; exposed for tests.
+    std::string Encode() const;
+    static std::optional<TDSUser> Decode(const std::string& text);
+
+private:
+    std::string objectId_;
+    std::map<std::string, Value> fields_;
+};
+
+}  // namespace corvane::platform
