@@ -25,6 +25,16 @@ std::string MemberPath::ToString() const {
     return s;
 }
 
+nlohmann::json RecordReader::ParseDocument(std::string_view text) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw RecordReadError("", "invalid JSON: a NUL byte at offset " + std::to_string(nul));
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw RecordReadError("", std::string("invalid JSON: ") + e.what());
+    }
+}
+
 void RecordReader::Fail(const MemberPath& at, std::string problem) {
     throw RecordReadError(at.ToString(), std::move(problem));
 }

@@ -52,6 +52,12 @@ class RecordReader {
 public:
     explicit RecordReader(RecordReadOptions options = {}) : options_(options) {}
 
+    // The whole text as one JSON document. Every failure of the JSON library (bad syntax, a number too
+    // big for a double such as 1e400) and a NUL byte anywhere (the library would stop there and take
+    // what precedes it as the whole document) throws RecordReadError with member "" and a problem that
+    // starts with "invalid JSON: ".
+    static nlohmann::json ParseDocument(std::string_view text);
+
     // int: a JSON integer within 32 bits (3.0 is not an integer).
     void Read(const nlohmann::json& j, int& out, const MemberPath& at) const;
     // float / double: any JSON number whose value fits the type.

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/RecordReader.h"
 #include "data/TableParser.h"
 
 namespace corvane {
@@ -168,10 +169,14 @@ private:
         std::stringstream buffer;
         buffer << in.rdbuf();
         std::string text = buffer.str();
-        json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        json document;
         try {
-            // The game's reader decides what loads; an unparsable text gets its own error from it.
-            std::vector<R> rows = document.is_discarded() ? ParseTable<R>(key, text) : ParseTable<R>(key, document);
+            // The game's reader decides what loads, and names what is wrong with a text it refuses.
+            document = RecordReader::ParseDocument(text);
+        } catch (const RecordReadError&) {
+        }
+        try {
+            std::vector<R> rows = document.is_null() ? ParseTable<R>(key, text) : ParseTable<R>(key, document);
             std::get<std::optional<std::vector<R>>>(loaded_) = std::move(rows);
         } catch (const TableError& e) {
             problems_.push_back({std::string(key), e.row(), e.member(), e.problem()});

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/RecordReader.h"
+#include "platform/Log.h"
 #include "profile/SaveJsonWriter.h"
 
 namespace corvane {
@@ -133,7 +134,12 @@ public:
     void Items(const nlohmann::json& obj, std::string_view name, std::vector<EquipMentPtr>& out,
                const MemberPath& at) const {
         Elements(obj, name, at, [&](const nlohmann::json& j, const MemberPath& itemAt) {
-            // Game code walks these lists without null checks, so a null item is refused here.
+            // Game code walks these lists without null checks, so a null item never reaches them. Older
+            // builds could write one: it is skipped, and the rest of the save is kept.
+            if (j.is_null()) {
+                platform::Debug::LogWarning("save member \"" + itemAt.ToString() + "\": a null item was skipped");
+                return;
+            }
             if (!j.is_object()) RecordReader::Fail(itemAt, RecordReader::Expected("object", j));
             auto item = std::make_shared<EquipMent>();
             ReadEquipMent(j, *item, itemAt);
@@ -198,14 +204,9 @@ void SaveReader::ReadEquipMent(const nlohmann::json& j, EquipMent& e, const Memb
 }
 
 SaveData SaveJson::Read(std::string_view text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SaveJsonError("", std::string("invalid JSON: ") + e.what());
-    }
     SaveData d;
     try {
+        const nlohmann::json j = RecordReader::ParseDocument(text);
         SaveReader().Record(j, d);
     } catch (const RecordReadError& e) {
         throw SaveJsonError(e.member(), e.problem());
