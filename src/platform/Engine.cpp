@@ -289,66 +289,99 @@ void Engine::FlushDestroys() {
     }
 }
 
-static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
-}
+// --- destroying now: a component, or a whole tree in named steps, each one pass over the tree ---------
 
 void Engine::DestroyNow(Object* o) {
     if (!o || Resolve(o->SlotIndex(), o->Serial()) != o) return;
     // Already going down (a hook of its own teardown asked again): it is freed when that is done.
     if (o->tearingDown_) return;
-    if (auto* c = dynamic_cast<Component*>(o)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("a Transform cannot be destroyed; destroy its GameObject");
-            return;
-        }
-        GameObject* go = c->gameObject();
-        if (go->tearingDown_) return;
-        c->destroying_ = true;
-        c->tearingDown_ = true;
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            Guard("OnDisable", [c] { c->OnDisable(); });
-        }
-        if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
-        routines_->StopAll(c);
-        for (auto& s : systems_) s->OnObjectDestroyed(c);
-        RemoveBehaviour(c);
-        UnregisterObject(c);
-        auto& comps = go->components_;
-        auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
-        if (it != comps.end()) comps.erase(it);
+    if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    else DestroyTreeNow(static_cast<GameObject*>(o));
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (dynamic_cast<Transform*>(c)) {
+        Debug::LogError("a Transform cannot be destroyed; destroy its GameObject");
         return;
     }
-    auto* root = static_cast<GameObject*>(o);
+    GameObject* go = c->gameObject();
+    if (go->tearingDown_) return;
+    c->destroying_ = true;
+    c->tearingDown_ = true;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        Guard("OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
+    ForgetComponent(c);
+    auto& comps = go->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void Engine::DestroyTreeNow(GameObject* root) {
+    std::vector<GameObject*> tree = CollectTree(root);
+    MarkTearingDown(tree);
+    DisableTree(tree);
+    RunOnDestroyChildrenFirst(tree);
+    std::vector<GameObject*> strays = CutLinksAcrossTheEdge(tree);
+    ForgetTree(tree);
+    FreeTree(tree);
+    ActivateStrays(strays);
+}
+
+// Parents before their children (pre-order, children in order), iteratively: a deep chain must not
+// exhaust the stack.
+std::vector<GameObject*> Engine::CollectTree(GameObject* root) {
     std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
+    std::vector<GameObject*> pending{root};
+    while (!pending.empty()) {
+        GameObject* go = pending.back();
+        pending.pop_back();
+        tree.push_back(go);
+        const auto& kids = go->transform()->children();
+        for (size_t i = kids.size(); i-- > 0;) pending.push_back(kids[i]->gameObject());
+    }
+    return tree;
+}
+
+void Engine::MarkTearingDown(const std::vector<GameObject*>& tree) {
     for (GameObject* go : tree) {
         go->destroying_ = true;
         go->tearingDown_ = true;
     }
+}
+
+void Engine::DisableTree(const std::vector<GameObject*>& tree) {
     for (GameObject* go : tree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            c->destroying_ = true;
+            c->destroying_ = true;  // a component added by a hook of this teardown goes too
             c->tearingDown_ = true;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 Guard("OnDisable", [c] { c->OnDisable(); });
             }
         }
-    // Children before their parents, as the lifecycle contract says.
+}
+
+// Children before their parents, as the lifecycle contract says.
+void Engine::RunOnDestroyChildrenFirst(const std::vector<GameObject*>& tree) {
     for (size_t t = tree.size(); t-- > 0;) {
         GameObject* go = tree[t];
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
+            c->destroying_ = true;
+            c->tearingDown_ = true;
             if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
         }
     }
-    // The hooks may have moved a child of the tree out of it (it still goes, as it was part of the
-    // tree) or put a new object under it (that one stays, as a root): cut every link that crosses
-    // the tree's edge, so nothing outside keeps a pointer to what is freed below.
+}
+
+// The hooks may have moved a child of the tree out of it (it still goes, as it was part of the tree) or
+// put a new object under it (that one stays, as a root): cut every link that crosses the tree's edge,
+// so nothing outside keeps a pointer to what is freed. Returns the new roots.
+std::vector<GameObject*> Engine::CutLinksAcrossTheEdge(const std::vector<GameObject*>& tree) {
     std::vector<GameObject*> strays;
     for (GameObject* go : tree) {
         Transform* t = go->transform();
@@ -361,27 +394,54 @@ void Engine::DestroyNow(Object* o) {
             }
     }
     for (GameObject* go : tree) {
-        for (auto& cp : go->components_) {
-            Component* c = cp.get();
-            routines_->StopAll(c);
-            for (auto& s : systems_) s->OnObjectDestroyed(c);
-            RemoveBehaviour(c);
-            UnregisterObject(c);
-        }
-        for (auto& s : systems_) s->OnObjectDestroyed(go);
-        UnregisterObject(go);
-    }
-    for (GameObject* go : tree) {
         go->transform()->parent_ = nullptr;
         go->transform()->children_.clear();
     }
-    for (GameObject* go : tree) FreeGameObject(go);
-    // Last, as it may run hooks: a new root is active unless it says otherwise.
-    if (!strays.empty()) {
-        std::vector<Ref<GameObject>> alive(strays.begin(), strays.end());
-        for (auto& r : alive)
-            if (GameObject* k = r.Get()) k->UpdateActiveInHierarchy(true);
+    return strays;
+}
+
+void Engine::ForgetComponent(Component* c) {
+    routines_->StopAll(c);
+    for (auto& s : systems_) s->OnObjectDestroyed(c);
+    RemoveBehaviour(c);
+    UnregisterObject(c);
+}
+
+// Routines, systems, the frame lists and the registry let go: every handle to the tree reads empty now.
+void Engine::ForgetTree(const std::vector<GameObject*>& tree) {
+    for (GameObject* go : tree) {
+        for (auto& cp : go->components_) ForgetComponent(cp.get());
+        for (auto& s : systems_) s->OnObjectDestroyed(go);
+        UnregisterObject(go);
     }
+}
+
+// One pass over the object lists, whatever the size of the tree.
+void Engine::FreeTree(const std::vector<GameObject*>& tree) {
+    for (GameObject* go : tree) go->freeing_ = true;
+    std::vector<std::unique_ptr<GameObject>> dying;
+    dying.reserve(tree.size());
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (objects_[r]->freeing_) {
+            dying.push_back(std::move(owned_[r]));
+            continue;
+        }
+        objects_[w] = objects_[r];
+        if (w != r) owned_[w] = std::move(owned_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+    owned_.resize(w);
+    dying.clear();  // the objects go only once the lists no longer show them
+}
+
+// Last, as it may run hooks: a new root is active unless it says otherwise.
+void Engine::ActivateStrays(const std::vector<GameObject*>& strays) {
+    if (strays.empty()) return;
+    std::vector<Ref<GameObject>> alive(strays.begin(), strays.end());
+    for (auto& r : alive)
+        if (GameObject* k = r.Get()) k->UpdateActiveInHierarchy(true);
 }
 
 void Engine::DestroyEachAlive(const std::vector<GameObject*>& list) {
@@ -395,16 +455,6 @@ void Engine::DestroyEachAlive(const std::vector<GameObject*>& list) {
     for (GameObject* go : list) entries.push_back({go, go->SlotIndex(), go->Serial()});
     for (const Entry& e : entries)
         if (Resolve(e.slot, e.serial) == e.go) DestroyNow(e.go);
-}
-
-void Engine::FreeGameObject(GameObject* go) {
-    auto it = std::find(objects_.begin(), objects_.end(), go);
-    if (it == objects_.end()) return;
-    size_t idx = size_t(it - objects_.begin());
-    objects_.erase(it);
-    std::unique_ptr<GameObject> dying = std::move(owned_[idx]);
-    owned_.erase(owned_.begin() + long(idx));
-    dying.reset();
 }
 
 void Engine::ClearScene() {

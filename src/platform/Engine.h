@@ -169,7 +169,18 @@ public:
 private:
     void FlushDestroys();
     void RunStarts();
-    void FreeGameObject(GameObject* go);
+    // The steps of DestroyNow, in order; each is one pass over the tree.
+    void DestroyComponentNow(Component* c);
+    void DestroyTreeNow(GameObject* root);
+    static std::vector<GameObject*> CollectTree(GameObject* root);
+    static void MarkTearingDown(const std::vector<GameObject*>& tree);
+    void DisableTree(const std::vector<GameObject*>& tree);
+    void RunOnDestroyChildrenFirst(const std::vector<GameObject*>& tree);
+    static std::vector<GameObject*> CutLinksAcrossTheEdge(const std::vector<GameObject*>& tree);
+    void ForgetComponent(Component* c);
+    void ForgetTree(const std::vector<GameObject*>& tree);
+    void FreeTree(const std::vector<GameObject*>& tree);
+    static void ActivateStrays(const std::vector<GameObject*>& strays);
     // Destroys each object that is still alive when its turn comes: a hook of one may take another.
     void DestroyEachAlive(const std::vector<GameObject*>& list);
 

@@ -28,6 +28,7 @@ private:
     uint64_t serial_ = 0;
     bool destroying_ = false;
     bool tearingDown_ = false;  // its OnDisable/OnDestroy are running; it is freed when they are done
+    bool freeing_ = false;      // marks a torn-down object for the one pass that frees a tree
 };
 
 // Looks a registry slot up; defined in Engine.cpp. Returns null once the object was destroyed or the
