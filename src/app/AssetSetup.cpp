@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/AssetCatalogue.h"
+#include "platform/Texture.h"
+#include "platform/ui/Sprite.h"
 
 namespace corvane {
 
@@ -21,6 +23,17 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
         ++n;
     }
     return n;
+}
+
+std::vector<std::shared_ptr<platform::Sprite>> LoadQualityImages(platform::AssetCatalogue& catalogue) {
+    std::vector<std::shared_ptr<platform::Sprite>> frames;
+    frames.reserve(kQualityImageCount);
+    for (int quality = 0; quality < kQualityImageCount; ++quality) {
+        auto sprite = platform::Sprite::Create(catalogue.LoadNow<platform::Texture>(QualityImageKey(quality)));
+        sprite->SetName(QualityImageKey(quality));
+        frames.push_back(std::move(sprite));
+    }
+    return frames;
 }
 
 }  // namespace corvane

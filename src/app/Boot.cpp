@@ -12,6 +12,7 @@
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Sprite.h"
 #include "profile/PlayerData.h"
 
 namespace corvane {
@@ -32,9 +33,14 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_LOADSCENE_RESOURCE_LOADED,
                                                  EventHandlerFunction(&readyKey, [&] { ++readyEvents; }));
 
-    // The data hub is the first object of the first scene; it loads everything on its own.
+    // The data hub is the first object of the first scene; it loads everything on its own. Its settings
+    // (the quality frames, the audio object's model) are in place before it wakes.
     GameObject* hub = GameObject::Create("ReadJson");
+    hub->SetActive(false);
     ReadJson* data = hub->AddComponent<ReadJson>();
+    data->qualityImage = LoadQualityImages(catalogue);
+    if (catalogue.Contains(kAudioPoolModelKey, AssetKind::Model)) data->audioPool = kAudioPoolModelKey;
+    hub->SetActive(true);
     const bool ready = engine.RunUntil([&] { return readyEvents > 0; }, options.maxSeconds);
 
     ForEachTable([&](std::string_view key, auto type) {
@@ -44,6 +50,11 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     out << "tables loaded: " << data->tablesLoaded() << "/" << kTableCount
         << ", attributes indexed: " << data->AttributeDics.size() << ", icons: " << data->iconsArrived() << "/"
         << data->iconsNeeded() << "\n";
+
+    int frames = 0;
+    for (const auto& sprite : data->qualityImage) frames += sprite && sprite->texture() ? 1 : 0;
+    out << "quality frames: " << frames << "/" << kQualityImageCount
+        << ", audio object: " << (data->audioPool.empty() ? "none registered" : data->audioPool) << "\n";
 
     const bool hadSave = data->LoadLocalSave();
     PlayerData& profile = *PlayerData::Instance();

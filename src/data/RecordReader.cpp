@@ -74,10 +74,18 @@ bool RecordReader::ReadNonFinite(const nlohmann::json& j, double& out) const {
     return true;
 }
 
+// The library keeps every non-negative integer as unsigned, so a signed integer 0 was written "-0": the
+// save writes a float negative zero so, and it must read back with its sign.
+static double NumberOf(const nlohmann::json& j) {
+    if (j.is_number_integer() && !j.is_number_unsigned() && j.get<nlohmann::json::number_integer_t>() == 0)
+        return -0.0;
+    return j.get<double>();
+}
+
 void RecordReader::Read(const nlohmann::json& j, double& out, const MemberPath& at) const {
     if (ReadNonFinite(j, out)) return;
     if (!j.is_number()) Fail(at, Expected("number", j));
-    double v = j.get<double>();
+    double v = NumberOf(j);
     if (!std::isfinite(v)) Fail(at, "number out of range");
     out = v;
 }
@@ -108,7 +116,7 @@ void RecordReader::Read(const nlohmann::json& j, float& out, const MemberPath& a
         return;
     }
     if (!j.is_number()) Fail(at, Expected("number", j));
-    d = j.get<double>();
+    d = NumberOf(j);
     float f = NarrowToFloat(d);
     if (!std::isfinite(d) || !std::isfinite(f)) Fail(at, "number " + j.dump() + " out of range for float");
     out = f;

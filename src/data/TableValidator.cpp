@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/AttributeKeys.h"
 #include "data/RecordReader.h"
 #include "data/TableParser.h"
 
@@ -893,16 +894,7 @@ std::vector<std::string> TableValidator::ValidateLines(const std::filesystem::pa
     return lines;
 }
 
-const std::vector<std::string>& TableValidator::AttributeKeys() {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {"hp", "crit", "critDamage", "dodgePer", "moveSpeed", "moveSpeedPer", "atkPer", "atk", "exp"};
-        for (const char* f : {"sword", "fruity", "light", "fire", "orb"})
-            for (const char* s : {"AtkPer", "Atk", "CDPer", "CD", "MoveSpeedPer", "MoveSpeed", "Num", "RangePer", "Range"})
-                k.push_back(std::string(f) + s);
-        return k;
-    }();
-    return keys;
-}
+const std::vector<std::string>& TableValidator::AttributeKeys() { return corvane::AttributeKeys::All(); }
 
 const std::vector<std::string>& TableValidator::GetValueKeys() {
     static const std::vector<std::string> keys = [] {

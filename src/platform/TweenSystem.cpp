@@ -285,6 +285,31 @@ bool TweenSystem::Step(Hot& h, float time) {
     return true;
 }
 
+// Most frames of a value tween: mid-way, started, not inside one of its own callbacks. The setter and
+// OnUpdate are game code: they may make tweens (hot_ may move: read it again by index), kill this one
+// or ask it to complete (then Run makes the jump to the end, as it does for its own callbacks).
+bool TweenSystem::StepValue(uint32_t idx, float time) {
+    Hot& h = hot_[idx];
+    if (!h.started || h.kind < Kind::Int || h.kind == Kind::Sequence || h.busy) return false;
+    const float local = time - h.delay;
+    if (local + kTimeSlack >= h.duration || !TargetAlive(h)) return false;
+    h.elapsed = time;
+    h.busy = true;
+    Apply(idx, EaseValue(h.ease, local / h.duration));
+    if (hot_[idx].state == State::Live && hot_[idx].hasUpdate) {
+        hot_[idx].inUpdate = true;
+        Engine::Guard("tween OnUpdate", [&] { cold_[idx].onUpdate(); });
+        hot_[idx].inUpdate = false;
+    }
+    Hot& after = hot_[idx];
+    after.busy = false;
+    if (after.state == State::Live && after.completeRequested) {
+        after.completeRequested = false;
+        Run(idx, kToEnd);
+    }
+    return true;
+}
+
 void TweenSystem::Run(uint32_t idx, float time) {
     if (hot_[idx].state != State::Live || hot_[idx].busy) return;
     hot_[idx].busy = true;
@@ -439,7 +464,7 @@ void TweenSystem::AfterRoutines() {
         Hot& h = hot_[idx];
         if (h.state != State::Live || h.parent != kNoParent || h.bornFrame >= frame) continue;
         const float time = h.elapsed + (h.unscaled ? unscaled : scaled);
-        if (!Step(h, time)) Run(idx, time);
+        if (!Step(h, time) && !StepValue(idx, time)) Run(idx, time);
     }
     if (dirty_) Compact();
 }

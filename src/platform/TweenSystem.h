@@ -60,14 +60,17 @@ private:
         std::function<void()> callback;
         bool done = false;
     };
-    struct Cold {  // read when starting, for values behind callbacks, and by sequences
-        std::function<void()> onUpdate, onComplete;
-        std::function<int()> getInt;
-        std::function<void(int)> setInt;
-        std::function<float()> getFloat;
+    // Read when starting, for values behind callbacks, and by sequences. What a value tween's every
+    // frame calls (OnUpdate and the setter) comes first, so a float tween's frame reads one cache line.
+    struct alignas(64) Cold {
+        std::function<void()> onUpdate;
         std::function<void(float)> setFloat;
-        std::function<Vector3()> getVec;
+        std::function<void(int)> setInt;
         std::function<void(Vector3)> setVec;
+        std::function<void()> onComplete;
+        std::function<int()> getInt;
+        std::function<float()> getFloat;
+        std::function<Vector3()> getVec;
         std::function<Color()> getColor;
         std::function<void(Color)> setColor;
         Color colorFrom, colorTo;
@@ -92,6 +95,8 @@ private:
     bool SequenceTargetsAlive(uint32_t idx);
     void Start(uint32_t idx);
     bool Step(Hot& h, float time);  // the plain case without game code; false: Run must do it
+    // A value tween mid-way (setter and OnUpdate, no start, no end): false when Run must do it.
+    bool StepValue(uint32_t idx, float time);
     void Apply(uint32_t idx, float eased);
     static void SetTransform(Hot& h, float eased);
     // Brings a tween to `time` seconds since it was made (infinity: to its end), running its callbacks.

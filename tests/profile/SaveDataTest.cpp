@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -335,6 +336,23 @@ TEST(SaveData, UnreadableTextIsReportedNeverDefaulted) {
 }
 
 // An underflowing number is a readable 0 in a real member.
+// A negative zero is written "-0" (a JSON integer) for a float and "-0.0" for a double; both keep their sign.
+TEST(SaveData, NegativeZeroReadsBackWithItsSign) {
+    SaveData d;
+    d.MusicValue = -0.0f;
+    auto item = std::make_shared<EquipMent>();
+    item->Socer = -0.0;
+    d.Equipment_Has.push_back(item);
+    const std::string text = SaveJson::Write(d);
+    EXPECT_NE(text.find(R"("MusicValue":-0,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("Socer":-0.0,)"), std::string::npos) << text;
+    const SaveData back = SaveJson::Read(text);
+    EXPECT_TRUE(std::signbit(back.MusicValue));
+    EXPECT_TRUE(std::signbit(back.Equipment_Has[0]->Socer));
+    EXPECT_EQ(SaveJson::Write(back), text);
+    EXPECT_FALSE(std::signbit(SaveJson::Read(R"({"MusicValue":0})").MusicValue));
+}
+
 TEST(SaveData, AnUnderflowingNumberReadsAsZero) {
     const SaveData d = SaveJson::Read(R"({"MusicValue":1e-400,"Equipment_Has":[{"Socer":-1e-400}]})");
     EXPECT_EQ(d.MusicValue, 0.0f);
