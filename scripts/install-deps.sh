@@ -4,7 +4,7 @@
 # Bullet and tweeny are only benchmark peers (bench/): the game never links them.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
-      nlohmann-json3-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
+      nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
       libcpp-httplib-dev libsqlite3-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev

@@ -386,6 +386,30 @@ TEST(SaveData, NullItemsAreSkippedWithALogLineAndTheRestIsKept) {
     EXPECT_EQ(SaveJson::Write(SaveJson::Read(SaveJson::Write(d))), SaveJson::Write(d));
 }
 
+// A save text takes the fast reader unless that one refuses it; an integer beyond 64 bits in a member we
+// do not read makes it refuse, so the same text then goes the other way. Both must read alike.
+TEST(SaveData, BothReadingPathsAgree) {
+    const auto other = [](std::string text) { return text.insert(1, R"("Z":100000000000000000000,)"); };
+    const std::string good[] = {RecordWithItemText(), DefaultText("[null,null,null]"),
+                                R"({"CoinNum":1,"CoinNum":2,"Equipment_Has":[null,{"Attr":[1,2],"Attr":[3]}]})",
+                                R"({"MusicValue":1e-400,"SoundValue":"Infinity","LV":2147483647})"};
+    for (const std::string& text : good) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(SaveJson::Write(SaveJson::Read(text)), SaveJson::Write(SaveJson::Read(other(text))));
+    }
+    EXPECT_EQ(SaveJson::Read(R"({"CoinNum":1,"CoinNum":2})").CoinNum, 2);  // the last one, as written
+    const std::string bad[] = {R"({"LV":"12"})", R"({"CoinNum":1.5})", R"({"CoinNum":3000000000})",
+                               R"({"Equipment_Has":[{"Attr":[1,"2"]}]})", R"({"Box_GK":[null,{"time":5}]})",
+                               R"({"equipment_Equiped":[{"_weaponTable":{"attrValue1":1e39}}]})"};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        std::string fast, slow;
+        EXPECT_FALSE(SaveJson::TryRead(text, &fast));
+        EXPECT_FALSE(SaveJson::TryRead(other(text), &slow));
+        EXPECT_EQ(fast, slow);
+    }
+}
+
 TEST(SaveData, WriteReusesTheCallersBuffer) {
     std::string out = "stale text that must go";
     SaveJson::Write(SaveData::DefaultRecord(), out);
