@@ -58,12 +58,6 @@ void Engine::ReportFailure(const char* where, const char* what) {
 
 // --- registry ----------------------------------------------------------------------------------------
 
-Object* Engine::Resolve(uint32_t slot, uint64_t serial) const {
-    if (slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[slot];
-    return s.serial == serial ? s.obj : nullptr;
-}
-
 void Engine::RegisterObject(Object* o) {
     uint32_t idx;
     if (!freeSlots_.empty()) {

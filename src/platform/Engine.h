@@ -157,7 +157,11 @@ public:
     static void ReportFailure(const char* where, const char* what);
 
     // --- internal, used by GameObject/Component ---
-    Object* Resolve(uint32_t slot, uint64_t serial) const;
+    Object* Resolve(uint32_t slot, uint64_t serial) const {  // inline: every handle read asks
+        if (slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.serial == serial ? s.obj : nullptr;
+    }
     void RegisterObject(Object* o);
     void UnregisterObject(Object* o);
     void AdoptObject(std::unique_ptr<GameObject> go);

@@ -37,8 +37,10 @@ private:
                                 Sequence };
     enum class State : uint8_t { Free, Live, Completed, Killed, Orphaned };
 
+    struct Cold;
     struct Hot {  // read every frame
         uint64_t serial = 0;
+        Cold* cold = nullptr;            // this slot's cold part (deque elements never move)
         uint64_t targetSerial = 0;       // 0: bound to nothing
         Transform* transform = nullptr;  // transform kinds; valid while the target lives
         uint32_t targetSlot = 0;
@@ -107,6 +109,7 @@ private:
     bool AddToSequence(uint32_t seq, const Tween& t, float at, bool setLastAt);
     void Compact();
 
+    Engine* engine_;
     std::vector<Hot> hot_;
     std::vector<uint32_t> targetSlots_;  // per slot: the target's registry slot while live, else kNoTarget
     std::deque<Cold> cold_;
