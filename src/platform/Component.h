@@ -84,7 +84,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
     GameObject* gameObject_ = nullptr;
+    int liveRoutines_ = 0;        // its routines not yet ended, so stopping none of them costs nothing
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
