@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -31,6 +32,7 @@ struct HttpClient::Transfer {
     std::string postBody;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     size_t maxReplyBytes = 0;
+    double timeoutSeconds = 0;
     bool overCap = false;
 
     ~Transfer() {
@@ -124,6 +126,7 @@ HttpRequestRef HttpClient::Send(HttpRequest::Kind kind, const std::string& url, 
     if (e) {
         const long timeoutMs = std::max(1L, long(timeoutSeconds() * 1000.0));
         t->maxReplyBytes = maxReplyBytes();
+        t->timeoutSeconds = double(timeoutMs) / 1000.0;
         // A reply that announces more than the cap is refused before its body comes.
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->maxReplyBytes));
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -180,6 +183,12 @@ void HttpClient::Complete(Transfer& t, int code) {
                                                       " bytes (the setting " + kMaxReplyBytesSetting + ")");
     } else if (!t.easy || code != CURLE_OK) {
         std::string why = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(CURLcode(code));
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g", t.timeoutSeconds);
+            why = std::string("Request timed out after ") + limit + " s (the whole transfer; the setting " +
+                  kTimeoutSetting + "): " + why;
+        }
         r.Finish(HttpResult::ConnectionError, std::move(why));
     } else if (status >= 400) {
         r.Finish(HttpResult::ProtocolError, r.statusLine_.empty() ? "HTTP " + std::to_string(status) : r.statusLine_);

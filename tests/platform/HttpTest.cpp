@@ -315,7 +315,8 @@ TEST_F(HttpTest, ATricklingReplyEndsAtTheTimeout) {
     ASSERT_TRUE(Pump(r));
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r->result(), HttpResult::ConnectionError);
-    EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+    EXPECT_EQ(r->error().rfind("Request timed out after 0.3 s (the whole transfer; the setting http_timeout_seconds): ", 0),
+              0u) << r->error();
     EXPECT_GT(r->downloadedBytes(), 0u);  // bytes were coming in all along
     EXPECT_LT(took, 2.0);                 // the trickle alone would take 10 s
 }
