@@ -472,7 +472,8 @@ void TweenSystem::AfterRoutines() {
         Hot& h = hot_[idx];
         if (h.state != State::Live || h.parent != kNoParent || h.bornFrame >= frame) continue;
         const float time = h.elapsed + (h.unscaled ? unscaled : scaled);
-        if (!Step(h, time) && !StepValue(idx, time)) Run(idx, time);
+        const bool stepped = h.kind <= Kind::Scale ? Step(h, time) : StepValue(idx, time);
+        if (!stepped) Run(idx, time);
     }
     if (dirty_) Compact();
 }
