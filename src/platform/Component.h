@@ -91,7 +91,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    int updateIndex_ = -1;        // position in the engine's behaviour list
+    int listIndex_[4] = {-1, -1, -1, -1};  // position in the engine's frame lists (see Engine::FrameList)
     uint8_t phases_ = kAllFramePhases;  // FramePhases(), read once when added
 };
 

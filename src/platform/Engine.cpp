@@ -31,7 +31,7 @@ Engine::Engine(uint32_t seed) : routines_(std::make_unique<RoutineScheduler>()),
     slots_.reserve(1024);
     objects_.reserve(1024);
     owned_.reserve(1024);
-    behaviours_.reserve(2048);
+    for (auto& list : frameLists_) list.reserve(1024);
     pendingDestroys_.reserve(256);
 }
 
@@ -84,17 +84,58 @@ void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
     owned_.push_back(std::move(go));
 }
 
+void Engine::AddToFrameList(FrameList list, Component* c) {
+    c->listIndex_[list] = int(frameLists_[list].size());
+    frameLists_[list].push_back(c);
+}
+
+void Engine::RemoveFromFrameList(FrameList list, Component* c) {
+    std::vector<Component*>& v = frameLists_[list];
+    const int i = c->listIndex_[list];
+    if (i >= 0 && size_t(i) < v.size() && v[size_t(i)] == c) {
+        v[size_t(i)] = nullptr;
+        frameListsDirty_ |= uint8_t(1u << list);
+    }
+    c->listIndex_[list] = -1;
+}
+
 void Engine::AddBehaviour(Component* c) {
     c->phases_ = c->FramePhases();
-    c->updateIndex_ = int(behaviours_.size());
-    behaviours_.push_back(c);
+    AddToFrameList(kToStart, c);
+    if (c->TakesPart(kFixedUpdatePhase)) AddToFrameList(kFixedList, c);
+    if (c->TakesPart(kUpdatePhase)) AddToFrameList(kUpdateList, c);
+    if (c->TakesPart(kLateUpdatePhase)) AddToFrameList(kLateList, c);
 }
 
 void Engine::RemoveBehaviour(Component* c) {
-    if (c->updateIndex_ >= 0 && size_t(c->updateIndex_) < behaviours_.size() && behaviours_[c->updateIndex_] == c)
-        behaviours_[c->updateIndex_] = nullptr;
-    c->updateIndex_ = -1;
-    behavioursDirty_ = true;
+    for (int list = 0; list < kFrameListCount; ++list) RemoveFromFrameList(FrameList(list), c);
+}
+
+void Engine::CompactFrameLists() {
+    for (int list = 0; list < kFrameListCount; ++list) {
+        if (!(frameListsDirty_ & (1u << list))) continue;
+        std::vector<Component*>& v = frameLists_[list];
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            Component* c = v[r];
+            if (!c) continue;
+            c->listIndex_[list] = int(w);
+            v[w++] = c;
+        }
+        v.resize(w);
+    }
+    frameListsDirty_ = 0;
+}
+
+template <class Hook>
+void Engine::RunPhase(FrameList list, const char* where, Hook hook) {
+    // Index loop: a hook may add components, which grows the list.
+    const size_t n = frameLists_[list].size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = frameLists_[list][i];
+        if (!c || !c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        Guard(where, [&] { hook(c); });
+    }
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {
@@ -154,11 +195,13 @@ void Engine::UseSimulatedNow(const DateTime& start) {
 // --- the frame -----------------------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
-    const size_t n = behaviours_.size();
+    std::vector<Component*>& toStart = frameLists_[kToStart];
+    const size_t n = toStart.size();  // components made by a Start wait for the next walk
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = toStart[i];
         if (!c || c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        RemoveFromFrameList(kToStart, c);
         Guard("Start", [c] { c->Start(); });
     }
 }
@@ -186,12 +229,7 @@ void Engine::Frame(float dt) {
         ++steps;
         inFixedStep_ = true;
         deltaTime_ = kFixedDeltaTime;
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kFixedUpdatePhase) || !c->isActiveAndEnabled()) continue;
-            Guard("FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        RunPhase(kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterFixedStep", [&] { systems_[i]->AfterFixedStep(); });
         inFixedStep_ = false;
     }
@@ -202,24 +240,10 @@ void Engine::Frame(float dt) {
 
     for (size_t i = 0; i < systems_.size(); ++i) Guard("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
     RunStarts();
-    {
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kUpdatePhase) || !c->isActiveAndEnabled()) continue;
-            Guard("Update", [c] { c->Update(); });
-        }
-    }
+    RunPhase(kUpdateList, "Update", [](Component* c) { c->Update(); });
     routines_->ResumeDue();
     for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterRoutines", [&] { systems_[i]->AfterRoutines(); });
-    {
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kLateUpdatePhase) || !c->isActiveAndEnabled()) continue;
-            Guard("LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    RunPhase(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) Guard("Draw", [&] { systems_[i]->Draw(); });
     FlushDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) Guard("EndFrame", [&] { systems_[i]->EndFrame(); });
@@ -270,17 +294,7 @@ void Engine::FlushDestroys() {
             if (Resolve(p.slot, p.serial) == p.obj) DestroyNow(p.obj);
         }
     }
-    if (behavioursDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < behaviours_.size(); ++r) {
-            Component* c = behaviours_[r];
-            if (!c) continue;
-            c->updateIndex_ = int(w);
-            behaviours_[w++] = c;
-        }
-        behaviours_.resize(w);
-        behavioursDirty_ = false;
-    }
+    if (frameListsDirty_) CompactFrameLists();
 }
 
 // --- destroying now: a component, or a whole tree in named steps, each one pass over the tree ---------
