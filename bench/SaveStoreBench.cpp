@@ -134,7 +134,8 @@ void BM_RawFileWrite500(benchmark::State& state) {
 }
 BENCHMARK(BM_RawFileWrite500)->Unit(benchmark::kMicrosecond);
 
-// Raw bytes with the store's durability: temporary file, fsync, rename over the old one.
+// Raw bytes with the store's durability: temporary file, fsync, rename over the old one, fsync of the
+// folder (so the rename itself is on the disk, as the store does).
 void BM_RawFileWriteFsyncRename500(benchmark::State& state) {
     Folder folder;
     const std::string text = SaveJson::Write(BagOf(500));
@@ -146,6 +147,9 @@ void BM_RawFileWriteFsyncRename500(benchmark::State& state) {
                   ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         ok = ok && std::rename(tmp.c_str(), file.c_str()) == 0;
+        const int dir = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY);
+        ok = ok && dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0) ::close(dir);
         if (!ok) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

@@ -4,6 +4,8 @@
 
 #include "app/RewardPanels.h"
 #include "platform/AssetCatalogue.h"
+#include "platform/Texture.h"
+#include "platform/ui/Sprite.h"
 
 namespace corvane {
 
@@ -23,6 +25,17 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
     }
     RegisterRewardPanels(catalogue);
     return n;
+}
+
+std::vector<std::shared_ptr<platform::Sprite>> LoadQualityImages(platform::AssetCatalogue& catalogue) {
+    std::vector<std::shared_ptr<platform::Sprite>> frames;
+    frames.reserve(kQualityImageCount);
+    for (int quality = 0; quality < kQualityImageCount; ++quality) {
+        auto sprite = platform::Sprite::Create(catalogue.LoadNow<platform::Texture>(QualityImageKey(quality)));
+        sprite->SetName(QualityImageKey(quality));
+        frames.push_back(std::move(sprite));
+    }
+    return frames;
 }
 
 }  // namespace corvane

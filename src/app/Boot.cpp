@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/AssetSetup.h"
 #include "app/FirstScene.h"
 #include "core/UIManager.h"
 #include "data/ReadJson.h"
@@ -11,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/ui/Sprite.h"
 #include "profile/PlayerData.h"
 
 namespace corvane {
@@ -46,8 +48,16 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
         << ", attributes indexed: " << data->AttributeDics.size() << ", icons: " << data->iconsArrived() << "/"
         << data->iconsNeeded() << "\n";
 
+    int frames = 0;
+    for (const auto& sprite : data->qualityImage) frames += sprite && sprite->texture() ? 1 : 0;
+    out << "quality frames: " << frames << "/" << kQualityImageCount
+        << ", audio object: " << (data->audioPool.empty() ? "none registered" : data->audioPool) << "\n";
+
+    // A stored text the reader refused has been set aside under the backup key: the run plays a new profile.
+    const auto setAside = Prefs::Get().Find(ReadJson::kSavedDataBackupKey);
+    const bool readSave = hadSave && !(setAside && *setAside == *stored);
     PlayerData& profile = *PlayerData::Instance();
-    out << "profile (" << (hadSave ? "stored" : "new") << ", " << Application::Get().persistentDataPath()
+    out << "profile (" << (readSave ? "stored" : "new") << ", " << Application::Get().persistentDataPath()
         << "): level " << profile.LV() << ", coins " << profile.CoinNum() << ", stage " << profile.UnlockLevel()
         << " unlocked, " << profile.Equipment_Has().size() << " items in the bag\n";
 

@@ -32,9 +32,6 @@ using namespace uikit;
 
 namespace {
 
-// The audio object's model, when this build has one (its absence is not an error: no sound).
-constexpr const char* kAudioPoolKey = "AudioPool";
-
 void RegisterGameAssets() {
     AssetCatalogue& catalogue = AssetCatalogue::Get();
     // What the program (or a test) registered already stays as it is.
@@ -55,8 +52,9 @@ void PlaceDataHub() {
     GameObject* go = GameObject::Create("ReadJson");
     go->SetActive(false);
     auto* data = go->AddComponent<ReadJson>();
-    if (AssetCatalogue::Get().Contains(kAudioPoolKey, AssetKind::Model)) data->audioPool = kAudioPoolKey;
-    for (int quality = 0; quality <= 5; ++quality) data->qualityImage.push_back(SpriteOf(QualityImageKey(quality)));
+    // The audio object's model, when this build has one (its absence is not an error: no sound).
+    if (AssetCatalogue::Get().Contains(kAudioPoolModelKey, AssetKind::Model)) data->audioPool = kAudioPoolModelKey;
+    data->qualityImage = LoadQualityImages(AssetCatalogue::Get());
     go->SetActive(true);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/TableValidator.h"
+#include "platform/AssetCatalogue.h"
 
 namespace corvane {
 
@@ -48,7 +49,7 @@ int RunValidateCommand(int argc, char** argv) {
             return 2;
         }
     }
-    if (dir.empty()) dir = std::filesystem::path(CORVANE_SOURCE_DIR) / "assets" / "tables";
+    if (dir.empty()) dir = std::filesystem::path(platform::AssetCatalogue::DefaultAssetsRoot()) / "tables";
     if (!std::filesystem::is_directory(dir)) {
         std::fprintf(stderr, "corvane validate: %s is not a folder\n", dir.string().c_str());
         return 2;

@@ -38,7 +38,7 @@ class Sprite;
 class ReadJson : public MonoSingleton<ReadJson> {
 public:
     // Where the device keeps the save text, and where an unreadable one is set aside.
-    static constexpr const char* kSavedDataKey = "savedData";
+    static constexpr const char* kSavedDataKey = SaveData::kSavedDataKey;
     static constexpr const char* kSavedDataBackupKey = "savedData.unreadable";
     static constexpr int kTargetFrameRate = 60;
 

@@ -2,9 +2,35 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "data/SimdValue.h"
+
 namespace corvane {
+
+namespace {
+
+// What the readers below need of a value, for both document kinds.
+int64_t Int64(const nlohmann::json& j) { return j.get<nlohmann::json::number_integer_t>(); }
+int64_t Int64(const SimdValue& j) { return j.int64(); }
+uint64_t UInt64(const nlohmann::json& j) { return j.get<nlohmann::json::number_unsigned_t>(); }
+uint64_t UInt64(const SimdValue& j) { return j.uint64(); }
+// nlohmann keeps every non-negative integer as unsigned, so a signed integer 0 was written "-0": the save
+// writes a float negative zero so, and it must read back with its sign. (The save reader never hands
+// simdjson a text with a bare -0: see SaveJson.)
+double Number(const nlohmann::json& j) {
+    if (j.is_number_integer() && !j.is_number_unsigned() && j.get<nlohmann::json::number_integer_t>() == 0)
+        return -0.0;
+    return j.get<double>();
+}
+double Number(const SimdValue& j) { return j.number(); }
+bool Boolean(const nlohmann::json& j) { return j.get<bool>(); }
+bool Boolean(const SimdValue& j) { return j.boolean(); }
+std::string_view Str(const nlohmann::json& j) { return j.get_ref<const std::string&>(); }
+std::string_view Str(const SimdValue& j) { return j.str(); }
+
+}  // namespace
 
 std::string MemberPath::ToString() const {
     // Collect the chain root-first.
@@ -25,25 +51,35 @@ std::string MemberPath::ToString() const {
     return s;
 }
 
+void RecordReader::RefuseNul(std::string_view text) {
+    if (const void* nul = std::memchr(text.data(), 0, text.size()))
+        throw RecordReadError("", "invalid JSON: a NUL byte at offset " +
+                                      std::to_string(static_cast<const char*>(nul) - text.data()));
+}
+
+nlohmann::json RecordReader::ParseDocument(std::string_view text) {
+    RefuseNul(text);
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw RecordReadError("", std::string("invalid JSON: ") + e.what());
+    }
+}
+
 void RecordReader::Fail(const MemberPath& at, std::string problem) {
     throw RecordReadError(at.ToString(), std::move(problem));
 }
 
-std::string RecordReader::Expected(std::string_view what, const nlohmann::json& got) {
-    std::string s = "expected ";
-    s.append(what).append(", got ").append(got.type_name());
-    return s;
-}
-
-void RecordReader::Read(const nlohmann::json& j, int& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, int& out, const MemberPath& at) const {
     constexpr auto kMin = std::numeric_limits<int>::min();
     constexpr auto kMax = std::numeric_limits<int>::max();
     if (j.is_number_unsigned()) {
-        auto v = j.get<nlohmann::json::number_unsigned_t>();
-        if (v > static_cast<nlohmann::json::number_unsigned_t>(kMax)) Fail(at, "integer " + j.dump() + " out of range");
+        const uint64_t v = UInt64(j);
+        if (v > static_cast<uint64_t>(kMax)) Fail(at, "integer " + j.dump() + " out of range");
         out = static_cast<int>(v);
     } else if (j.is_number_integer()) {
-        auto v = j.get<nlohmann::json::number_integer_t>();
+        const int64_t v = Int64(j);
         if (v < kMin || v > kMax) Fail(at, "integer " + j.dump() + " out of range");
         out = static_cast<int>(v);
     } else if (j.is_number_float()) {
@@ -54,9 +90,10 @@ void RecordReader::Read(const nlohmann::json& j, int& out, const MemberPath& at)
     }
 }
 
-bool RecordReader::ReadNonFinite(const nlohmann::json& j, double& out) const {
+template <class J>
+bool RecordReader::ReadNonFinite(const J& j, double& out) const {
     if (!options_.nonFiniteNumbersAsStrings || !j.is_string()) return false;
-    const auto& s = j.get_ref<const std::string&>();
+    const std::string_view s = Str(j);
     if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
     else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
     else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
@@ -64,10 +101,11 @@ bool RecordReader::ReadNonFinite(const nlohmann::json& j, double& out) const {
     return true;
 }
 
-void RecordReader::Read(const nlohmann::json& j, double& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, double& out, const MemberPath& at) const {
     if (ReadNonFinite(j, out)) return;
     if (!j.is_number()) Fail(at, Expected("number", j));
-    double v = j.get<double>();
+    double v = Number(j);
     if (!std::isfinite(v)) Fail(at, "number out of range");
     out = v;
 }
@@ -91,50 +129,68 @@ static float NarrowToFloat(double d) {
     return !parsesTo(f) && parsesTo(other) ? other : f;
 }
 
-void RecordReader::Read(const nlohmann::json& j, float& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, float& out, const MemberPath& at) const {
     double d = 0;
     if (ReadNonFinite(j, d)) {
         out = static_cast<float>(d);
         return;
     }
     if (!j.is_number()) Fail(at, Expected("number", j));
-    d = j.get<double>();
+    d = Number(j);
     float f = NarrowToFloat(d);
     if (!std::isfinite(d) || !std::isfinite(f)) Fail(at, "number " + j.dump() + " out of range for float");
     out = f;
 }
 
-void RecordReader::Read(const nlohmann::json& j, bool& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, bool& out, const MemberPath& at) const {
     if (!j.is_boolean()) Fail(at, Expected("boolean", j));
-    out = j.get<bool>();
+    out = Boolean(j);
 }
 
-void RecordReader::Read(const nlohmann::json& j, OptString& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, OptString& out, const MemberPath& at) const {
     if (j.is_null()) {
         out.reset();
         return;
     }
     if (!j.is_string()) Fail(at, Expected("string", j));
-    out = j.get<std::string>();
+    out.emplace(Str(j));
 }
 
-void RecordReader::Read(const nlohmann::json& j, std::vector<int>& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, std::vector<int>& out, const MemberPath& at) const {
     if (j.is_null()) {
         out.clear();
         return;
     }
     if (!j.is_array()) Fail(at, Expected("array", j));
-    std::vector<int> values(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) Read(j[i], values[i], at.Element(i));
+    std::vector<int> values;
+    ForEachElement(j, [&](const J& e, std::size_t i) { Read(e, values.emplace_back(), at.Element(i)); });
     out = std::move(values);
 }
 
-void RecordReader::Read(const nlohmann::json& j, platform::DateTime& out, const MemberPath& at) const {
+template <class J>
+void RecordReader::Read(const J& j, platform::DateTime& out, const MemberPath& at) const {
     if (!j.is_string()) Fail(at, Expected("date-time string", j));
-    const auto& s = j.get_ref<const std::string&>();
+    const std::string s(Str(j));
     auto parsed = platform::DateTime::ParseInvariant(s);
     if (!parsed) Fail(at, "invalid date-time \"" + s + "\"");
     out = *parsed;
 }
+
+// The two document kinds.
+#define CORVANE_RECORD_READER(J)                                                                  \
+    template void RecordReader::Read<J>(const J&, int&, const MemberPath&) const;                \
+    template void RecordReader::Read<J>(const J&, float&, const MemberPath&) const;              \
+    template void RecordReader::Read<J>(const J&, double&, const MemberPath&) const;             \
+    template void RecordReader::Read<J>(const J&, bool&, const MemberPath&) const;               \
+    template void RecordReader::Read<J>(const J&, OptString&, const MemberPath&) const;          \
+    template void RecordReader::Read<J>(const J&, std::vector<int>&, const MemberPath&) const;   \
+    template void RecordReader::Read<J>(const J&, platform::DateTime&, const MemberPath&) const;
+CORVANE_RECORD_READER(nlohmann::json)
+CORVANE_RECORD_READER(SimdValue)
+#undef CORVANE_RECORD_READER
 
 }  // namespace corvane

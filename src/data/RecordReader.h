@@ -48,26 +48,56 @@ struct RecordReadOptions {
     bool nonFiniteNumbersAsStrings = false;
 };
 
+class SimdValue;
+
+// Member lookup and element walks, for both kinds of document value (SimdValue.h has its own).
+inline const nlohmann::json* FindMember(const nlohmann::json& j, std::string_view name) {
+    auto it = j.find(name);
+    return it == j.end() ? nullptr : &*it;
+}
+template <class F>
+void ForEachElement(const nlohmann::json& j, F&& f) {
+    std::size_t i = 0;
+    for (const nlohmann::json& e : j) f(e, i++);
+}
+
+// J is the document's value type: nlohmann::json, or SimdValue for the save reader's fast path. Both
+// read the same way and fail with the same words.
 class RecordReader {
 public:
     explicit RecordReader(RecordReadOptions options = {}) : options_(options) {}
 
+    // The whole text as one JSON document. Every failure of the JSON library (bad syntax, a number too
+    // big for a double such as 1e400) and a NUL byte anywhere (the library would stop there and take
+    // what precedes it as the whole document) throws RecordReadError with member "" and a problem that
+    // starts with "invalid JSON: ".
+    static nlohmann::json ParseDocument(std::string_view text);
+    // Throws as ParseDocument does when the text holds a NUL byte.
+    static void RefuseNul(std::string_view text);
+
     // int: a JSON integer within 32 bits (3.0 is not an integer).
-    void Read(const nlohmann::json& j, int& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, int& out, const MemberPath& at) const;
     // float / double: any JSON number whose value fits the type.
-    void Read(const nlohmann::json& j, float& out, const MemberPath& at) const;
-    void Read(const nlohmann::json& j, double& out, const MemberPath& at) const;
-    void Read(const nlohmann::json& j, bool& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, float& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, double& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, bool& out, const MemberPath& at) const;
     // string or null (absent).
-    void Read(const nlohmann::json& j, OptString& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, OptString& out, const MemberPath& at) const;
     // array of integers, or null (empty).
-    void Read(const nlohmann::json& j, std::vector<int>& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, std::vector<int>& out, const MemberPath& at) const;
     // "MM/dd/yyyy HH:mm:ss".
-    void Read(const nlohmann::json& j, platform::DateTime& out, const MemberPath& at) const;
+    template <class J>
+    void Read(const J& j, platform::DateTime& out, const MemberPath& at) const;
 
     // A nested record: an object, or null (absent).
-    template <FieldRecord R>
-    void Read(const nlohmann::json& j, std::optional<R>& out, const MemberPath& at) const {
+    template <class J, FieldRecord R>
+    void Read(const J& j, std::optional<R>& out, const MemberPath& at) const {
         if (j.is_null()) {
             out.reset();
             return;
@@ -78,21 +108,26 @@ public:
     }
 
     // Fills the fields of `out` named in the object; other members are skipped, missing ones keep their value.
-    template <FieldRecord R>
-    void ReadObject(const nlohmann::json& j, R& out, const MemberPath& at) const {
+    template <class J, FieldRecord R>
+    void ReadObject(const J& j, R& out, const MemberPath& at) const {
         if (!j.is_object()) Fail(at, Expected("object", j));
         ForEachField<R>([&](const auto& field) {
-            auto it = j.find(field.name);
-            if (it != j.end()) Read(*it, out.*(field.member), at.Member(field.name));
+            if (auto member = FindMember(j, field.name)) Read(*member, out.*(field.member), at.Member(field.name));
         });
     }
 
     [[noreturn]] static void Fail(const MemberPath& at, std::string problem);
     // "expected <what>, got <JSON type>"
-    static std::string Expected(std::string_view what, const nlohmann::json& got);
+    template <class J>
+    static std::string Expected(std::string_view what, const J& got) {
+        std::string s = "expected ";
+        s.append(what).append(", got ").append(got.type_name());
+        return s;
+    }
 
 private:
-    bool ReadNonFinite(const nlohmann::json& j, double& out) const;
+    template <class J>
+    bool ReadNonFinite(const J& j, double& out) const;
 
     RecordReadOptions options_;
 };

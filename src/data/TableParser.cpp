@@ -29,9 +29,9 @@ template <class R>
 std::vector<R> ParseTable(std::string_view tableKey, const std::string& jsonText) {
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw TableError(tableKey, TableError::kNoRow, "", std::string("invalid JSON: ") + e.what());
+        document = RecordReader::ParseDocument(jsonText);
+    } catch (const RecordReadError& e) {
+        throw TableError(tableKey, TableError::kNoRow, "", e.problem());
     }
     return ParseTable<R>(tableKey, document);
 }

@@ -14,7 +14,8 @@
 // string, empty list); a member the record lacks is skipped. int fields take JSON integers only (3.0 and
 // 2.5 are errors) within 32 bits; float/double fields take any JSON number that fits; string fields take a
 // string or null (absent); int lists take an array of integers or null (empty). Anything else, a document
-// that is not valid JSON, not an array, or an element that is not an object fails the whole table with a
+// that is not valid JSON (a NUL byte or anything after the array included, and a number no double can
+// hold such as 1e400), not an array, or an element that is not an object fails the whole table with a
 // TableError naming the table, the row (from 0) and the member.
 #pragma once
 #include <array>

@@ -559,4 +559,15 @@ struct RecordFields<BoxItemData_GK> {
         CORVANE_FIELD(BoxItemData_GK, time)};
 };
 
+// A member added to a record but not to its list would silently never be read or written.
+template <class... R>
+constexpr bool EveryListIsComplete() {
+    return (ListsEveryMemberOnce<R>() && ...);
+}
+static_assert(EveryListIsComplete<BoxItemData, weaponTable, Attribute, icon, weaponQuality, BlessItemData,
+                                  SevenSignInItemData, Exp_color, LvItemData, weaponLv, weaponEntry, weaponIntensify,
+                                  EnemyData, LevelData, BuffTable, LevelHpConfig, EitherDrop, InGameLevel, MonsterDrop,
+                                  BossDrop, TriadsDrop, gameConfig, BoxDrop, Item, GM, BoxItemData_GK>(),
+              "a record's RecordFields list must name each of its members once");
+
 }  // namespace corvane

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/AttributeKeys.h"
+#include "data/RecordReader.h"
 #include "data/TableParser.h"
 
 namespace corvane {
@@ -168,10 +170,14 @@ private:
         std::stringstream buffer;
         buffer << in.rdbuf();
         std::string text = buffer.str();
-        json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        json document;
         try {
-            // The game's reader decides what loads; an unparsable text gets its own error from it.
-            std::vector<R> rows = document.is_discarded() ? ParseTable<R>(key, text) : ParseTable<R>(key, document);
+            // The game's reader decides what loads, and names what is wrong with a text it refuses.
+            document = RecordReader::ParseDocument(text);
+        } catch (const RecordReadError&) {
+        }
+        try {
+            std::vector<R> rows = document.is_null() ? ParseTable<R>(key, text) : ParseTable<R>(key, document);
             std::get<std::optional<std::vector<R>>>(loaded_) = std::move(rows);
         } catch (const TableError& e) {
             problems_.push_back({std::string(key), e.row(), e.member(), e.problem()});
@@ -888,16 +894,7 @@ std::vector<std::string> TableValidator::ValidateLines(const std::filesystem::pa
     return lines;
 }
 
-const std::vector<std::string>& TableValidator::AttributeKeys() {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {"hp", "crit", "critDamage", "dodgePer", "moveSpeed", "moveSpeedPer", "atkPer", "atk", "exp"};
-        for (const char* f : {"sword", "fruity", "light", "fire", "orb"})
-            for (const char* s : {"AtkPer", "Atk", "CDPer", "CD", "MoveSpeedPer", "MoveSpeed", "Num", "RangePer", "Range"})
-                k.push_back(std::string(f) + s);
-        return k;
-    }();
-    return keys;
-}
+const std::vector<std::string>& TableValidator::AttributeKeys() { return corvane::AttributeKeys::All(); }
 
 const std::vector<std::string>& TableValidator::GetValueKeys() {
     static const std::vector<std::string> keys = [] {

@@ -84,12 +84,14 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
     GameObject* gameObject_ = nullptr;
+    int liveRoutines_ = 0;        // its routines not yet ended, so stopping none of them costs nothing
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    int updateIndex_ = -1;        // position in the engine's behaviour list
+    int listIndex_[4] = {-1, -1, -1, -1};  // position in the engine's frame lists (see Engine::FrameList)
     uint8_t phases_ = kAllFramePhases;  // FramePhases(), read once when added
 };
 

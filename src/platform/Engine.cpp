@@ -31,7 +31,7 @@ Engine::Engine(uint32_t seed) : routines_(std::make_unique<RoutineScheduler>()),
     slots_.reserve(1024);
     objects_.reserve(1024);
     owned_.reserve(1024);
-    behaviours_.reserve(2048);
+    for (auto& list : frameLists_) list.reserve(1024);
     pendingDestroys_.reserve(256);
 }
 
@@ -57,12 +57,6 @@ void Engine::ReportFailure(const char* where, const char* what) {
 }
 
 // --- registry ----------------------------------------------------------------------------------------
-
-Object* Engine::Resolve(uint32_t slot, uint64_t serial) const {
-    if (slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[slot];
-    return s.serial == serial ? s.obj : nullptr;
-}
 
 void Engine::RegisterObject(Object* o) {
     uint32_t idx;
@@ -90,17 +84,58 @@ void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
     owned_.push_back(std::move(go));
 }
 
+void Engine::AddToFrameList(FrameList list, Component* c) {
+    c->listIndex_[list] = int(frameLists_[list].size());
+    frameLists_[list].push_back(c);
+}
+
+void Engine::RemoveFromFrameList(FrameList list, Component* c) {
+    std::vector<Component*>& v = frameLists_[list];
+    const int i = c->listIndex_[list];
+    if (i >= 0 && size_t(i) < v.size() && v[size_t(i)] == c) {
+        v[size_t(i)] = nullptr;
+        frameListsDirty_ |= uint8_t(1u << list);
+    }
+    c->listIndex_[list] = -1;
+}
+
 void Engine::AddBehaviour(Component* c) {
     c->phases_ = c->FramePhases();
-    c->updateIndex_ = int(behaviours_.size());
-    behaviours_.push_back(c);
+    AddToFrameList(kToStart, c);
+    if (c->TakesPart(kFixedUpdatePhase)) AddToFrameList(kFixedList, c);
+    if (c->TakesPart(kUpdatePhase)) AddToFrameList(kUpdateList, c);
+    if (c->TakesPart(kLateUpdatePhase)) AddToFrameList(kLateList, c);
 }
 
 void Engine::RemoveBehaviour(Component* c) {
-    if (c->updateIndex_ >= 0 && size_t(c->updateIndex_) < behaviours_.size() && behaviours_[c->updateIndex_] == c)
-        behaviours_[c->updateIndex_] = nullptr;
-    c->updateIndex_ = -1;
-    behavioursDirty_ = true;
+    for (int list = 0; list < kFrameListCount; ++list) RemoveFromFrameList(FrameList(list), c);
+}
+
+void Engine::CompactFrameLists() {
+    for (int list = 0; list < kFrameListCount; ++list) {
+        if (!(frameListsDirty_ & (1u << list))) continue;
+        std::vector<Component*>& v = frameLists_[list];
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            Component* c = v[r];
+            if (!c) continue;
+            c->listIndex_[list] = int(w);
+            v[w++] = c;
+        }
+        v.resize(w);
+    }
+    frameListsDirty_ = 0;
+}
+
+template <class Hook>
+void Engine::RunPhase(FrameList list, const char* where, Hook hook) {
+    // Index loop: a hook may add components, which grows the list.
+    const size_t n = frameLists_[list].size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = frameLists_[list][i];
+        if (!c || !c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        Guard(where, [&] { hook(c); });
+    }
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {
@@ -160,11 +195,13 @@ void Engine::UseSimulatedNow(const DateTime& start) {
 // --- the frame -----------------------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
-    const size_t n = behaviours_.size();
+    std::vector<Component*>& toStart = frameLists_[kToStart];
+    const size_t n = toStart.size();  // components made by a Start wait for the next walk
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = toStart[i];
         if (!c || c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        RemoveFromFrameList(kToStart, c);
         Guard("Start", [c] { c->Start(); });
     }
 }
@@ -192,12 +229,7 @@ void Engine::Frame(float dt) {
         ++steps;
         inFixedStep_ = true;
         deltaTime_ = kFixedDeltaTime;
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kFixedUpdatePhase) || !c->isActiveAndEnabled()) continue;
-            Guard("FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        RunPhase(kFixedList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterFixedStep", [&] { systems_[i]->AfterFixedStep(); });
         inFixedStep_ = false;
     }
@@ -208,24 +240,10 @@ void Engine::Frame(float dt) {
 
     for (size_t i = 0; i < systems_.size(); ++i) Guard("BeforeUpdate", [&] { systems_[i]->BeforeUpdate(); });
     RunStarts();
-    {
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kUpdatePhase) || !c->isActiveAndEnabled()) continue;
-            Guard("Update", [c] { c->Update(); });
-        }
-    }
+    RunPhase(kUpdateList, "Update", [](Component* c) { c->Update(); });
     routines_->ResumeDue();
     for (size_t i = 0; i < systems_.size(); ++i) Guard("AfterRoutines", [&] { systems_[i]->AfterRoutines(); });
-    {
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
-            if (!c || !c->started_ || c->IsDestroying() || !c->TakesPart(kLateUpdatePhase) || !c->isActiveAndEnabled()) continue;
-            Guard("LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    RunPhase(kLateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) Guard("Draw", [&] { systems_[i]->Draw(); });
     FlushDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) Guard("EndFrame", [&] { systems_[i]->EndFrame(); });
@@ -276,79 +294,102 @@ void Engine::FlushDestroys() {
             if (Resolve(p.slot, p.serial) == p.obj) DestroyNow(p.obj);
         }
     }
-    if (behavioursDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < behaviours_.size(); ++r) {
-            Component* c = behaviours_[r];
-            if (!c) continue;
-            c->updateIndex_ = int(w);
-            behaviours_[w++] = c;
-        }
-        behaviours_.resize(w);
-        behavioursDirty_ = false;
-    }
+    if (frameListsDirty_) CompactFrameLists();
 }
 
-static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
-}
+// --- destroying now: a component, or a whole tree in named steps, each one pass over the tree ---------
 
 void Engine::DestroyNow(Object* o) {
     if (!o || Resolve(o->SlotIndex(), o->Serial()) != o) return;
     // Already going down (a hook of its own teardown asked again): it is freed when that is done.
     if (o->tearingDown_) return;
-    if (auto* c = dynamic_cast<Component*>(o)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("a Transform cannot be destroyed; destroy its GameObject");
-            return;
-        }
-        GameObject* go = c->gameObject();
-        if (go->tearingDown_) return;
-        c->destroying_ = true;
-        c->tearingDown_ = true;
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            Guard("OnDisable", [c] { c->OnDisable(); });
-        }
-        if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
-        routines_->StopAll(c);
-        for (auto& s : systems_) s->OnObjectDestroyed(c);
-        RemoveBehaviour(c);
-        UnregisterObject(c);
-        auto& comps = go->components_;
-        auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
-        if (it != comps.end()) comps.erase(it);
+    if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    else DestroyTreeNow(static_cast<GameObject*>(o));
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (dynamic_cast<Transform*>(c)) {
+        Debug::LogError("a Transform cannot be destroyed; destroy its GameObject");
         return;
     }
-    auto* root = static_cast<GameObject*>(o);
+    GameObject* go = c->gameObject();
+    if (go->tearingDown_) return;
+    c->destroying_ = true;
+    c->tearingDown_ = true;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        Guard("OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
+    ForgetComponent(c);
+    auto& comps = go->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void Engine::DestroyTreeNow(GameObject* root) {
+    std::vector<GameObject*> tree = CollectTree(root);
+    MarkTearingDown(tree);
+    DisableTree(tree);
+    RunOnDestroyChildrenFirst(tree);
+    std::vector<GameObject*> strays = CutLinksAcrossTheEdge(tree);
+    ForgetTree(tree);
+    FreeTree(tree);
+    ActivateStrays(strays);
+}
+
+// Parents before their children (pre-order, children in order), iteratively: a deep chain must not
+// exhaust the stack.
+std::vector<GameObject*> Engine::CollectTree(GameObject* root) {
     std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
+    std::vector<GameObject*> pending{root};
+    while (!pending.empty()) {
+        GameObject* go = pending.back();
+        pending.pop_back();
+        tree.push_back(go);
+        const auto& kids = go->transform()->children();
+        for (size_t i = kids.size(); i-- > 0;) pending.push_back(kids[i]->gameObject());
+    }
+    return tree;
+}
+
+void Engine::MarkTearingDown(const std::vector<GameObject*>& tree) {
     for (GameObject* go : tree) {
         go->destroying_ = true;
         go->tearingDown_ = true;
     }
+}
+
+void Engine::DisableTree(const std::vector<GameObject*>& tree) {
     for (GameObject* go : tree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            c->destroying_ = true;
+            c->destroying_ = true;  // a component added by a hook of this teardown goes too
             c->tearingDown_ = true;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 Guard("OnDisable", [c] { c->OnDisable(); });
             }
         }
-    // Children before their parents, as the lifecycle contract says.
+}
+
+// Children before their parents, as the lifecycle contract says.
+void Engine::RunOnDestroyChildrenFirst(const std::vector<GameObject*>& tree) {
     for (size_t t = tree.size(); t-- > 0;) {
         GameObject* go = tree[t];
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
+            c->destroying_ = true;
+            c->tearingDown_ = true;
             if (c->awoken_) Guard("OnDestroy", [c] { c->OnDestroy(); });
         }
     }
-    // The hooks may have moved a child of the tree out of it (it still goes, as it was part of the
-    // tree) or put a new object under it (that one stays, as a root): cut every link that crosses
-    // the tree's edge, so nothing outside keeps a pointer to what is freed below.
+}
+
+// The hooks may have moved a child of the tree out of it (it still goes, as it was part of the tree) or
+// put a new object under it (that one stays, as a root): cut every link that crosses the tree's edge,
+// so nothing outside keeps a pointer to what is freed. Returns the new roots.
+std::vector<GameObject*> Engine::CutLinksAcrossTheEdge(const std::vector<GameObject*>& tree) {
     std::vector<GameObject*> strays;
     for (GameObject* go : tree) {
         Transform* t = go->transform();
@@ -361,27 +402,54 @@ void Engine::DestroyNow(Object* o) {
             }
     }
     for (GameObject* go : tree) {
-        for (auto& cp : go->components_) {
-            Component* c = cp.get();
-            routines_->StopAll(c);
-            for (auto& s : systems_) s->OnObjectDestroyed(c);
-            RemoveBehaviour(c);
-            UnregisterObject(c);
-        }
-        for (auto& s : systems_) s->OnObjectDestroyed(go);
-        UnregisterObject(go);
-    }
-    for (GameObject* go : tree) {
         go->transform()->parent_ = nullptr;
         go->transform()->children_.clear();
     }
-    for (GameObject* go : tree) FreeGameObject(go);
-    // Last, as it may run hooks: a new root is active unless it says otherwise.
-    if (!strays.empty()) {
-        std::vector<Ref<GameObject>> alive(strays.begin(), strays.end());
-        for (auto& r : alive)
-            if (GameObject* k = r.Get()) k->UpdateActiveInHierarchy(true);
+    return strays;
+}
+
+void Engine::ForgetComponent(Component* c) {
+    routines_->StopAll(c);
+    for (auto& s : systems_) s->OnObjectDestroyed(c);
+    RemoveBehaviour(c);
+    UnregisterObject(c);
+}
+
+// Routines, systems, the frame lists and the registry let go: every handle to the tree reads empty now.
+void Engine::ForgetTree(const std::vector<GameObject*>& tree) {
+    for (GameObject* go : tree) {
+        for (auto& cp : go->components_) ForgetComponent(cp.get());
+        for (auto& s : systems_) s->OnObjectDestroyed(go);
+        UnregisterObject(go);
     }
+}
+
+// One pass over the object lists, whatever the size of the tree.
+void Engine::FreeTree(const std::vector<GameObject*>& tree) {
+    for (GameObject* go : tree) go->freeing_ = true;
+    std::vector<std::unique_ptr<GameObject>> dying;
+    dying.reserve(tree.size());
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (objects_[r]->freeing_) {
+            dying.push_back(std::move(owned_[r]));
+            continue;
+        }
+        objects_[w] = objects_[r];
+        if (w != r) owned_[w] = std::move(owned_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+    owned_.resize(w);
+    dying.clear();  // the objects go only once the lists no longer show them
+}
+
+// Last, as it may run hooks: a new root is active unless it says otherwise.
+void Engine::ActivateStrays(const std::vector<GameObject*>& strays) {
+    if (strays.empty()) return;
+    std::vector<Ref<GameObject>> alive(strays.begin(), strays.end());
+    for (auto& r : alive)
+        if (GameObject* k = r.Get()) k->UpdateActiveInHierarchy(true);
 }
 
 void Engine::DestroyEachAlive(const std::vector<GameObject*>& list) {
@@ -395,16 +463,6 @@ void Engine::DestroyEachAlive(const std::vector<GameObject*>& list) {
     for (GameObject* go : list) entries.push_back({go, go->SlotIndex(), go->Serial()});
     for (const Entry& e : entries)
         if (Resolve(e.slot, e.serial) == e.go) DestroyNow(e.go);
-}
-
-void Engine::FreeGameObject(GameObject* go) {
-    auto it = std::find(objects_.begin(), objects_.end(), go);
-    if (it == objects_.end()) return;
-    size_t idx = size_t(it - objects_.begin());
-    objects_.erase(it);
-    std::unique_ptr<GameObject> dying = std::move(owned_[idx]);
-    owned_.erase(owned_.begin() + long(idx));
-    dying.reset();
 }
 
 void Engine::ClearScene() {

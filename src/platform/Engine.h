@@ -157,7 +157,11 @@ public:
     static void ReportFailure(const char* where, const char* what);
 
     // --- internal, used by GameObject/Component ---
-    Object* Resolve(uint32_t slot, uint64_t serial) const;
+    Object* Resolve(uint32_t slot, uint64_t serial) const {  // inline: every handle read asks
+        if (slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.serial == serial ? s.obj : nullptr;
+    }
     void RegisterObject(Object* o);
     void UnregisterObject(Object* o);
     void AdoptObject(std::unique_ptr<GameObject> go);
@@ -169,7 +173,18 @@ public:
 private:
     void FlushDestroys();
     void RunStarts();
-    void FreeGameObject(GameObject* go);
+    // The steps of DestroyNow, in order; each is one pass over the tree.
+    void DestroyComponentNow(Component* c);
+    void DestroyTreeNow(GameObject* root);
+    static std::vector<GameObject*> CollectTree(GameObject* root);
+    static void MarkTearingDown(const std::vector<GameObject*>& tree);
+    void DisableTree(const std::vector<GameObject*>& tree);
+    void RunOnDestroyChildrenFirst(const std::vector<GameObject*>& tree);
+    static std::vector<GameObject*> CutLinksAcrossTheEdge(const std::vector<GameObject*>& tree);
+    void ForgetComponent(Component* c);
+    void ForgetTree(const std::vector<GameObject*>& tree);
+    void FreeTree(const std::vector<GameObject*>& tree);
+    static void ActivateStrays(const std::vector<GameObject*>& strays);
     // Destroys each object that is still alive when its turn comes: a hook of one may take another.
     void DestroyEachAlive(const std::vector<GameObject*>& list);
 
@@ -181,8 +196,19 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> objects_;
     std::vector<std::unique_ptr<GameObject>> owned_;  // every GameObject, same order as objects_
-    std::vector<Component*> behaviours_;                   // creation order; null = removed
-    bool behavioursDirty_ = false;
+    // The components each part of the frame walks, in creation order (null = removed): those still to
+    // start, and those taking part in each phase. A frame walks only what concerns it, so components
+    // that take part in nothing cost nothing once started.
+    enum FrameList { kToStart = 0, kFixedList = 1, kUpdateList = 2, kLateList = 3, kFrameListCount = 4 };
+    std::vector<Component*> frameLists_[kFrameListCount];
+    uint8_t frameListsDirty_ = 0;  // bit n: list n holds nulls
+    void AddToFrameList(FrameList list, Component* c);
+    void RemoveFromFrameList(FrameList list, Component* c);
+    void CompactFrameLists();
+    // Runs hook on every started, live, active and enabled component of the list, in order; the ones
+    // added meanwhile wait for the next walk.
+    template <class Hook>
+    void RunPhase(FrameList list, const char* where, Hook hook);
     struct PendingDestroy {
         Object* obj;  // may be gone by the time the entry is read: check slot and serial first
         uint32_t slot;

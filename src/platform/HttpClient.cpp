@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -30,6 +31,9 @@ struct HttpClient::Transfer {
     HttpRequestRef request;
     std::string postBody;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    size_t maxReplyBytes = 0;
+    double timeoutSeconds = 0;
+    bool overCap = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -37,8 +41,15 @@ struct HttpClient::Transfer {
 
     static size_t OnBody(char* data, size_t size, size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
-        t->request->body_.append(data, size * n);
-        return size * n;
+        const size_t bytes = size * n;
+        std::string& body = t->request->body_;
+        if (bytes > t->maxReplyBytes - std::min(body.size(), t->maxReplyBytes)) {
+            // Stop before holding more: a small compressed reply may inflate without bound.
+            t->overCap = true;
+            return 0;  // curl ends the transfer with a write error
+        }
+        body.append(data, bytes);
+        return bytes;
     }
     static size_t OnHeader(char* data, size_t size, size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -79,6 +90,18 @@ double HttpClient::timeoutSeconds() const {
     return kDefaultTimeoutSeconds;
 }
 
+size_t HttpClient::maxReplyBytes() const {
+    if (maxReplyBytes_ > 0) return maxReplyBytes_;
+    if (Application* app = engine_ ? engine_->GetSystem<Application>() : nullptr) {
+        if (auto s = app->FindSetting(kMaxReplyBytesSetting)) {
+            char* end = nullptr;
+            const unsigned long long v = std::strtoull(s->c_str(), &end, 10);
+            if (end != s->c_str() && *end == '\0' && v > 0 && s->front() != '-') return size_t(v);
+        }
+    }
+    return kDefaultMaxReplyBytes;
+}
+
 std::string HttpClient::caFile() const {
     Application* app = engine_ ? engine_->GetSystem<Application>() : nullptr;
     return app ? app->Setting(kCaFileSetting) : std::string();
@@ -102,6 +125,10 @@ HttpRequestRef HttpClient::Send(HttpRequest::Kind kind, const std::string& url, 
     CURL* e = t->easy;
     if (e) {
         const long timeoutMs = std::max(1L, long(timeoutSeconds() * 1000.0));
+        t->maxReplyBytes = maxReplyBytes();
+        t->timeoutSeconds = double(timeoutMs) / 1000.0;
+        // A reply that announces more than the cap is refused before its body comes.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->maxReplyBytes));
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -149,8 +176,19 @@ void HttpClient::Complete(Transfer& t, int code) {
     long status = 0;
     if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.responseCode_ = status;
-    if (!t.easy || code != CURLE_OK) {
+    if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        r.body_.clear();
+        r.body_.shrink_to_fit();
+        r.Finish(HttpResult::DataProcessingError, "Reply larger than " + std::to_string(t.maxReplyBytes) +
+                                                      " bytes (the setting " + kMaxReplyBytesSetting + ")");
+    } else if (!t.easy || code != CURLE_OK) {
         std::string why = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(CURLcode(code));
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g", t.timeoutSeconds);
+            why = std::string("Request timed out after ") + limit + " s (the whole transfer; the setting " +
+                  kTimeoutSetting + "): " + why;
+        }
         r.Finish(HttpResult::ConnectionError, std::move(why));
     } else if (status >= 400) {
         r.Finish(HttpResult::ProtocolError, r.statusLine_.empty() ? "HTTP " + std::to_string(status) : r.statusLine_);

@@ -4,7 +4,10 @@
 // callback (if any) runs and routines waiting on it resume in that frame.
 //
 // Only http and https are spoken (also across redirects); TLS peers are verified. The timeout covers
-// the whole transfer and is a setting ("http_timeout_seconds", default 30). Destroying the client
+// the whole transfer (connecting, waiting and a reply that trickles in) and is a setting
+// ("http_timeout_seconds", default 30); a request past it ends as ConnectionError. A reply is capped
+// in size after decompression (setting "http_max_reply_bytes", default 16 MiB): past the cap the
+// transfer stops at once and ends as DataProcessingError with an empty body. Destroying the client
 // (with its engine) aborts what is still in flight: those requests end as ConnectionError.
 #pragma once
 #include <functional>
@@ -24,6 +27,11 @@ public:
     // A PEM file of certificate authorities to trust instead of the system's (a development server
     // with its own certificate); empty or unset = the system's store.
     static constexpr const char* kCaFileSetting = "http_ca_file";
+    // The largest reply body taken in, in bytes after decompression. The default leaves ample room for
+    // the largest replies the game expects (a login reply carrying the save text of a full bag, a head
+    // image, a leaderboard page), which are well under 1 MiB.
+    static constexpr const char* kMaxReplyBytesSetting = "http_max_reply_bytes";
+    static constexpr size_t kDefaultMaxReplyBytes = size_t{16} << 20;
 
     // Turns downloaded bytes into a texture; returns null and sets `error` when they are not an image.
     // The default is Texture::Decode (PNG, JPEG and the other formats it reads).
@@ -45,6 +53,9 @@ public:
     // Seconds; <= 0 means "use the setting". Applies to requests started afterwards.
     void SetTimeout(double seconds) { timeoutSeconds_ = seconds; }
     double timeoutSeconds() const;
+    // 0 means "use the setting". Applies to requests started afterwards.
+    void SetMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
+    size_t maxReplyBytes() const;
     std::string caFile() const;
     void SetTextureDecoder(TextureDecoder d) { decoder_ = std::move(d); }
 
@@ -70,6 +81,7 @@ private:
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::unique_ptr<Transfer>> transfers_;
     double timeoutSeconds_ = 0;
+    size_t maxReplyBytes_ = 0;
     TextureDecoder decoder_;
 };
 

@@ -1,5 +1,6 @@
 // Identity of every engine object, and Ref<T>: a weak handle that reads empty once its target is gone.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,7 @@ private:
     uint64_t serial_ = 0;
     bool destroying_ = false;
     bool tearingDown_ = false;  // its OnDisable/OnDestroy are running; it is freed when they are done
+    bool freeing_ = false;      // marks a torn-down object for the one pass that frees a tree
 };
 
 // Looks a registry slot up; defined in Engine.cpp. Returns null once the object was destroyed or the
@@ -62,8 +64,17 @@ public:
         return ResolveObject(slot_, serial_) ? ptr_ : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Only on a handle that tests non-empty: its target may have been destroyed since it was taken.
+    T* operator->() const {
+        T* p = Get();
+        assert(p && "Ref: the target was destroyed or never set; test the handle (if (ref)) before using it");
+        return p;
+    }
+    T& operator*() const {
+        T* p = Get();
+        assert(p && "Ref: the target was destroyed or never set; test the handle (if (ref)) before using it");
+        return *p;
+    }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }

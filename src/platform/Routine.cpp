@@ -49,6 +49,7 @@ CoroutineRef RoutineScheduler::Launch(Component* owner, Routine r, const Corouti
     if (!r.valid()) return nullptr;
     auto c = std::make_shared<Coroutine>();
     c->owner_ = owner;
+    if (owner) ++owner->liveRoutines_;
     c->h_ = r.Release();
     c->parent_ = parent;
     list_.push_back(c);
@@ -58,6 +59,7 @@ CoroutineRef RoutineScheduler::Launch(Component* owner, Routine r, const Corouti
 }
 
 void RoutineScheduler::Finish(Coroutine& c) {
+    if (!*c.done_ && c.owner_) --c.owner_->liveRoutines_;
     *c.done_ = true;
     if (c.h_) {
         auto h = c.h_;
@@ -185,11 +187,19 @@ void RoutineScheduler::Stop(const CoroutineRef& target) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
+    // Destroying a tree stops the routines of each of its components: only owners with routines pay.
+    if (!owner || owner->liveRoutines_ == 0) return;
     for (size_t i = 0; i < list_.size(); ++i) {
         Coroutine& c = *list_[i];
         if (c.owner_ != owner || *c.done_) continue;
-        if (c.running_) c.stopRequested_ = true;
-        else Finish(c);
+        if (c.running_) {
+            // It ends when its step returns, maybe after its owner is gone: it counts as ended now.
+            c.stopRequested_ = true;
+            c.owner_ = nullptr;
+            --owner->liveRoutines_;
+        } else {
+            Finish(c);
+        }
     }
     if (!resuming_)
         list_.erase(std::remove_if(list_.begin(), list_.end(), [](const auto& c) { return *c->done_ && !c->running_; }),

@@ -23,7 +23,7 @@ constexpr float kTimeSlack = 1e-5f;
 float AxisOf(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 }  // namespace
 
-TweenSystem::TweenSystem() {
+TweenSystem::TweenSystem() : engine_(Engine::Current()) {
     hot_.reserve(64);
     free_.reserve(64);
     active_.reserve(64);
@@ -72,6 +72,7 @@ uint32_t TweenSystem::Allocate(Kind kind, Object* target, float duration) {
     }
     Hot& h = hot_[idx];
     h = Hot{};
+    h.cold = &cold_[idx];
     h.serial = g_nextTweenSerial.fetch_add(1, std::memory_order_relaxed);
     h.kind = kind;
     h.state = State::Live;
@@ -130,7 +131,7 @@ void TweenSystem::Compact() {
 // --- running ---------------------------------------------------------------------------------------------
 
 bool TweenSystem::TargetAlive(const Hot& h) const {
-    return h.targetSerial == 0 || ResolveObject(h.targetSlot, h.targetSerial) != nullptr;
+    return h.targetSerial == 0 || engine_->Resolve(h.targetSlot, h.targetSerial) != nullptr;
 }
 
 bool TweenSystem::SequenceTargetsAlive(uint32_t idx) {
@@ -282,6 +283,38 @@ bool TweenSystem::Step(Hot& h, float time) {
     if (local + kTimeSlack >= h.duration || !TargetAlive(h)) return false;
     h.elapsed = time;
     SetTransform(h, EaseValue(h.ease, local / h.duration));
+    return true;
+}
+
+// Most frames of a value tween: mid-way, started, not inside one of its own callbacks. The setter and
+// OnUpdate are game code: they may make tweens (hot_ may move: read it again by index), kill this one
+// or ask it to complete (then Run makes the jump to the end, as it does for its own callbacks).
+bool TweenSystem::StepValue(uint32_t idx, float time) {
+    Hot& h = hot_[idx];
+    if (!h.started || h.kind < Kind::Int || h.kind == Kind::Sequence || h.busy) return false;
+    const float local = time - h.delay;
+    if (local + kTimeSlack >= h.duration || !TargetAlive(h)) return false;
+    h.elapsed = time;
+    h.busy = true;
+    Cold& c = *h.cold;
+    const float e = EaseValue(h.ease, local / h.duration);
+    if (h.kind == Kind::Float) {
+        const float v = h.from.x + (h.to.x - h.from.x) * e;
+        Engine::Guard("tween setter", [&] { c.setFloat(v); });
+    } else {
+        Apply(idx, e);
+    }
+    if (hot_[idx].state == State::Live && hot_[idx].hasUpdate) {
+        hot_[idx].inUpdate = true;
+        Engine::Guard("tween OnUpdate", [&] { c.onUpdate(); });
+        hot_[idx].inUpdate = false;
+    }
+    Hot& after = hot_[idx];
+    after.busy = false;
+    if (after.state == State::Live && after.completeRequested) {
+        after.completeRequested = false;
+        Run(idx, kToEnd);
+    }
     return true;
 }
 
@@ -439,7 +472,8 @@ void TweenSystem::AfterRoutines() {
         Hot& h = hot_[idx];
         if (h.state != State::Live || h.parent != kNoParent || h.bornFrame >= frame) continue;
         const float time = h.elapsed + (h.unscaled ? unscaled : scaled);
-        if (!Step(h, time)) Run(idx, time);
+        const bool stepped = h.kind <= Kind::Scale ? Step(h, time) : StepValue(idx, time);
+        if (!stepped) Run(idx, time);
     }
     if (dirty_) Compact();
 }

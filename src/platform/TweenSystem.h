@@ -37,8 +37,10 @@ private:
                                 Sequence };
     enum class State : uint8_t { Free, Live, Completed, Killed, Orphaned };
 
+    struct Cold;
     struct Hot {  // read every frame
         uint64_t serial = 0;
+        Cold* cold = nullptr;            // this slot's cold part (deque elements never move)
         uint64_t targetSerial = 0;       // 0: bound to nothing
         Transform* transform = nullptr;  // transform kinds; valid while the target lives
         uint32_t targetSlot = 0;
@@ -60,14 +62,17 @@ private:
         std::function<void()> callback;
         bool done = false;
     };
-    struct Cold {  // read when starting, for values behind callbacks, and by sequences
-        std::function<void()> onUpdate, onComplete;
-        std::function<int()> getInt;
-        std::function<void(int)> setInt;
-        std::function<float()> getFloat;
+    // Read when starting, for values behind callbacks, and by sequences. What a value tween's every
+    // frame calls (OnUpdate and the setter) comes first, so a float tween's frame reads one cache line.
+    struct alignas(64) Cold {
+        std::function<void()> onUpdate;
         std::function<void(float)> setFloat;
-        std::function<Vector3()> getVec;
+        std::function<void(int)> setInt;
         std::function<void(Vector3)> setVec;
+        std::function<void()> onComplete;
+        std::function<int()> getInt;
+        std::function<float()> getFloat;
+        std::function<Vector3()> getVec;
         std::function<Color()> getColor;
         std::function<void(Color)> setColor;
         Color colorFrom, colorTo;
@@ -92,6 +97,8 @@ private:
     bool SequenceTargetsAlive(uint32_t idx);
     void Start(uint32_t idx);
     bool Step(Hot& h, float time);  // the plain case without game code; false: Run must do it
+    // A value tween mid-way (setter and OnUpdate, no start, no end): false when Run must do it.
+    bool StepValue(uint32_t idx, float time);
     void Apply(uint32_t idx, float eased);
     static void SetTransform(Hot& h, float eased);
     // Brings a tween to `time` seconds since it was made (infinity: to its end), running its callbacks.
@@ -102,6 +109,7 @@ private:
     bool AddToSequence(uint32_t seq, const Tween& t, float at, bool setLastAt);
     void Compact();
 
+    Engine* engine_;
     std::vector<Hot> hot_;
     std::vector<uint32_t> targetSlots_;  // per slot: the target's registry slot while live, else kNoTarget
     std::deque<Cold> cold_;

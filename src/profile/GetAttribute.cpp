@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "data/AttributeKeys.h"
 #include "data/ReadJson.h"
 #include "profile/PlayerData.h"
 
@@ -59,43 +61,47 @@ float WholeDamage(float x) { return x < 1.0f ? 1.0f : std::ceil(x); }
 
 // The nine keys of one weapon family.
 struct Family {
-    explicit Family(const std::string& f)
-        : AtkPer(f + "AtkPer"),
-          Atk(f + "Atk"),
-          CDPer(f + "CDPer"),
-          CD(f + "CD"),
-          MoveSpeedPer(f + "MoveSpeedPer"),
-          MoveSpeed(f + "MoveSpeed"),
-          Num(f + "Num"),
-          RangePer(f + "RangePer"),
-          Range(f + "Range") {}
+    explicit Family(std::string_view family)
+        : AtkPer(Key(family, AttributeKeys::kFamilyAtkPer)),
+          Atk(Key(family, AttributeKeys::kFamilyAtk)),
+          CDPer(Key(family, AttributeKeys::kFamilyCDPer)),
+          CD(Key(family, AttributeKeys::kFamilyCD)),
+          MoveSpeedPer(Key(family, AttributeKeys::kFamilyMoveSpeedPer)),
+          MoveSpeed(Key(family, AttributeKeys::kFamilyMoveSpeed)),
+          Num(Key(family, AttributeKeys::kFamilyNum)),
+          RangePer(Key(family, AttributeKeys::kFamilyRangePer)),
+          Range(Key(family, AttributeKeys::kFamilyRange)) {}
+    static std::string Key(std::string_view family, std::string_view suffix) {
+        return std::string(family) + std::string(suffix);
+    }
     std::string AtkPer, Atk, CDPer, CD, MoveSpeedPer, MoveSpeed, Num, RangePer, Range;
 };
 
 const Family& Sword() {
-    static const Family f("sword");
+    static const Family f(AttributeKeys::kSword);
     return f;
 }
 const Family& Fruity() {
-    static const Family f("fruity");
+    static const Family f(AttributeKeys::kFruity);
     return f;
 }
 const Family& Light() {
-    static const Family f("light");
+    static const Family f(AttributeKeys::kLight);
     return f;
 }
 const Family& Fire() {
-    static const Family f("fire");
+    static const Family f(AttributeKeys::kFire);
     return f;
 }
 const Family& Orb() {
-    static const Family f("orb");
+    static const Family f(AttributeKeys::kOrb);
     return f;
 }
 
-const std::string kHp = "hp", kCrit = "crit", kCritDamage = "critDamage", kDodgePer = "dodgePer",
-                  kMoveSpeed = "moveSpeed", kMoveSpeedPer = "moveSpeedPer", kAtkPer = "atkPer", kAtk = "atk",
-                  kExp = "exp";
+const std::string kHp(AttributeKeys::kHp), kCrit(AttributeKeys::kCrit), kCritDamage(AttributeKeys::kCritDamage),
+    kDodgePer(AttributeKeys::kDodgePer), kMoveSpeed(AttributeKeys::kMoveSpeed),
+    kMoveSpeedPer(AttributeKeys::kMoveSpeedPer), kAtkPer(AttributeKeys::kAtkPer), kAtk(AttributeKeys::kAtk),
+    kExp(AttributeKeys::kExp);
 
 // (Getatk + base + gear + buff of f's Atk key, left to right) x (GetatkPer + the family's AtkPer).
 float AtkProduct(const Family& f, float familyAtkPer) {

@@ -1,5 +1,7 @@
 #include "profile/PlayerData.h"
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -63,13 +65,24 @@ void PlayerData::SetSoundValue(float v) {
 }
 
 const std::vector<EquipMentPtr>& PlayerData::Equipment_Has() const { return Record().Equipment_Has; }
+// Game code walks these lists without null checks and the save reader skips a null item, so a list
+// holding one is refused whole: nothing changes and nothing is stored.
+static void RefuseNullItems(const char* setter, const std::vector<EquipMentPtr>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i])
+            throw std::invalid_argument(std::string(setter) + ": item " + std::to_string(i) +
+                                        " of the list is null; the list was not stored");
+}
+
 void PlayerData::SetEquipment_Has(std::vector<EquipMentPtr> v) {
+    RefuseNullItems("SetEquipment_Has", v);
     Record().Equipment_Has = std::move(v);
     SavaDataByWxStorage();
 }
 
 const std::vector<EquipMentPtr>& PlayerData::equipment_Equiped() const { return Record().equipment_Equiped; }
 void PlayerData::Setequipment_Equiped(std::vector<EquipMentPtr> v) {
+    RefuseNullItems("Setequipment_Equiped", v);
     Record().equipment_Equiped = std::move(v);
     SavaDataByWxStorage();
 }

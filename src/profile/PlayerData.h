@@ -16,6 +16,7 @@
 #include "core/MonoSingleton.h"
 #include "data/TableRecords.h"
 #include "profile/EquipMent.h"
+#include "profile/SaveData.h"
 
 namespace corvane {
 
@@ -26,7 +27,7 @@ class Texture;
 class PlayerData : public MonoSingleton<PlayerData> {
 public:
     // The device key of the save text and the line logged after each device save.
-    static constexpr const char* kSavedDataKey = "savedData";
+    static constexpr const char* kSavedDataKey = SaveData::kSavedDataKey;
     static constexpr const char* kSavedLogLine = "savedData数据本地保存";
 
     // --- persistent properties (save record members) ---
@@ -45,6 +46,8 @@ public:
     float SoundValue() const;
     void SetSoundValue(float v);
     const std::vector<EquipMentPtr>& Equipment_Has() const;
+    // Both list setters throw std::invalid_argument, changing and storing nothing, for a list holding
+    // a null item.
     void SetEquipment_Has(std::vector<EquipMentPtr> v);
     const std::vector<EquipMentPtr>& equipment_Equiped() const;
     void Setequipment_Equiped(std::vector<EquipMentPtr> v);
@@ -184,8 +187,13 @@ public:
     // UTC = local - offset; without one, the machine's offset at that local moment (the C library's time
     // zone rules, daylight saving included; 0 when it cannot tell).
     static int64_t ToFileTimeUtc(const platform::DateTime& local, std::optional<int> utcOffsetMinutes);
-    // The offset NewEquipId uses; unset = the machine's. Settings (and tests) set it.
+    // The offset NewEquipId uses. Unset: the application setting kUtcOffsetSetting (whole minutes, for
+    // a device whose clock zone is wrong), else the machine's. Tests set it directly.
     std::optional<int> utcOffsetMinutes;
+    static constexpr const char* kUtcOffsetSetting = "utc_offset_minutes";
+    // utcOffsetMinutes, else the setting when it holds a whole number of minutes within a day (a bad
+    // value is logged once and ignored), else nullopt.
+    std::optional<int> EffectiveUtcOffsetMinutes();
     // --- end: inventory operations ---
     // ============================================================================================
 
@@ -202,6 +210,7 @@ private:
     std::string saveText_;  // reused by every device save
     int changeDepth_ = 0;       // nesting of ChangeTogether
     bool changeWantsSave_ = false;  // a device save was asked for inside it
+    std::string badUtcOffsetText_;  // the bad offset setting already logged
 
     // --- begin: private helpers of the attribute / inventory operations (GetQuality, ...) ---
     // A quality drawn from the chest weights: r uniform in [0, total], then GetQuality(weights, r).

@@ -12,6 +12,7 @@
 
 #include "data/ReadJson.h"
 #include "data/TableError.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/TextFormat.h"
@@ -169,9 +170,26 @@ int64_t PlayerData::ToFileTimeUtc(const platform::DateTime& local, std::optional
     return local.Ticks() - kFileTimeEpochTicks - offsetSeconds * platform::DateTime::kTicksPerSecond;
 }
 
+std::optional<int> PlayerData::EffectiveUtcOffsetMinutes() {
+    if (utcOffsetMinutes) return utcOffsetMinutes;
+    auto* app = platform::Engine::Get().GetSystem<platform::Application>();
+    const std::optional<std::string> text = app ? app->FindSetting(kUtcOffsetSetting) : std::nullopt;
+    if (!text) return std::nullopt;
+    int minutes = 0;
+    const char* end = text->data() + text->size();
+    const auto [ptr, ec] = std::from_chars(text->data(), end, minutes);
+    if (ec == std::errc() && ptr == end && minutes >= -24 * 60 && minutes <= 24 * 60) return minutes;
+    if (badUtcOffsetText_ != *text) {
+        badUtcOffsetText_ = *text;
+        platform::Debug::LogWarning(std::string("PlayerData: the setting \"") + kUtcOffsetSetting +
+                                    "\" is not a whole number of minutes within a day; using the machine's time zone");
+    }
+    return std::nullopt;
+}
+
 std::string PlayerData::NewEquipId() {
     platform::Engine& engine = platform::Engine::Get();
-    const int64_t fileTime = ToFileTimeUtc(engine.Now(), utcOffsetMinutes);
+    const int64_t fileTime = ToFileTimeUtc(engine.Now(), EffectiveUtcOffsetMinutes());
     const int suffix = engine.random().Range(0, 1000);
     return std::to_string(fileTime) + std::to_string(suffix);
 }

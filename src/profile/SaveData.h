@@ -10,6 +10,8 @@ namespace corvane {
 
 class SaveData {
 public:
+    // The device key of the save text; the one place it is spelled.
+    static constexpr const char* kSavedDataKey = "savedData";
     // The player name of a fresh profile.
     static constexpr const char* kDefaultPlayerName = "雾灯雾灯雾灯雾灯";
 

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/RecordReader.h"
+#include "data/SimdValue.h"
+#include "platform/Log.h"
 #include "profile/SaveJsonWriter.h"
 
 namespace corvane {
@@ -112,28 +114,34 @@ std::string SaveJson::Write(const SaveData& data) {
 
 namespace {
 
+// J: nlohmann::json or SimdValue (see SaveJson::Read).
+template <class J>
 class SaveReader {
 public:
     SaveReader() : reader_(RecordReadOptions{.nonFiniteNumbersAsStrings = true}) {}
 
     template <class T>
-    void Member(const nlohmann::json& obj, std::string_view name, T& out, const MemberPath& at) const {
-        if (auto it = obj.find(name); it != obj.end()) reader_.Read(*it, out, at.Member(name));
+    void Member(const J& obj, std::string_view name, T& out, const MemberPath& at) const {
+        if (auto m = FindMember(obj, name)) reader_.Read(*m, out, at.Member(name));
     }
 
     template <class F>
-    void Elements(const nlohmann::json& obj, std::string_view name, const MemberPath& at, F&& readOne) const {
-        auto it = obj.find(name);
-        if (it == obj.end() || it->is_null()) return;  // null list: nothing to add
+    void Elements(const J& obj, std::string_view name, const MemberPath& at, F&& readOne) const {
+        auto m = FindMember(obj, name);
+        if (!m || m->is_null()) return;  // null list: nothing to add
         MemberPath listAt = at.Member(name);
-        if (!it->is_array()) RecordReader::Fail(listAt, RecordReader::Expected("array", *it));
-        for (std::size_t i = 0; i < it->size(); ++i) readOne((*it)[i], listAt.Element(i));
+        if (!m->is_array()) RecordReader::Fail(listAt, RecordReader::Expected("array", *m));
+        ForEachElement(*m, [&](const J& e, std::size_t i) { readOne(e, listAt.Element(i)); });
     }
 
-    void Items(const nlohmann::json& obj, std::string_view name, std::vector<EquipMentPtr>& out,
-               const MemberPath& at) const {
-        Elements(obj, name, at, [&](const nlohmann::json& j, const MemberPath& itemAt) {
-            // Game code walks these lists without null checks, so a null item is refused here.
+    void Items(const J& obj, std::string_view name, std::vector<EquipMentPtr>& out, const MemberPath& at) const {
+        Elements(obj, name, at, [&](const J& j, const MemberPath& itemAt) {
+            // Game code walks these lists without null checks, so a null item never reaches them. Older
+            // builds could write one: it is skipped, and the rest of the save is kept.
+            if (j.is_null()) {
+                platform::Debug::LogWarning("save member \"" + itemAt.ToString() + "\": a null item was skipped");
+                return;
+            }
             if (!j.is_object()) RecordReader::Fail(itemAt, RecordReader::Expected("object", j));
             auto item = std::make_shared<EquipMent>();
             ReadEquipMent(j, *item, itemAt);
@@ -143,9 +151,9 @@ public:
 
     // The fields, plus "GetEnhance" and "Attr" into the enhancement level and entry list; the other property
     // members repeat fields and are not read.
-    void ReadEquipMent(const nlohmann::json& j, EquipMent& e, const MemberPath& at) const;
+    void ReadEquipMent(const J& j, EquipMent& e, const MemberPath& at) const;
 
-    void Record(const nlohmann::json& j, SaveData& d) const {
+    void Record(const J& j, SaveData& d) const {
         const MemberPath root;
         if (!j.is_object()) RecordReader::Fail(root, RecordReader::Expected("object", j));
         Member(j, "OpenId", d.OpenId, root);
@@ -164,7 +172,7 @@ public:
         Member(j, "CopyNum", d.CopyNum, root);
         Member(j, "SignInDays", d.SignInDays, root);
         Member(j, "UnlockLevel", d.UnlockLevel, root);
-        Elements(j, "Box_GK", root, [&](const nlohmann::json& slot, const MemberPath& slotAt) {
+        Elements(j, "Box_GK", root, [&](const J& slot, const MemberPath& slotAt) {
             std::optional<BoxItemData_GK> value;
             reader_.Read(slot, value, slotAt);
             d.Box_GK.push_back(std::move(value));
@@ -175,6 +183,19 @@ private:
     RecordReader reader_;
 };
 
+// simdjson reads "-0" as the integer 0 and so loses a float's negative zero, which the writer writes as a
+// bare -0. A text that may hold one (a "-0" not followed by a digit, '.' or an exponent) takes the other
+// path; a false alarm only costs speed.
+bool MayHoldBareNegativeZero(std::string_view text) {
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
+        const std::size_t next = at + 2;
+        if (next >= text.size()) return true;
+        const char c = text[next];
+        if (!(c >= '0' && c <= '9') && c != '.' && c != 'e' && c != 'E') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Outside the anonymous namespace only so that SaveJson's friendship reaches EquipMent's private members.
@@ -183,7 +204,8 @@ struct SaveJsonEquipAccess {
     static std::vector<int>& Attr(EquipMent& e) { return e.attr; }
 };
 
-void SaveReader::ReadEquipMent(const nlohmann::json& j, EquipMent& e, const MemberPath& at) const {
+template <class J>
+void SaveReader<J>::ReadEquipMent(const J& j, EquipMent& e, const MemberPath& at) const {
     Member(j, "EquipId", e.EquipId, at);
     Member(j, "_weaponTable", e._weaponTable, at);
     Member(j, "_attribute", e._attribute, at);
@@ -197,16 +219,24 @@ void SaveReader::ReadEquipMent(const nlohmann::json& j, EquipMent& e, const Memb
     Member(j, "Attr", SaveJsonEquipAccess::Attr(e), at);
 }
 
+// A save is read at every start: simdjson takes a text it accepts; a text it refuses (or one it would
+// misread) goes through nlohmann, which reads the rare texts simdjson refuses (integers beyond 64 bits)
+// and names what is wrong with the bad ones. Both feed the same reader, so both read alike.
 SaveData SaveJson::Read(std::string_view text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SaveJsonError("", std::string("invalid JSON: ") + e.what());
-    }
     SaveData d;
     try {
-        SaveReader().Record(j, d);
+        RecordReader::RefuseNul(text);
+        if (!MayHoldBareNegativeZero(text)) {
+            simdjson::dom::parser parser;
+            const simdjson::padded_string padded(text);
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root) == simdjson::SUCCESS) {
+                SaveReader<SimdValue>().Record(SimdValue(root), d);
+                return d;
+            }
+        }
+        const nlohmann::json j = RecordReader::ParseDocument(text);
+        SaveReader<nlohmann::json>().Record(j, d);
     } catch (const RecordReadError& e) {
         throw SaveJsonError(e.member(), e.problem());
     }

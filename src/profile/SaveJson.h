@@ -29,9 +29,11 @@ public:
     // Replaces `out` with the text, reusing its storage.
     static void Write(const SaveData& data, std::string& out);
 
-    // A new record from the text. Unknown members are skipped, missing ones keep their defaults.
-    // Throws SaveJsonError for text that is not a JSON object or a member of the wrong type: the caller keeps
-    // the text it has (a stored save that cannot be read must never be replaced by a default).
+    // A new record from the text. Unknown members are skipped, missing ones keep their defaults, and a null
+    // item in the bag or the worn list (which older builds could write) is skipped with a warning.
+    // Throws SaveJsonError for text that is not one JSON object (a NUL byte or anything after the object
+    // included), a number no double can hold (1e400), or a member of the wrong type: the caller keeps the
+    // text it has (a stored save that cannot be read must never be replaced by a default).
     static SaveData Read(std::string_view text);
     // As Read, but returns nullopt on failure and puts the reason in *error when given.
     static std::optional<SaveData> TryRead(std::string_view text, std::string* error = nullptr);

@@ -1,7 +1,10 @@
 // The stored save at login: none, a good one, and one that cannot be read (kept aside, never lost).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/ReadJsonTestKit.h"
+#include "profile/PlayerData.h"
 #include "profile/SaveJson.h"
 
 namespace corvane {
@@ -43,15 +46,20 @@ TEST(ReadJsonSave, AStoredSaveReplacesTheLiveRecord) {
 }
 
 TEST(ReadJsonSave, AnUnreadableStoredSaveIsKeptAsideAndTheDefaultRecordStays) {
-    const char* texts[] = {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "{\"CoinNum\":1e400}",
+        "{\"CoinNum\":12,\"MusicValue\":-1e400}",
+        "{\"CoinNum\":1e-400}",
+        "{\"CoinNum\":12}\0{\"CoinNum\":99999}"s,
         "not json at all",
         "{\"CoinNum\":12,\"LV\":\"one\"}",
         "[1,2,3]",
         "{\"OpenId\":\"abc\",\"CoinNum\":1",  // cut off mid-write by an older version
         "{\"Equipment_Has\":[{\"qualityInt\":\"x\"}]}",
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
         ReadJsonWorld w;
         w.prefs().SetString(ReadJson::kSavedDataKey, text);
         ReadJson* rj = w.CreateReadJson();
@@ -63,6 +71,24 @@ TEST(ReadJsonSave, AnUnreadableStoredSaveIsKeptAsideAndTheDefaultRecordStays) {
         EXPECT_EQ(w.prefs().GetString(ReadJson::kSavedDataKey), text);  // untouched until the next save
         EXPECT_TRUE(w.Logged(LogType::Error, ReadJson::kSavedDataBackupKey)) << w.Problems();
         EXPECT_EQ(w.CountLogged(LogType::Error), 1) << w.Problems();  // once, although read twice
+    }
+}
+
+// The whole start-up with a save the JSON library cannot hold: the text is set aside, the tables load,
+// the ready event comes, and the next profile save cannot take the player's text away.
+TEST(ReadJsonSave, AnOverflowingNumberInTheStoredSaveDoesNotStopTheStartUp) {
+    for (const char* text : {"{\"CoinNum\":1e400}", "{\"CoinNum\":-1e400}"}) {
+        SCOPED_TRACE(text);
+        ReadJsonWorld w;
+        w.prefs().SetString(ReadJson::kSavedDataKey, text);
+        ReadJson* rj = w.CreateReadJson();
+        ASSERT_TRUE(w.RunUntilReady()) << w.Problems();
+        EXPECT_EQ(rj->tablesLoaded(), 25);
+        EXPECT_FALSE(rj->Attributes.empty());
+        EXPECT_EQ(w.CountLogged(LogType::Exception), 0) << w.Problems();
+        EXPECT_EQ(w.prefs().GetString(ReadJson::kSavedDataBackupKey), text);
+        PlayerData::Instance()->SetCoinNum(3);
+        EXPECT_EQ(w.prefs().GetString(ReadJson::kSavedDataBackupKey), text);
     }
 }
 

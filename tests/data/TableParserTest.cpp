@@ -130,6 +130,29 @@ TEST(TableParser, WrongMemberTypeNamesTableRowAndMember) {
     }
 }
 
+// The JSON library stops at a NUL: without a check, a good table followed by garbage would read.
+TEST(TableParser, ATextHoldingANulByteIsRefused) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"[{\"equipId\":7}]\0garbage"s, "[{\"equipId\":7}]\0"s, "[{\"name\":\"a\0b\"}]"s}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        try {
+            ParseTable<weaponTable>("weaponTable", text);
+            ADD_FAILURE() << "no error";
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.row(), TableError::kNoRow);
+            EXPECT_EQ(e.problem().rfind("invalid JSON: a NUL byte at offset ", 0), 0u) << e.problem();
+        }
+    }
+}
+
+// 1e-400 underflows to 0: a readable real, still not an integer.
+TEST(TableParser, AnUnderflowingNumberReadsAsZero) {
+    const auto rows = ParseTable<weaponTable>("weaponTable", R"([{"attrValue1": 1e-400}])");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].attrValue1, 0.0f);
+    EXPECT_THROW(ParseTable<weaponTable>("weaponTable", R"([{"equipId": 1e-400}])"), TableError);
+}
+
 TEST(TableParser, ErrorMessageReadsAsOneLine) {
     try {
         ParseTable<weaponTable>("weaponTable", R"([{}, {}, {}, {"attrValue1": "x"}])");
@@ -162,6 +185,10 @@ TEST(TableParser, DocumentThatIsNotAnArrayOfObjectsNamesTheTable) {
         {R"([{"id": 1},])", "invalid JSON"},
         {R"([{"id": 1})", "invalid JSON"},
         {"[1] [2]", "invalid JSON"},
+        {"[{\"id\": 1}] trailing", "invalid JSON"},
+        // Numbers a double cannot hold are a failure of the document, with the table's name.
+        {"[{\"id\": 1, \"text\": \"a\"}, {\"id\": 1e400}]", "invalid JSON"},
+        {"[{\"id\": -1e400}]", "invalid JSON"},
     };
     for (const auto& [text, problem] : cases) {
         SCOPED_TRACE(text);
@@ -317,4 +344,47 @@ TEST(ShippedTables, AllTwentyFiveParse) {
 }
 
 }  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The completeness check of the member lists (a static_assert over every record, in TableRecords.h)
+// catches a member left out of a list and a member listed twice.
+struct ThreeMembers {
+    int a = 0;
+    OptString b;
+    std::vector<int> c;
+};
+struct MissesOne {
+    int a = 0;
+    OptString b;
+    double c = 0;
+};
+struct ListsOneTwice {
+    int a = 0;
+    OptString b;
+};
+
+}  // namespace
+
+template <>
+struct RecordFields<ThreeMembers> {
+    static constexpr auto list =
+        std::tuple{CORVANE_FIELD(ThreeMembers, a), CORVANE_FIELD(ThreeMembers, b), CORVANE_FIELD(ThreeMembers, c)};
+};
+template <>
+struct RecordFields<MissesOne> {
+    static constexpr auto list = std::tuple{CORVANE_FIELD(MissesOne, a), CORVANE_FIELD(MissesOne, c)};
+};
+template <>
+struct RecordFields<ListsOneTwice> {
+    static constexpr auto list = std::tuple{CORVANE_FIELD(ListsOneTwice, a), CORVANE_FIELD(ListsOneTwice, a)};
+};
+
+static_assert(MemberCount<ThreeMembers>() == 3 && MemberCount<LevelData>() == 12 && MemberCount<BoxItemData_GK>() == 2);
+static_assert(ListsEveryMemberOnce<ThreeMembers>());
+static_assert(!ListsEveryMemberOnce<MissesOne>());
+static_assert(!ListsEveryMemberOnce<ListsOneTwice>());
+
 }  // namespace corvane

@@ -202,6 +202,20 @@ TEST_F(TableValidatorCopy, UnreadableDocumentIsReportedAndTheRestStillChecked) {
     EXPECT_NE(Find(problems, "enemy", 0, "gold", "negative"), nullptr) << Dump(problems);
 }
 
+// What the game's reader refuses, the validator reports: a good table followed by a NUL and more, and a
+// number no double can hold.
+TEST_F(TableValidatorCopy, TextsTheReaderRefusesAreReported) {
+    const std::string gm = Read("GM").dump();
+    Write("GM", gm + std::string(1, '\0') + "[{\"buff1\": 1}]");
+    Edit("enemy", [](json& d) { d[0]["gold"] = 1; });
+    const std::string enemy = Read("enemy").dump();
+    Write("enemy", enemy.substr(0, enemy.find("\"gold\":1") + 7) + "1e400" + enemy.substr(enemy.find("\"gold\":1") + 8));
+    auto problems = Validate();
+    EXPECT_NE(Find(problems, "GM", TableProblem::kNoRow, "", "invalid JSON: a NUL byte at offset"), nullptr)
+        << Dump(problems);
+    EXPECT_NE(Find(problems, "enemy", TableProblem::kNoRow, "", "invalid JSON"), nullptr) << Dump(problems);
+}
+
 TEST_F(TableValidatorCopy, MissingTableFileIsReported) {
     fs::remove(tables() / "bossDrop.json");
     auto problems = Validate();

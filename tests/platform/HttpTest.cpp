@@ -9,6 +9,7 @@
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -52,6 +53,20 @@ int ClosedPort() {
     return ntohs(a.sin_port);
 }
 
+std::string Gzip(const std::string& in) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, uLong(in.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,6 +105,35 @@ protected:
             // Bounded, so a broken test can never hang the server's shutdown.
             released.wait_for(lock, std::chrono::seconds(10), [this] { return release; });
             res.set_content("late", "text/plain");
+        });
+        // Misbehaving servers: a small gzip reply that inflates to 64 MiB, 2 MiB sent in chunks without a
+        // length, 2 MiB announced up front, and a reply that trickles in one byte every 50 ms.
+        server.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(Gzip(std::string(size_t{64} << 20, '\0')), "application/octet-stream");
+        });
+        server.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= (size_t{2} << 20)) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(64 * 1024, 'c');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(size_t{2} << 20, 'a'), "application/octet-stream");
+        });
+        server.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+                std::unique_lock<std::mutex> lock(mu);
+                if (offset >= 200 || released.wait_for(lock, std::chrono::milliseconds(50), [this] { return release; })) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write("x", 1);
+            });
         });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -237,6 +281,44 @@ TEST_F(HttpTest, TimeoutComesFromTheSettingAndEndsAsConnectionError) {
     ASSERT_TRUE(Pump(r));
     EXPECT_EQ(r->result(), HttpResult::ConnectionError);
     EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+}
+
+// Past the size cap a transfer stops at once and fails clearly, whatever way the bytes come.
+TEST_F(HttpTest, ARepliesPastTheSizeCapFailWithoutHoldingThem) {
+    EXPECT_EQ(http.maxReplyBytes(), HttpClient::kDefaultMaxReplyBytes);
+    engine->System<Application>().SetSetting(HttpClient::kMaxReplyBytesSetting, "1048576");
+    EXPECT_EQ(http.maxReplyBytes(), size_t{1} << 20);
+    for (const char* path : {"/bomb", "/chunked", "/announced"}) {
+        SCOPED_TRACE(path);
+        auto r = http.Get(Url(path));
+        ASSERT_TRUE(Pump(r));
+        EXPECT_EQ(r->result(), HttpResult::DataProcessingError);
+        EXPECT_EQ(r->error(), "Reply larger than 1048576 bytes (the setting http_max_reply_bytes)");
+        EXPECT_EQ(r->downloadedBytes(), 0u);
+    }
+    // Under the cap the same kinds of reply arrive whole.
+    http.SetMaxReplyBytes(size_t{3} << 20);
+    for (const char* path : {"/chunked", "/announced"}) {
+        SCOPED_TRACE(path);
+        auto r = http.Get(Url(path));
+        ASSERT_TRUE(Pump(r));
+        EXPECT_EQ(r->result(), HttpResult::Success) << r->error();
+        EXPECT_EQ(r->downloadedBytes(), size_t{2} << 20);
+    }
+}
+
+// The timeout covers the whole transfer: a reply that keeps trickling in does not keep it alive.
+TEST_F(HttpTest, ATricklingReplyEndsAtTheTimeout) {
+    http.SetTimeout(0.3);
+    const auto start = std::chrono::steady_clock::now();
+    auto r = http.Get(Url("/trickle"));
+    ASSERT_TRUE(Pump(r));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(r->error().rfind("Request timed out after 0.3 s (the whole transfer; the setting http_timeout_seconds): ", 0),
+              0u) << r->error();
+    EXPECT_GT(r->downloadedBytes(), 0u);  // bytes were coming in all along
+    EXPECT_LT(took, 2.0);                 // the trickle alone would take 10 s
 }
 
 TEST_F(HttpTest, RoutinesAwaitRequestsAndCallbacksMayChainRequests) {

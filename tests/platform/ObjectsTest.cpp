@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Routine.h"
 
 using namespace corvane::platform;
@@ -582,6 +584,74 @@ TEST(RandomTest, OneSeedMakesTheEngineRepeatable) {
     e.random().InitState(99);  // reseeding starts the same sequence again
     EXPECT_EQ(e.random().Range(0, 1000), draws(99)[0]);
     EXPECT_EQ(e.random().seed(), 99u);
+}
+
+}  // namespace
+
+namespace {
+
+// Each frame part walks its own list; checked against the plain rule on a changing scene: in every phase,
+// every started, live, active and enabled component taking part in it runs once, in creation order.
+struct PhaseProbe : Component {
+    PhaseProbe(std::vector<std::pair<int, int>>* l, int i, uint8_t m) : log(l), id(i), mask(m) {}
+    void Start() override { log->push_back({0, id}); }
+    void FixedUpdate() override { log->push_back({1, id}); }
+    void Update() override { log->push_back({2, id}); }
+    void LateUpdate() override { log->push_back({3, id}); }
+    uint8_t FramePhases() const override { return mask; }
+    std::vector<std::pair<int, int>>* log;
+    int id;
+    uint8_t mask;
+};
+
+TEST(FrameListsTest, EachPhaseRunsWhatTheBruteForceRuleSays) {
+    std::vector<std::pair<int, int>> log;  // (phase, id): 0 Start, 1 FixedUpdate, 2 Update, 3 LateUpdate
+    Engine engine{3};
+    engine.log().SetConsole(false);
+    Random& rnd = engine.random();
+    std::vector<Ref<PhaseProbe>> all;  // creation order
+    std::set<int> started;
+    size_t calls[4] = {};
+    int nextId = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        // Change the scene between frames: add, destroy (deferred or at once), deactivate, disable.
+        for (int k = 0; k < 4; ++k) {
+            const int what = rnd.Range(0, 6);
+            if (what <= 1 || all.empty()) {
+                GameObject* go = GameObject::Create("p");
+                if (rnd.Range(0, 4) == 0) go->SetActive(false);
+                all.emplace_back(go->AddComponent<PhaseProbe>(&log, nextId++, uint8_t(rnd.Range(0, 8))));
+                continue;
+            }
+            PhaseProbe* p = all[size_t(rnd.Range(0, int(all.size())))].Get();
+            if (!p) continue;
+            if (what == 2) GameObject::Destroy(p->gameObject());
+            else if (what == 3) GameObject::DestroyImmediate(p->gameObject());
+            else if (what == 4) p->gameObject()->SetActive(!p->gameObject()->activeSelf());
+            else p->SetEnabled(!p->enabled());
+        }
+        // What the plain rule expects of this frame (no hook changes the scene): Start first for those
+        // that never started, then each phase in creation order.
+        std::vector<int> expected[4];
+        for (auto& r : all) {
+            PhaseProbe* p = r.Get();
+            if (!p || p->IsDestroying() || !p->isActiveAndEnabled()) continue;
+            if (!started.count(p->id)) expected[0].push_back(p->id);
+            for (int phase = 1; phase <= 3; ++phase)
+                if (p->mask & (phase == 1 ? kFixedUpdatePhase : phase == 2 ? kUpdatePhase : kLateUpdatePhase))
+                    expected[phase].push_back(p->id);
+        }
+        log.clear();
+        engine.Frame(1.0f / 50.0f);  // one fixed step per frame
+        std::vector<int> seen[4];
+        for (auto [phase, id] : log) seen[phase].push_back(id);
+        for (int id : seen[0]) started.insert(id);
+        for (int phase = 0; phase < 4; ++phase) {
+            ASSERT_EQ(seen[phase], expected[phase]) << "frame " << frame;
+            calls[phase] += seen[phase].size();
+        }
+    }
+    for (int phase = 0; phase < 4; ++phase) EXPECT_GT(calls[phase], 100u) << phase;  // the scene did change
 }
 
 }  // namespace

@@ -212,6 +212,52 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnOwnerStops) {
     EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
 
+Routine CountForever(int* n) {
+    for (;;) {
+        ++*n;
+        co_await NextFrame{};
+    }
+}
+
+// Stopping an owner's routines skips owners that have none, so the count of each owner's live routines
+// must stay exact through every way a routine ends: finishing, stopped singly, stopping itself while it
+// runs, and stopped with its owner while it waits.
+TEST_F(RoutineTest, StoppingWithTheOwnerStaysExactAcrossEveryWayARoutineEnds) {
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    int otherSteps = 0;
+    other->StartCoroutine(CountForever(&otherSteps));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int64_t finishedAt = 0;
+        host->StartCoroutine(WaitThenMark(0.0f, &finishedAt));
+        int single = 0;
+        host->StopCoroutine(host->StartCoroutine(CountForever(&single)));
+        int selfStopped = 0;
+        host->StartCoroutine([](Host* h, int* n) -> Routine {
+            co_await NextFrame{};
+            h->StopAllCoroutines();  // this one included: it ends at its next wait
+            ++*n;
+            co_await NextFrame{};
+            ++*n;
+        }(host, &selfStopped));
+        engine.Step(3);
+        EXPECT_GT(finishedAt, 0);
+        EXPECT_EQ(single, 1);
+        EXPECT_EQ(selfStopped, 1);
+
+        int waiting = 0;
+        host->StartCoroutine(CountForever(&waiting));
+        engine.Step(2);
+        go->SetActive(false);
+        EXPECT_EQ(engine.routines().runningCount(), 1u);  // only the other object's
+        const int seen = waiting;
+        go->SetActive(true);
+        engine.Step(2);
+        EXPECT_EQ(waiting, seen);
+    }
+    EXPECT_GT(otherSteps, 20);
+}
+
 // Conditions whose storage is on the heap (more than two pointers' worth, or a named lambda that owns
 // memory) are moved into the routine exactly once, so a wait that ends, or is cut short, frees them once.
 TEST_F(RoutineTest, WaitConditionsAreFreedOnceWhetherTheyEndOrAreCutShort) {

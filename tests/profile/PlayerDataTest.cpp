@@ -7,11 +7,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
 #include "data/ReadJsonTestKit.h"
+#include "platform/Application.h"
+#include "platform/DateTime.h"
 #include "profile/PlayerData.h"
 #include "profile/SaveJson.h"
 
@@ -261,6 +265,67 @@ TEST_F(PlayerDataTest, SurvivesSceneLoads) {
     EXPECT_EQ(ReadJson::Instance(), readJson);
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_AD_ADD, Boxed(std::string("chest")));
     EXPECT_EQ(profile->ADNumWatched(), 1);
+}
+
+// A null item would be written as null, which the reader skips: the setters refuse such a list whole.
+TEST_F(PlayerDataTest, ListSettersRefuseANullItemAndStoreNothing) {
+    auto item = std::make_shared<EquipMent>();
+    item->EquipId = "E1";
+    profile->SetEquipment_Has({item});
+    profile->Setequipment_Equiped({item});
+    const std::optional<std::string> before = Stored();
+    const int saves = Saves();
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bag", [&] { profile->SetEquipment_Has({item, nullptr}); },
+         "SetEquipment_Has: item 1 of the list is null; the list was not stored"},
+        {"worn", [&] { profile->Setequipment_Equiped({nullptr}); },
+         "Setequipment_Equiped: item 0 of the list is null; the list was not stored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.set();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        ASSERT_EQ(profile->Equipment_Has().size(), 1u);
+        EXPECT_EQ(profile->Equipment_Has()[0], item);
+        ASSERT_EQ(profile->equipment_Equiped().size(), 1u);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(Saves(), saves);
+    }
+}
+
+// The id clock's offset: the member, else the application setting, else the machine's zone.
+TEST_F(PlayerDataTest, TheUtcOffsetSettingIsUsedWhenNoOffsetIsSet) {
+    auto& app = platform::Application::Get();
+    EXPECT_EQ(profile->EffectiveUtcOffsetMinutes(), std::nullopt);
+    app.SetSetting(PlayerData::kUtcOffsetSetting, "480");
+    EXPECT_EQ(profile->EffectiveUtcOffsetMinutes(), 480);
+    app.SetSetting(PlayerData::kUtcOffsetSetting, "-300");
+    EXPECT_EQ(profile->EffectiveUtcOffsetMinutes(), -300);
+    profile->utcOffsetMinutes = 60;
+    EXPECT_EQ(profile->EffectiveUtcOffsetMinutes(), 60);
+    profile->utcOffsetMinutes.reset();
+    for (const char* bad : {"8h", "", "99999", "1.5"}) {
+        SCOPED_TRACE(bad);
+        app.SetSetting(PlayerData::kUtcOffsetSetting, bad);
+        EXPECT_EQ(profile->EffectiveUtcOffsetMinutes(), std::nullopt);
+        EXPECT_TRUE(w.Logged(LogType::Warning, PlayerData::kUtcOffsetSetting));
+    }
+    // The id follows the setting: two offsets an hour apart give file times an hour apart.
+    w.engine().SetNowProvider([] { return platform::DateTime{2026, 7, 4, 18, 5, 9, 0}; });
+    app.SetSetting(PlayerData::kUtcOffsetSetting, "480");
+    const std::string east = profile->NewEquipId();
+    app.SetSetting(PlayerData::kUtcOffsetSetting, "420");
+    const std::string west = profile->NewEquipId();
+    EXPECT_EQ(std::stoll(west.substr(0, 18)) - std::stoll(east.substr(0, 18)), 36000000000LL);
 }
 
 TEST(PlayerDataStorage, TheDeviceSaveOutlivesTheRunAndIsReadBackAtTheNextLogin) {

@@ -7,8 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
 #include "profile/SaveJson.h"
 #include "profile/SaveJsonWriter.h"
 
@@ -277,12 +282,24 @@ TEST(SaveData, ExtraMembersAreIgnored) {
 
 TEST(SaveData, UnreadableTextIsReportedNeverDefaulted) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* member;
         const char* problem;
     };
+    using namespace std::string_literals;
     const Case cases[] = {
         {"", "", "invalid JSON"},
+        // Numbers a double cannot hold fail the text as a whole, wherever they sit.
+        {R"({"CoinNum":1e400})", "", "invalid JSON"},
+        {R"({"MusicValue":-1e400})", "", "invalid JSON"},
+        {R"({"Equipment_Has":[{"Socer":1e400}]})", "", "invalid JSON"},
+        // One that underflows reads as 0, which an integer member still refuses.
+        {R"({"CoinNum":1e-400})", "CoinNum", "expected integer, got number"},
+        // The JSON library would stop at a NUL and take what precedes it as the whole text.
+        {"{\"CoinNum\":5}\0{\"CoinNum\":9}"s, "", "invalid JSON: a NUL byte at offset 13"},
+        {"{\"PlayerName\":\"a\0b\"}"s, "", "invalid JSON: a NUL byte at offset 16"},
+        {R"({"CoinNum":5} {"CoinNum":9})", "", "invalid JSON"},
+        {R"({"CoinNum":5}x)", "", "invalid JSON"},
         {"{\"LV\":1", "", "invalid JSON"},
         {"[]", "", "expected object, got array"},
         {"null", "", "expected object, got null"},
@@ -291,7 +308,7 @@ TEST(SaveData, UnreadableTextIsReportedNeverDefaulted) {
         {R"({"MusicValue":"loud"})", "MusicValue", "expected number, got string"},
         {R"({"PlayerName":7})", "PlayerName", "expected string, got number"},
         {R"({"Equipment_Has":{}})", "Equipment_Has", "expected array, got object"},
-        {R"({"Equipment_Has":[{},null]})", "Equipment_Has[1]", "expected object, got null"},
+        {R"({"Equipment_Has":[{},7]})", "Equipment_Has[1]", "expected object, got number"},
         {R"({"Equipment_Has":[{"Attr":[1,"2"]}]})", "Equipment_Has[0].Attr[1]", "expected integer, got string"},
         {R"({"equipment_Equiped":[{"_weaponTable":{"attrValue1":"x"}}]})",
          "equipment_Equiped[0]._weaponTable.attrValue1", "expected number, got string"},
@@ -301,7 +318,7 @@ TEST(SaveData, UnreadableTextIsReportedNeverDefaulted) {
         {R"({"Box_GK":[7]})", "Box_GK[0]", "expected object, got number"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(testing::PrintToString(c.text));
         try {
             SaveJson::Read(c.text);
             ADD_FAILURE() << "no error";
@@ -316,6 +333,81 @@ TEST(SaveData, UnreadableTextIsReportedNeverDefaulted) {
     std::string error;
     SaveJson::TryRead(R"({"Equipment_Has":[{"qualityInt":"4"}]})", &error);
     EXPECT_EQ(error, R"(save member "Equipment_Has[0].qualityInt": expected integer, got string)");
+}
+
+// An underflowing number is a readable 0 in a real member.
+// A negative zero is written "-0" (a JSON integer) for a float and "-0.0" for a double; both keep their sign.
+TEST(SaveData, NegativeZeroReadsBackWithItsSign) {
+    SaveData d;
+    d.MusicValue = -0.0f;
+    auto item = std::make_shared<EquipMent>();
+    item->Socer = -0.0;
+    d.Equipment_Has.push_back(item);
+    const std::string text = SaveJson::Write(d);
+    EXPECT_NE(text.find(R"("MusicValue":-0,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("Socer":-0.0,)"), std::string::npos) << text;
+    const SaveData back = SaveJson::Read(text);
+    EXPECT_TRUE(std::signbit(back.MusicValue));
+    EXPECT_TRUE(std::signbit(back.Equipment_Has[0]->Socer));
+    EXPECT_EQ(SaveJson::Write(back), text);
+    EXPECT_FALSE(std::signbit(SaveJson::Read(R"({"MusicValue":0})").MusicValue));
+}
+
+TEST(SaveData, AnUnderflowingNumberReadsAsZero) {
+    const SaveData d = SaveJson::Read(R"({"MusicValue":1e-400,"Equipment_Has":[{"Socer":-1e-400}]})");
+    EXPECT_EQ(d.MusicValue, 0.0f);
+    ASSERT_EQ(d.Equipment_Has.size(), 1u);
+    EXPECT_EQ(d.Equipment_Has[0]->Socer, 0.0);
+}
+
+// Older builds could store a null item; reading skips it with a log line and keeps everything else.
+TEST(SaveData, NullItemsAreSkippedWithALogLineAndTheRestIsKept) {
+    platform::Engine engine(1);
+    engine.log().SetConsole(false);
+    const std::string text = R"({"PId":"1024","Equipment_Has":[null,)" + kItemText +
+                             R"(,null],"equipment_Equiped":[null],"CoinNum":98765,"Box_GK":[null,)" + kChestText + "]}";
+    const SaveData d = SaveJson::Read(text);
+    EXPECT_EQ(d.PId, "1024");
+    EXPECT_EQ(d.CoinNum, 98765);
+    ASSERT_EQ(d.Equipment_Has.size(), 1u);
+    EXPECT_EQ(d.Equipment_Has[0]->EquipId, "E17000001");
+    EXPECT_EQ(d.Equipment_Has[0]->GetEnhance(), 3);
+    EXPECT_TRUE(d.equipment_Equiped.empty());
+    ASSERT_EQ(d.Box_GK.size(), 2u);  // an empty chest slot is not an item: it stays
+    EXPECT_FALSE(d.Box_GK[0].has_value());
+    EXPECT_TRUE(d.Box_GK[1].has_value());
+    std::vector<std::string> warnings;
+    for (const auto& [type, line] : engine.log().recent())
+        if (type == platform::LogType::Warning) warnings.push_back(line);
+    EXPECT_EQ(warnings, (std::vector<std::string>{R"(save member "Equipment_Has[0]": a null item was skipped)",
+                                                  R"(save member "Equipment_Has[2]": a null item was skipped)",
+                                                  R"(save member "equipment_Equiped[0]": a null item was skipped)"}));
+    // What is written back holds no null, and reads back the same.
+    EXPECT_EQ(SaveJson::Write(SaveJson::Read(SaveJson::Write(d))), SaveJson::Write(d));
+}
+
+// A save text takes the fast reader unless that one refuses it; an integer beyond 64 bits in a member we
+// do not read makes it refuse, so the same text then goes the other way. Both must read alike.
+TEST(SaveData, BothReadingPathsAgree) {
+    const auto other = [](std::string text) { return text.insert(1, R"("Z":100000000000000000000,)"); };
+    const std::string good[] = {RecordWithItemText(), DefaultText("[null,null,null]"),
+                                R"({"CoinNum":1,"CoinNum":2,"Equipment_Has":[null,{"Attr":[1,2],"Attr":[3]}]})",
+                                R"({"MusicValue":1e-400,"SoundValue":"Infinity","LV":2147483647})"};
+    for (const std::string& text : good) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(SaveJson::Write(SaveJson::Read(text)), SaveJson::Write(SaveJson::Read(other(text))));
+    }
+    EXPECT_EQ(SaveJson::Read(R"({"CoinNum":1,"CoinNum":2})").CoinNum, 2);  // the last one, as written
+    const std::string bad[] = {R"({"LV":"12"})", R"({"CoinNum":1.5})", R"({"CoinNum":3000000000})",
+                               R"({"Equipment_Has":[{"Attr":[1,"2"]}]})", R"({"Box_GK":[null,{"time":5}]})",
+                               R"({"equipment_Equiped":[{"_weaponTable":{"attrValue1":1e39}}]})"};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        std::string fast, slow;
+        EXPECT_FALSE(SaveJson::TryRead(text, &fast));
+        EXPECT_FALSE(SaveJson::TryRead(other(text), &slow));
+        EXPECT_EQ(fast, slow);
+    }
 }
 
 TEST(SaveData, WriteReusesTheCallersBuffer) {

@@ -1,0 +1,20 @@
+# The wall between engine and game: no file under src/platform/ includes a game header.
+# Run at configure time (included with CORVANE_WALL_ROOT set) and as a test:
+#   cmake -DCORVANE_WALL_ROOT=<project> -P tests/IncludeWall.cmake
+if(NOT CORVANE_WALL_ROOT)
+  message(FATAL_ERROR "IncludeWall: set CORVANE_WALL_ROOT to the project folder")
+endif()
+file(GLOB_RECURSE wall_files ${CORVANE_WALL_ROOT}/src/platform/*.h ${CORVANE_WALL_ROOT}/src/platform/*.cpp)
+if(NOT wall_files)
+  message(FATAL_ERROR "IncludeWall: no engine files under ${CORVANE_WALL_ROOT}/src/platform")
+endif()
+set(wall_broken "")
+foreach(f IN LISTS wall_files)
+  file(STRINGS ${f} bad REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](core|data|profile|battle|ui|online|app)/")
+  if(bad)
+    string(APPEND wall_broken "\n  ${f}: ${bad}")
+  endif()
+endforeach()
+if(wall_broken)
+  message(FATAL_ERROR "The engine layer (src/platform) includes game headers:${wall_broken}")
+endif()

@@ -1,0 +1,25 @@
+# Configures, builds and runs tests/embed against the game's source tree (the ctest EmbeddedAsSubdirectory).
+#   cmake -DCORVANE_ROOT=<game> -DWORK_DIR=<build folder> [-DGENERATOR=<generator>] -P Run.cmake
+foreach(v CORVANE_ROOT WORK_DIR)
+  if(NOT ${v})
+    message(FATAL_ERROR "Run.cmake: set ${v}")
+  endif()
+endforeach()
+set(generator_args)
+if(GENERATOR)
+  set(generator_args -G ${GENERATOR})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${CORVANE_ROOT}/tests/embed -B ${WORK_DIR} ${generator_args}
+                        -DCMAKE_BUILD_TYPE=Debug -DCORVANE_ROOT=${CORVANE_ROOT}
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the consumer project does not configure")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR} --target corvane-consumer --parallel 4 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the consumer project does not build")
+endif()
+execute_process(COMMAND ${WORK_DIR}/corvane-consumer RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the consumer does not run")
+endif()
