@@ -6,8 +6,9 @@ pkgs=(build-essential cmake pkg-config git
       nlohmann-json3-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
       libcpp-httplib-dev libsqlite3-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
-      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      fonts-wqy-microhei)
+      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
+      fonts-wqy-microhei
+      xvfb xauth libgl1-mesa-dri libegl1 libgles2)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

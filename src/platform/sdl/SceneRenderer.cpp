@@ -1,0 +1,243 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneRenderList.h"
+#include "platform/sdl/GlTextureCache.h"
+
+namespace corvane::platform::sdl {
+
+namespace {
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aParams;
+uniform mat4 uVP;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vAlbedo;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    gl_Position = uVP * world;
+    vNormal = mat3(aModel) * aNormal;
+    vUv = aUv;
+    vColor = aColor * aTint;
+    vAlbedo = aParams.x;
+}
+)";
+const char* kFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vAlbedo;
+uniform sampler2D uTex;
+uniform int uKind;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+    if (uKind == 1) {
+        vec3 n = normalize(vNormal);
+        float d = max(dot(n, -uLightDir), 0.0);
+        c.rgb *= vAlbedo * (uAmbient + (1.0 - uAmbient) * d) * uLightColor;
+    }
+    fragColor = c;
+}
+)";
+}  // namespace
+
+SceneRenderer::SceneRenderer(GlTextureCache& textures) : textures_(textures) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool SceneRenderer::Init() {
+    if (!program_.Build("scene", kVertex, kFragment)) return false;
+    uVP_ = program_.Uniform("uVP");
+    uTex_ = program_.Uniform("uTex");
+    uKind_ = program_.Uniform("uKind");
+    uLightDir_ = program_.Uniform("uLightDir");
+    uLightColor_ = program_.Uniform("uLightColor");
+    uAmbient_ = program_.Uniform("uAmbient");
+    glGenBuffers(1, &instanceVbo_);
+    return true;
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    auto it = meshes_.find(mesh->id());
+    if (it != meshes_.end()) return &it->second;
+    GpuMesh g;
+    g.owner = mesh;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    static_assert(sizeof(MeshVertex) == 12 * sizeof(float), "MeshVertex is uploaded as it lies in memory");
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices().size() * sizeof(MeshVertex)), mesh->vertices().data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)), mesh->indices().data(),
+                 GL_STATIC_DRAW);
+    // The per-instance attributes come from the shared instance buffer, pointed at per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint i = 4; i <= 9; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = GLsizei(mesh->indices().size());
+    ++meshUploads_;
+    return &meshes_.emplace(mesh->id(), g).first->second;
+}
+
+Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
+    const Color cc = camera.clearColor;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(cc.r, cc.g, cc.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Matrix4x4 vp = camera.ProjectionMatrix(height > 0 ? float(width) / float(height) : 1.0f) * camera.ViewMatrix();
+
+    // Gather: one batch per mesh, texture and shader kind; storage is kept from frame to frame.
+    for (Batch& b : batches_) b.instances.clear();
+    order_.clear();
+    instances_ = 0;
+    static const std::shared_ptr<Material> kDefault = Material::Create(ShaderKind::Lit);
+    for (MeshRenderer* r : SceneRenderList::Get().renderers) {
+        const std::shared_ptr<Mesh>& mesh = r->mesh();
+        if (!mesh || mesh->indices().empty() || !r->gameObject()->activeInHierarchy()) continue;
+        const Material& mat = r->sharedMaterial() ? *r->sharedMaterial() : *kDefault;
+        const BatchKey key{mesh->id(), mat.mainTexture().get(), mat.shader()};
+        auto [it, fresh] = batchIndex_.try_emplace(key, batches_.size());
+        if (fresh) {
+            batches_.push_back({});
+            batches_.back().key = key;
+        }
+        Batch& b = batches_[it->second];
+        if (b.instances.empty()) {
+            b.mesh = Upload(mesh);
+            b.texture = mat.mainTexture();
+            order_.push_back(it->second);
+        }
+        Instance inst;
+        std::memcpy(inst.model, r->transform()->LocalToWorld().m, sizeof inst.model);
+        const Color c = mat.color();
+        inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
+        inst.params[0] = mat.GetFloat(Material::kAlbedoIntensity);
+        inst.params[1] = inst.params[2] = inst.params[3] = 0;
+        b.instances.push_back(inst);
+        ++instances_;
+    }
+    // Opaque kinds first, additive glow last.
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        return (batches_[a].key.kind == ShaderKind::Additive) < (batches_[b].key.kind == ShaderKind::Additive);
+    });
+    staging_.clear();
+    for (size_t i : order_) {
+        batches_[i].offset = staging_.size();
+        staging_.insert(staging_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
+    }
+    if (staging_.empty()) return vp;
+
+    program_.Use();
+    glUniformMatrix4fv(uVP_, 1, GL_FALSE, vp.m);
+    glUniform1i(uTex_, 0);
+    Vector3 dir{0.3f, -1.0f, 0.45f};
+    Color lc = Color::white();
+    float ambient = 0.35f;
+    if (Light* l = Light::main()) {
+        dir = l->direction();
+        lc = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        ambient = l->ambient;
+    }
+    dir = dir.normalized();
+    glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
+    glUniform3f(uLightColor_, lc.r, lc.g, lc.b);
+    glUniform1f(uAmbient_, ambient);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    bool additive = false;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    for (size_t i : order_) {
+        Batch& b = batches_[i];
+        if (b.key.kind == ShaderKind::Additive && !additive) {
+            additive = true;
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glDepthMask(GL_FALSE);
+        }
+        glUniform1i(uKind_, b.key.kind == ShaderKind::Lit ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
+        glBindVertexArray(b.mesh->vao);
+        const GLsizei stride = sizeof(Instance);
+        const size_t base = b.offset * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Batches keep a texture alive only while drawn.
+    for (size_t i : order_) batches_[i].texture.reset();
+    return vp;
+}
+
+void SceneRenderer::Sweep() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            glDeleteVertexArrays(1, &it->second.vao);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Batches of meshes and textures that are gone would only grow the index.
+    if (batches_.size() > 512) {
+        batches_.clear();
+        batchIndex_.clear();
+    }
+}
+
+}  // namespace corvane::platform::sdl

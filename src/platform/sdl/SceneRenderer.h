@@ -1,0 +1,88 @@
+// The scene pass: every enabled mesh renderer seen from a camera, depth-tested, in batches of one
+// mesh, shader kind and texture drawn instanced (each instance brings its matrix, its material's
+// colour and "_AlbedoIntensity"), so a material copied for one monster's flash does not split its
+// batch. Opaque batches first, then additive glow without depth writes. Meshes are uploaded once.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/Material.h"
+#include "platform/sdl/GlProgram.h"
+
+namespace corvane::platform {
+class Camera;
+class Mesh;
+class Texture;
+}  // namespace corvane::platform
+
+namespace corvane::platform::sdl {
+
+class GlTextureCache;
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(GlTextureCache& textures);
+    ~SceneRenderer();
+    bool Init();
+
+    // Clears to the camera's colour and draws the scene; returns the camera's view-projection.
+    Matrix4x4 Draw(const Camera& camera, int width, int height);
+    int drawCalls() const { return drawCalls_; }
+    int instances() const { return instances_; }
+    int batches() const { return int(order_.size()); }
+    size_t meshUploads() const { return meshUploads_; }
+    void ResetCounters() { drawCalls_ = 0; }
+    // Frees the uploads of meshes nobody holds any more.
+    void Sweep();
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        std::weak_ptr<Mesh> owner;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float params[4];  // x: albedo intensity
+    };
+    struct BatchKey {
+        uint64_t mesh;
+        const Texture* texture;
+        ShaderKind kind;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const BatchKey& k) const {
+            return std::hash<uint64_t>()(k.mesh) ^ (std::hash<const void*>()(k.texture) << 1) ^ (size_t(k.kind) << 7);
+        }
+    };
+    struct Batch {
+        BatchKey key;
+        const GpuMesh* mesh = nullptr;
+        std::shared_ptr<Texture> texture;
+        std::vector<Instance> instances;
+        size_t offset = 0;
+    };
+    const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+
+    GlTextureCache& textures_;
+    GlProgram program_;
+    GLint uVP_ = -1, uTex_ = -1, uKind_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    GLuint instanceVbo_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<BatchKey, size_t, KeyHash> batchIndex_;
+    std::vector<Batch> batches_;
+    std::vector<size_t> order_;
+    std::vector<Instance> staging_;
+    int drawCalls_ = 0;
+    int instances_ = 0;
+    size_t meshUploads_ = 0;
+};
+
+}  // namespace corvane::platform::sdl

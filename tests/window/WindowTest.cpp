@@ -1,0 +1,307 @@
+// The window backend in a real window (Xvfb with Mesa's software GL in CI): what the picture shows
+// at known places, mouse clicks reaching buttons, focus and closing, resizing, and sound reaching the
+// audio output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "app/AssetSetup.h"
+#include "app/FirstScene.h"
+#include "platform/Application.h"
+#include "platform/AssetCatalogue.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/AudioSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Texture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/sdl/SdlAudioBackend.h"
+#include "platform/ui/Ui.h"
+#include "window/WindowTestKit.h"
+
+namespace corvane {
+namespace {
+
+using namespace platform;
+using testkit::WindowTest;
+
+Camera* MakeCamera(Color clear) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->transform()->SetPosition({0, 0, -6});
+    auto* cam = go->AddComponent<Camera>();
+    cam->clearColor = clear;
+    return cam;
+}
+
+MeshRenderer* Model(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vector3 at) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(at);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetMesh(std::move(mesh));
+    r->SetSharedMaterial(std::move(mat));
+    return r;
+}
+
+GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
+    GameObject* go = GameObject::Create<RectTransform>(name);
+    go->transform()->SetParent(parent, false);
+    auto* rt = RectTransform::Of(go);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
+TEST_F(WindowTest, ModelsAppearInTheirColoursWhereTheCameraProjectsThemOverTheClearColour) {
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    Camera* cam = MakeCamera({0.1f, 0.2f, 0.3f});
+    Model("red", Mesh::Box({1, 1, 1}), Material::Create(ShaderKind::Unlit, Color::red()), {1.2f, -1.5f, 0});
+    Model("green", Mesh::Sphere(0.6f), Material::Create(ShaderKind::Unlit, Color::green()), {-1.2f, 1.5f, 0});
+    auto* dark = Model("dark", Mesh::Box({1, 1, 1}), Material::Create(ShaderKind::Lit, Color::white()), {0, 0, 0});
+    dark->material()->SetFloat(Material::kAlbedoIntensity, 0.0f);  // the lit shader reads it: black
+    // In front of the red box from the camera: the depth test keeps the nearer one.
+    Model("blue", Mesh::Quad({0.3f, 0.3f}), Material::Create(ShaderKind::Unlit, Color::blue()), {1.2f, -1.5f, -0.8f});
+    Frames(3);
+    Snap();
+    window.SaveScreenshot((testkit::WindowTestOutput() / "models.png").string());
+    auto screen = [&](Vector3 p) { return cam->WorldToScreenPoint(p, float(width), float(height)); };
+    const Vector3 red = screen({1.45f, -1.25f, -0.5f}), green = screen({-1.2f, 1.5f, -0.6f});
+    const Vector3 blue = screen({1.2f, -1.5f, -0.8f}), dk = screen({0, 0, -0.5f});
+    EXPECT_TRUE(Near(AtScreen(red.x, red.y), 255, 0, 0)) << "red box at " << red.x << "," << red.y;
+    EXPECT_TRUE(Near(AtScreen(green.x, green.y), 0, 255, 0)) << "green sphere";
+    EXPECT_TRUE(Near(AtScreen(blue.x, blue.y), 0, 0, 255)) << "blue quad in front";
+    EXPECT_TRUE(Near(AtScreen(dk.x, dk.y), 0, 0, 0)) << "albedo 0";
+    for (auto [x, y] : {std::pair{5, 5}, {width - 5, height - 5}, {5, height / 2}})
+        EXPECT_TRUE(Near(At(x, y), 26, 51, 77, 3)) << "clear colour at " << x << "," << y;
+}
+
+TEST_F(WindowTest, ThousandsOfProjectilesAreAFewBatchesEvenWithOwnMaterials) {
+    MakeCamera(Color::black());
+    auto sword = Mesh::Box({0.05f, 0.05f, 0.4f});
+    auto mat = Material::Create(ShaderKind::Additive, {1, 0.8f, 0.3f});
+    for (int i = 0; i < 2500; ++i) Model("Bullet", sword, mat, {float(i % 50) * 0.1f - 2.5f, float(i / 50) * 0.1f - 2.5f, 3});
+    auto body = Mesh::Capsule(0.2f, 0.6f);
+    auto skin = Material::Create(ShaderKind::Lit, {0.6f, 0.2f, 0.2f});
+    for (int i = 0; i < 50; ++i) {
+        auto* m = Model("Enemy", body, skin, {float(i % 10) * 0.5f - 2.5f, float(i / 10) * 0.5f, 1});
+        if (i % 3 == 0) m->material()->SetFloat(Material::kAlbedoIntensity, 2.0f);  // hit flash: own copy
+    }
+    Frames(2);
+    EXPECT_EQ(window.stats().instances, 2550);
+    EXPECT_EQ(window.stats().sceneBatches, 2);
+    EXPECT_LE(window.stats().drawCalls, 4);
+}
+
+TEST_F(WindowTest, TextHasRealGlyphsAndImagesHonourFillGroupsMasksAndPlaceholders) {
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();  // 1080 x 1920 layout on 540 x 960: half scale
+    GameObject* panel = Widget("panel", canvas->transform(), {0.5f, 0.5f}, {1000, 300}, {0, 600});
+    panel->AddComponent<Image>()->SetColor(Color::white());
+    GameObject* label = Widget("label", panel->transform(), {0.5f, 0.5f}, {1000, 300}, {0, 0});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("剑影试炼<color=#FF0000>红字</color>");
+    text->SetFontSize(100);
+    text->SetColor(Color::black());
+    text->SetAlignment(TextAnchor::MiddleCenter);
+
+    GameObject* bar = Widget("bar", canvas->transform(), {0.5f, 0.5f}, {800, 100}, {0, 200});
+    auto* fill = bar->AddComponent<Image>();
+    fill->SetColor(Color::green());
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillAmount(0.5f);
+
+    GameObject* broken = Widget("broken", canvas->transform(), {0.5f, 0.5f}, {200, 200}, {-300, -200});
+    broken->AddComponent<Image>()->SetSprite(Sprite::Create(std::make_shared<Texture>("missing", 0, 0, std::vector<uint8_t>{})));
+
+    GameObject* faded = Widget("faded", canvas->transform(), {0.5f, 0.5f}, {200, 200}, {300, -200});
+    faded->AddComponent<Image>()->SetColor(Color::blue());
+    faded->AddComponent<CanvasGroup>()->SetAlpha(0);
+
+    GameObject* view = Widget("viewport", canvas->transform(), {0.5f, 0.5f}, {400, 200}, {0, -600});
+    view->AddComponent<RectMask2D>();
+    GameObject* cell = Widget("cell", view->transform(), {0.5f, 0.5f}, {400, 400}, {0, 0});  // sticks out 100 up and down
+    cell->AddComponent<Image>()->SetColor(Color::red());
+    Frames(2);
+    Snap();
+    window.SaveScreenshot((testkit::WindowTestOutput() / "widgets.png").string());
+
+    const Rect r = RectTransform::Of(label)->worldRect();
+    int ink = 0, red = 0, inside = 0;
+    for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+        for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+            auto p = AtScreen(float(x), float(y));
+            ++inside;
+            if (p.r < 90 && p.g < 90 && p.b < 90) ++ink;
+            if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
+            EXPECT_FALSE(p.r > 200 && p.g < 60 && p.b > 200) << "placeholder magenta in the text at " << x << "," << y;
+            if (HasFailure()) return;
+        }
+    EXPECT_GT(ink, inside / 100) << "black strokes of the glyphs";
+    EXPECT_LT(ink, inside / 3) << "strokes, not a filled box";
+    EXPECT_GT(red, inside / 400) << "the colour tag's glyphs";
+
+    const Rect b = RectTransform::Of(bar)->worldRect();
+    EXPECT_TRUE(Near(AtScreen(b.xMin() + b.width * 0.25f, b.center().y), 0, 255, 0)) << "filled half";
+    EXPECT_FALSE(Near(AtScreen(b.xMin() + b.width * 0.75f, b.center().y), 0, 255, 0)) << "empty half";
+    const Rect m = RectTransform::Of(broken)->worldRect();
+    EXPECT_TRUE(Near(AtScreen(m.center().x, m.center().y), 255, 0, 255)) << "a texture without pixels is magenta";
+    const Rect f = RectTransform::Of(faded)->worldRect();
+    EXPECT_FALSE(Near(AtScreen(f.center().x, f.center().y), 0, 0, 255)) << "group alpha 0 hides the branch";
+    const Rect v = RectTransform::Of(view)->worldRect();
+    EXPECT_TRUE(Near(AtScreen(v.center().x, v.center().y), 255, 0, 0)) << "inside the mask";
+    EXPECT_FALSE(Near(AtScreen(v.center().x, v.yMax() + 20), 255, 0, 0)) << "clipped above the mask";
+    EXPECT_FALSE(Near(AtScreen(v.center().x, v.yMin() - 20), 255, 0, 0)) << "clipped below the mask";
+}
+
+TEST_F(WindowTest, AClickOfTheMouseRunsTheButtonUnderItOnly) {
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = Widget("okBtn", canvas->transform(), {0.5f, 0.25f}, {400, 160}, {0, 0});
+    go->AddComponent<Image>();
+    int clicks = 0;
+    go->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Frames(1);
+    const Rect r = RectTransform::Of(go)->worldRect();
+    window.PushClick(r.center());
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
+    window.PushClick({r.center().x, r.yMax() + 50});  // beside it
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
+}
+
+class QuitWatcher : public Component {
+public:
+    int* quits = nullptr;
+    void OnApplicationQuit() override { ++*quits; }
+};
+
+TEST_F(WindowTest, FocusLossStopsGameTimeAndClosingQuitsThroughTheApplication) {
+    MakeCamera(Color::black());
+    int quits = 0;
+    GameObject::Create("watcher")->AddComponent<QuitWatcher>()->quits = &quits;
+    Frames(5);
+    const int64_t frames = world.engine.frameCount();
+    const double time = world.engine.time();
+    window.PushFocus(false);
+    Frames(10);
+    EXPECT_TRUE(window.paused());
+    EXPECT_EQ(world.engine.frameCount(), frames);
+    EXPECT_EQ(world.engine.time(), time);
+    window.PushFocus(true);
+    Frames(2);
+    EXPECT_FALSE(window.paused());
+    EXPECT_GT(world.engine.frameCount(), frames);
+
+    window.PushMinimised(true);
+    Frames(1);
+    const int64_t atMin = world.engine.frameCount();
+    Frames(5);
+    EXPECT_EQ(world.engine.frameCount(), atMin);
+    window.PushMinimised(false);
+    Frames(1);
+    EXPECT_EQ(world.engine.frameCount(), atMin + 1);
+
+    window.PushClose();
+    EXPECT_FALSE(window.RunFrame());
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(world.engine.quitRequested());
+}
+
+TEST_F(WindowTest, AResizeRescalesTheScreenCanvasAndKeysReachInput) {
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    auto* c = canvas->AddComponent<Canvas>();
+    Frames(1);
+    EXPECT_FLOAT_EQ(c->scaleFactor(), 0.5f);
+    window.PushResize(720, 1280);
+    Frames(2);
+    EXPECT_EQ(window.width(), 720);
+    EXPECT_EQ(EventSystem::current().screenSize().x, 720.0f);
+    EXPECT_NEAR(c->scaleFactor(), 720.0f / 1080.0f, 1e-4f);
+
+    int seen = 0;
+    struct KeyWatcher : Component {
+        int* seen = nullptr;
+        void Update() override {
+            if (Input::GetKeyDown(KeyCode::A)) *seen |= 1;
+            if (Input::GetKeyDown(KeyCode::L)) *seen |= 2;
+            if (Input::GetKeyDown(KeyCode::S)) *seen |= 4;
+        }
+    };
+    GameObject::Create("keys")->AddComponent<KeyWatcher>()->seen = &seen;
+    window.PushKey(int(KeyCode::A));
+    window.PushKey(int(KeyCode::L));
+    window.PushKey(int(KeyCode::S));
+    Frames(8);
+    EXPECT_EQ(seen, 7);
+    EXPECT_FALSE(window.overlayShown());
+    window.PushKey(int(KeyCode::F3));
+    Frames(2);
+    EXPECT_TRUE(window.overlayShown());
+}
+
+TEST_F(WindowTest, TheFirstSceneShowsItsChineseTitleAndItsButtonAnswersTheMouse) {
+    RegisterShippedAssets(AssetCatalogue::Get());
+    Application::Get().SetPersistentDataPath((testkit::WindowTestOutput() / "first-scene-data").string());
+    LoadFirstScene();
+    Frames(10);
+    GameObject* title = GameObject::Find("Canvas/title");
+    ASSERT_NE(title, nullptr);
+    Snap();
+    const Rect r = RectTransform::Of(title)->worldRect();
+    int white = 0;
+    for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+        for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+            auto p = AtScreen(float(x), float(y));
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+        }
+    EXPECT_GT(white, 500) << "the title's glyphs";
+    GameObject* btn = GameObject::Find("Canvas/startBtn");
+    ASSERT_NE(btn, nullptr);
+    window.PushClick(RectTransform::Of(btn)->worldRect().center());
+    Frames(3);
+    auto* hint = GameObject::Find("Canvas/hint")->GetComponent<Text>();
+    EXPECT_EQ(hint->displayedText(), "按下了 1 次");
+    window.SaveScreenshot((testkit::WindowTestOutput() / "first-scene.png").string());
+}
+
+TEST_F(WindowTest, APlayedClipReachesTheAudioOutput) {
+    const auto raw = testkit::WindowTestOutput() / "disk-audio.raw";
+    std::filesystem::remove(raw);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    auto backend = std::make_unique<sdl::SdlAudioBackend>();
+    std::string why;
+    ASSERT_TRUE(backend->Open(&why)) << why;
+    sdl::SdlAudioBackend* out = backend.get();
+    AudioSystem::Get().SetBackend(std::move(backend));
+    RegisterShippedAssets(AssetCatalogue::Get());
+    auto clip = AssetCatalogue::Get().LoadNow<AudioClip>("getReward");
+    ASSERT_NE(clip, nullptr);
+    auto* au = GameObject::Create("sound")->AddComponent<AudioSource>(clip);
+    EXPECT_TRUE(au->isPlaying());
+    EXPECT_EQ(out->decodedClips(), 1u);
+
+    // The disk driver writes the mix as the device would play it: in real time.
+    int peak = 0;
+    for (int i = 0; i < 60 && peak < 2000; ++i) {
+        window.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::ifstream f(raw, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
+            const int s = int16_t(uint16_t(uint8_t(bytes[k])) | uint16_t(uint8_t(bytes[k + 1])) << 8);
+            peak = std::max(peak, std::abs(s));
+        }
+    }
+    EXPECT_GT(peak, 2000) << "the recording is silent";
+}
+
+}  // namespace
+}  // namespace corvane
