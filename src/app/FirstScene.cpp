@@ -75,7 +75,7 @@ GameObject* BuildHero() {
     GameObject* name = GameObject::Create<RectTransform>("name");
     name->transform()->SetParent(tag->transform(), false);
     RectTransform::Of(name)->Stretch();
-    Label(name, "剑士 <color=#FFD14D>Lv.1</color>", 48, Color::white());
+    Label(name, "剑士 <color=#FFD14D>Lv.1</color>", 34, Color::white());
     return hero;
 }
 

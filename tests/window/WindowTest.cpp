@@ -244,6 +244,14 @@ TEST_F(WindowTest, AResizeRescalesTheScreenCanvasAndKeysReachInput) {
     window.PushKey(int(KeyCode::F3));
     Frames(2);
     EXPECT_TRUE(window.overlayShown());
+    // The overlay's line: white glyphs on its dark strip in the top-left corner, over the clear colour.
+    Snap();
+    window.SaveScreenshot((testkit::WindowTestOutput() / "overlay.png").string());
+    int glyph = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 200; ++x) glyph += At(x, y).r > 200 && At(x, y).g > 200;
+    EXPECT_GT(glyph, 50);
+    EXPECT_NE(window.stats().objects, 0);
 }
 
 TEST_F(WindowTest, TheFirstSceneShowsItsChineseTitleAndItsButtonAnswersTheMouse) {

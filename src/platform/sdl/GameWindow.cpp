@@ -91,11 +91,25 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
         window_ = nullptr;
         return false;
     };
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A desktop without a display server: say so plainly before SDL probes (and complains about) them.
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !(x11 && *x11) && !(wayland && *wayland))
+        return fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as themselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
     ownsVideo_ = true;
+    // SDL falls back to drivers that draw nowhere a player could see; those count as no display
+    // unless asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string drv = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((drv == "offscreen" || drv == "dummy" || drv == "evdev") && !(asked && drv == asked))
+        return fail("no display to open a window on (only SDL's '" + drv + "' video driver is available)");
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -128,7 +142,7 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*textures_, *text_);
     if (!scene_->Init() || !ui_->Init()) return fail("the shaders do not build on this GL (" + glDescription() + ")");
-    Debug::Log("window: " + glDescription());
+    Debug::Log("window: " + drv + ", " + glDescription());
     ApplySize();
     lastTicks_ = SDL_GetPerformanceCounter();
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -15,46 +16,54 @@
 namespace corvane::platform::sdl {
 
 namespace {
+// One source, two programs: lit, and unlit (no normal, so less per-vertex work for software GL).
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in vec4 aTint;
 layout(location = 9) in vec4 aParams;
-uniform mat4 uVP;
+#if LIT
+layout(location = 1) in vec3 aNormal;
 out vec3 vNormal;
+out float vAlbedo;
+#endif
+layout(location = 4) in mat4 aMVP;  // projection x view x model, made per instance on the CPU
+layout(location = 8) in vec4 aTint;
+#if LIT
+layout(location = 10) in vec3 aN0;   // the model's 3 x 3 part, for normals
+layout(location = 11) in vec3 aN1;
+layout(location = 12) in vec3 aN2;
+#endif
 out vec2 vUv;
 out vec4 vColor;
-out float vAlbedo;
 void main() {
-    vec4 world = aModel * vec4(aPos, 1.0);
-    gl_Position = uVP * world;
-    vNormal = mat3(aModel) * aNormal;
-    vUv = aUv;
+    gl_Position = aMVP * vec4(aPos, 1.0);
     vColor = aColor * aTint;
+#if LIT
+    vNormal = mat3(aN0, aN1, aN2) * aNormal;
     vAlbedo = aParams.x;
+#endif
+    vUv = aUv;
 }
 )";
 const char* kFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#if LIT
+in vec3 vNormal;
 in float vAlbedo;
-uniform sampler2D uTex;
-uniform int uKind;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uAmbient;
+#endif
+uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-    if (uKind == 1) {
-        vec3 n = normalize(vNormal);
-        float d = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= vAlbedo * (uAmbient + (1.0 - uAmbient) * d) * uLightColor;
-    }
+#if LIT
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= vAlbedo * (uAmbient + (1.0 - uAmbient) * d) * uLightColor;
+#endif
     fragColor = c;
 }
 )";
@@ -72,13 +81,15 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    if (!program_.Build("scene", kVertex, kFragment)) return false;
-    uVP_ = program_.Uniform("uVP");
-    uTex_ = program_.Uniform("uTex");
-    uKind_ = program_.Uniform("uKind");
-    uLightDir_ = program_.Uniform("uLightDir");
-    uLightColor_ = program_.Uniform("uLightColor");
-    uAmbient_ = program_.Uniform("uAmbient");
+    for (int v = 0; v < 2; ++v) {
+        const std::string defs = std::string("#define LIT ") + (v ? "1" : "0") + "\n";
+        Variant& p = programs_[v];
+        if (!p.program.Build("scene", defs + kVertex, defs + kFragment)) return false;
+        p.uTex = p.program.Uniform("uTex");
+        p.uLightDir = p.program.Uniform("uLightDir");
+        p.uLightColor = p.program.Uniform("uLightColor");
+        p.uAmbient = p.program.Uniform("uAmbient");
+    }
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -110,7 +121,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
                  GL_STATIC_DRAW);
     // The per-instance attributes come from the shared instance buffer, pointed at per batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (GLuint i = 4; i <= 9; ++i) {
+    for (GLuint i = 4; i <= 12; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -150,7 +161,15 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
             order_.push_back(it->second);
         }
         Instance inst;
-        std::memcpy(inst.model, r->transform()->LocalToWorld().m, sizeof inst.model);
+        const Matrix4x4& model = r->transform()->LocalToWorld();
+        const Matrix4x4 mvp = vp * model;
+        std::memcpy(inst.mvp, mvp.m, sizeof inst.mvp);
+        for (int c = 0; c < 3; ++c) {
+            inst.normal[c * 4 + 0] = model.m[c * 4 + 0];
+            inst.normal[c * 4 + 1] = model.m[c * 4 + 1];
+            inst.normal[c * 4 + 2] = model.m[c * 4 + 2];
+            inst.normal[c * 4 + 3] = 0;
+        }
         const Color c = mat.color();
         inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
         inst.params[0] = mat.GetFloat(Material::kAlbedoIntensity);
@@ -164,14 +183,12 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
     });
     staging_.clear();
     for (size_t i : order_) {
-        batches_[i].offset = staging_.size();
-        staging_.insert(staging_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
+        Batch& b = batches_[i];
+        b.offset = staging_.size();
+        staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
     }
     if (staging_.empty()) return vp;
 
-    program_.Use();
-    glUniformMatrix4fv(uVP_, 1, GL_FALSE, vp.m);
-    glUniform1i(uTex_, 0);
     Vector3 dir{0.3f, -1.0f, 0.45f};
     Color lc = Color::white();
     float ambient = 0.35f;
@@ -181,16 +198,28 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
         ambient = l->ambient;
     }
     dir = dir.normalized();
-    glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
-    glUniform3f(uLightColor_, lc.r, lc.g, lc.b);
-    glUniform1f(uAmbient_, ambient);
+    for (Variant& p : programs_) {
+        p.program.Use();
+        glUniform1i(p.uTex, 0);
+        if (p.uLightDir >= 0) {
+            glUniform3f(p.uLightDir, dir.x, dir.y, dir.z);
+            glUniform3f(p.uLightColor, lc.r, lc.g, lc.b);
+            glUniform1f(p.uAmbient, ambient);
+        }
+    }
+    int current = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Solid models show their outer faces only. The world is left-handed and the view flips z, so a
+    // face whose (b-a) x (c-a) points at the camera comes out clockwise on the screen. Glow effects
+    // (often flat) show both sides.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     bool additive = false;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -199,10 +228,15 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
         Batch& b = batches_[i];
         if (b.key.kind == ShaderKind::Additive && !additive) {
             additive = true;
+            glDisable(GL_CULL_FACE);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             glDepthMask(GL_FALSE);
         }
-        glUniform1i(uKind_, b.key.kind == ShaderKind::Lit ? 1 : 0);
+        const int variant = b.key.kind == ShaderKind::Lit ? 1 : 0;
+        if (variant != current) {
+            programs_[size_t(variant)].program.Use();
+            current = variant;
+        }
         glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
         glBindVertexArray(b.mesh->vao);
         const GLsizei stride = sizeof(Instance);
@@ -211,10 +245,14 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
             glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 4 * sizeof(float)));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
         ++drawCalls_;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Batches keep a texture alive only while drawn.

@@ -1,7 +1,9 @@
 // The scene pass: every enabled mesh renderer seen from a camera, depth-tested, in batches of one
-// mesh, shader kind and texture drawn instanced (each instance brings its matrix, its material's
-// colour and "_AlbedoIntensity"), so a material copied for one monster's flash does not split its
-// batch. Opaque batches first, then additive glow without depth writes. Meshes are uploaded once.
+// mesh, shader kind and texture (each instance brings its matrix, its material's colour and
+// "_AlbedoIntensity") drawn instanced, so a material copied for one monster's flash does not split
+// its batch. Opaque batches first (outer faces only), then additive glow without depth writes and
+// double-sided. Unlit kinds use a program without normals, which keeps software GL's per-vertex work
+// down. Meshes are uploaded once.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -47,7 +49,8 @@ private:
         std::weak_ptr<Mesh> owner;
     };
     struct Instance {
-        float model[16];
+        float mvp[16];
+        float normal[12];  // the model's 3 x 3 columns, each padded to 4
         float color[4];
         float params[4];  // x: albedo intensity
     };
@@ -72,8 +75,11 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
 
     GlTextureCache& textures_;
-    GlProgram program_;
-    GLint uVP_ = -1, uTex_ = -1, uKind_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    struct Variant {
+        GlProgram program;
+        GLint uTex = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1;
+    };
+    Variant programs_[2];  // unlit, lit
     GLuint instanceVbo_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<BatchKey, size_t, KeyHash> batchIndex_;
