@@ -12,6 +12,7 @@
 #include "app/FirstScene.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
+#include "platform/AudioBackend.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
@@ -96,6 +97,64 @@ TEST_F(WindowTest, ThousandsOfProjectilesAreAFewBatchesEvenWithOwnMaterials) {
     EXPECT_EQ(window.stats().instances, 2550);
     EXPECT_EQ(window.stats().sceneBatches, 2);
     EXPECT_LE(window.stats().drawCalls, 4);
+    Frames(5);
+    EXPECT_EQ(window.stats().meshUploads, 2u);  // once each, however many frames and renderers
+}
+
+TEST_F(WindowTest, OneTextureSharedByManyImagesGoesUpOnce) {
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    auto sprite = Sprite::Create(std::make_shared<Texture>("icon", 4, 4, px));
+    for (int i = 0; i < 20; ++i)
+        Widget("icon", canvas->transform(), {0.5f, 0.5f}, {80, 80}, {float(i % 5) * 100 - 200, float(i / 5) * 100})
+            ->AddComponent<Image>()
+            ->SetSprite(sprite);
+    Frames(4);
+    EXPECT_EQ(window.stats().textureUploads, 1u);
+}
+
+// Where GL ES is not offered, desktop GL 3.3 core draws the same picture with the same shaders.
+class DesktopGlWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        if (!platform::sdl::VirtualDisplay::Get().available()) GTEST_SKIP() << platform::sdl::VirtualDisplay::Get().why();
+        platform::sdl::WindowOptions o;
+        o.vsync = false;
+        o.pace = false;
+        o.fixedFrameTime = 1.0f / 60.0f;
+        o.preferDesktopGl = true;
+        std::string why;
+        ASSERT_TRUE(desktop.Open(o, &why)) << why;
+    }
+    void TearDown() override {}
+    platform::sdl::GameWindow desktop{world.engine};
+};
+
+TEST_F(DesktopGlWindowTest, TheCoreProfileDrawsTheSameModelsAndText) {
+    EXPECT_FALSE(desktop.isGles()) << desktop.glDescription();
+    Camera* cam = MakeCamera({0.1f, 0.2f, 0.3f});
+    Model("red", Mesh::Box({1, 1, 1}), Material::Create(ShaderKind::Lit, Color::red()), {0, 0, 0});
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* t = Widget("label", canvas->transform(), {0.5f, 1}, {1000, 200}, {0, -150})->AddComponent<Text>();
+    t->SetText("桌面");
+    t->SetFontSize(120);
+    t->SetColor(Color::white());
+    desktop.RunFrame();
+    const auto px = desktop.ReadPixels();
+    const Vector3 c = cam->WorldToScreenPoint({0, 0, -0.5f}, float(desktop.width()), float(desktop.height()));
+    const auto p = platform::sdl::GameWindow::At(px, desktop.width(), int(c.x), desktop.height() - 1 - int(c.y));
+    EXPECT_GT(p.r, 80);
+    EXPECT_LT(p.g, 30);
+    EXPECT_TRUE(Near(platform::sdl::GameWindow::At(px, desktop.width(), 3, desktop.height() - 3), 26, 51, 77, 3));
+    int white = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < desktop.width(); ++x) {
+            const auto q = platform::sdl::GameWindow::At(px, desktop.width(), x, y);
+            white += q.r > 220 && q.g > 220 && q.b > 220;
+        }
+    EXPECT_GT(white, 300);
 }
 
 TEST_F(WindowTest, TextHasRealGlyphsAndImagesHonourFillGroupsMasksAndPlaceholders) {
@@ -176,6 +235,19 @@ TEST_F(WindowTest, AClickOfTheMouseRunsTheButtonUnderItOnly) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Remembers whether the sound output was told to hold its voices.
+class PauseRecorder : public AudioBackend {
+public:
+    explicit PauseRecorder(std::vector<bool>* log) : log_(log) {}
+    void Play(int, const std::shared_ptr<const AudioClip>&, float, bool, float) override {}
+    void Stop(int) override {}
+    void SetVolume(int, float) override {}
+    void SetPaused(bool p) override { log_->push_back(p); }
+
+private:
+    std::vector<bool>* log_;
+};
+
 class QuitWatcher : public Component {
 public:
     int* quits = nullptr;
@@ -184,6 +256,8 @@ public:
 
 TEST_F(WindowTest, FocusLossStopsGameTimeAndClosingQuitsThroughTheApplication) {
     MakeCamera(Color::black());
+    std::vector<bool> pauses;
+    AudioSystem::Get().SetBackend(std::make_unique<PauseRecorder>(&pauses));
     int quits = 0;
     GameObject::Create("watcher")->AddComponent<QuitWatcher>()->quits = &quits;
     Frames(5);
@@ -198,6 +272,7 @@ TEST_F(WindowTest, FocusLossStopsGameTimeAndClosingQuitsThroughTheApplication) {
     Frames(2);
     EXPECT_FALSE(window.paused());
     EXPECT_GT(world.engine.frameCount(), frames);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));  // sound held while away
 
     window.PushMinimised(true);
     Frames(1);

@@ -305,6 +305,8 @@ void GameWindow::Draw() {
     stats_.sceneBatches = scene_->batches();
     stats_.instances = scene_->instances();
     stats_.objects = int(engine_.AllObjects().size());
+    stats_.meshUploads = scene_->meshUploads();
+    stats_.textureUploads = textures_->uploads();
 }
 
 void GameWindow::DrawOverlay() {

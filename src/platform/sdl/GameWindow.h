@@ -51,6 +51,8 @@ struct FrameStats {
     int instances = 0;
     int objects = 0;
     float fps = 0;       // averaged over the last half second
+    size_t meshUploads = 0;     // since the window opened: each mesh goes up once
+    size_t textureUploads = 0;  // likewise each texture
 };
 
 class GameWindow {

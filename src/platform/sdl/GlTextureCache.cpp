@@ -33,12 +33,11 @@ GLuint GlTextureCache::Upload(int width, int height, const void* rgba) {
     return name;
 }
 
-GLuint GlTextureCache::Get(const Texture* t, const std::shared_ptr<Texture>* owner) {
+GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& t) {
     if (!t) return white_;
-    auto it = entries_.find(t);
+    auto it = entries_.find(t.get());
     if (it != entries_.end()) {
-        // The same address may be a new texture once the old one is gone.
-        if (!it->second.weak || !it->second.owner.expired()) return it->second.name;
+        if (!it->second.owner.expired()) return it->second.name;
         glDeleteTextures(1, &it->second.name);
         entries_.erase(it);
     }
@@ -50,16 +49,13 @@ GLuint GlTextureCache::Get(const Texture* t, const std::shared_ptr<Texture>* own
         e.name = Upload(t->width(), t->height(), t->pixels().data());
         ++uploads_;
     }
-    if (owner && *owner) {
-        e.owner = *owner;
-        e.weak = true;
-    }
-    return entries_.emplace(t, e).first->second.name;
+    e.owner = t;
+    return entries_.emplace(t.get(), e).first->second.name;
 }
 
 void GlTextureCache::Sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.weak && it->second.owner.expired()) {
+        if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.name);
             it = entries_.erase(it);
         } else {

@@ -18,8 +18,7 @@ public:
     ~GlTextureCache();
 
     // The GL name for `t`: white for null (plain colour), magenta for an empty texture.
-    GLuint Get(const Texture* t, const std::shared_ptr<Texture>* owner = nullptr);
-    GLuint Get(const std::shared_ptr<Texture>& t) { return Get(t.get(), &t); }
+    GLuint Get(const std::shared_ptr<Texture>& t);
     GLuint white() const { return white_; }
     GLuint placeholder() const { return magenta_; }
     // Frees the uploads of textures nobody holds any more.
@@ -33,8 +32,7 @@ public:
 private:
     struct Entry {
         GLuint name = 0;
-        std::weak_ptr<Texture> owner;
-        bool weak = false;
+        std::weak_ptr<Texture> owner;  // the same address may be a new texture once this one is gone
     };
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0, magenta_ = 0;
