@@ -388,3 +388,79 @@ TEST_F(WindowTest, APlayedClipReachesTheAudioOutput) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+using namespace platform;
+using testkit::WindowTest;
+
+TEST_F(WindowTest, WorldLabelsRadialFillsAndWrappedLinesLandWhereTheyShould) {
+    Camera* cam = MakeCamera(Color::black());
+    GameObject* monster = GameObject::Create("Enemy");
+    monster->transform()->SetPosition({0, -2, 2});
+    GameObject* tag = GameObject::Create<RectTransform>("hpCanvas");
+    tag->transform()->SetParent(monster->transform(), false);
+    tag->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::Of(tag)->SetSizeDelta({300, 100});
+    tag->transform()->SetLocalPosition({0, 1.5f, 0});
+    tag->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    GameObject* hp = GameObject::Create<RectTransform>("hp");
+    hp->transform()->SetParent(tag->transform(), false);
+    RectTransform::Of(hp)->Stretch();
+    auto* hpText = hp->AddComponent<Text>();
+    hpText->SetText("8888");
+    hpText->SetFontSize(80);
+    hpText->SetColor(Color::white());
+    hpText->SetAlignment(TextAnchor::MiddleCenter);
+
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* dial = Widget("cooldown", canvas->transform(), {0.5f, 0.5f}, {300, 300}, {0, 600});
+    auto* img = dial->AddComponent<Image>();
+    img->SetColor(Color::green());
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(Image::FillMethod::Radial360);
+    img->SetFillAmount(0.25f);  // clockwise from the top: the upper-right quarter
+    GameObject* note = Widget("note", canvas->transform(), {0.5f, 0.5f}, {300, 600}, {0, -500});
+    auto* wrapped = note->AddComponent<Text>();
+    wrapped->SetText("一二三四五六七八九十一二三四五六七八九十");
+    wrapped->SetFontSize(60);
+    wrapped->SetColor(Color::white());
+    Frames(2);
+    Snap();
+    window.SaveScreenshot((testkit::WindowTestOutput() / "world-labels.png").string());
+
+    // The label: white glyphs around the projection of its centre, above the monster's feet.
+    const Vector3 at = cam->WorldToScreenPoint(tag->transform()->position(), float(width), float(height));
+    int white = 0;
+    for (int y = int(at.y) - 25; y < int(at.y) + 25; ++y)
+        for (int x = int(at.x) - 80; x < int(at.x) + 80; ++x) white += AtScreen(float(x), float(y)).r > 200;
+    EXPECT_GT(white, 100) << "world label at " << at.x << "," << at.y;
+
+    const Rect d = RectTransform::Of(dial)->worldRect();
+    const Vector2 c = d.center();
+    const float q = d.width * 0.25f;
+    EXPECT_TRUE(Near(AtScreen(c.x + q, c.y + q), 0, 255, 0)) << "upper right";
+    EXPECT_FALSE(Near(AtScreen(c.x - q, c.y + q), 0, 255, 0)) << "upper left";
+    EXPECT_FALSE(Near(AtScreen(c.x + q, c.y - q), 0, 255, 0)) << "lower right";
+    EXPECT_FALSE(Near(AtScreen(c.x - q, c.y - q), 0, 255, 0)) << "lower left";
+
+    // Twenty characters do not fit 150 pixels at 30: the lines break inside the rectangle.
+    const Rect n = RectTransform::Of(note)->worldRect();
+    int inkRows = 0, outside = 0;
+    for (int y = int(n.yMin()) - 40; y < int(n.yMax()); ++y) {
+        bool ink = false;
+        for (int x = int(n.xMin()) - 60; x < int(n.xMax()) + 60; ++x) {
+            const bool w = AtScreen(float(x), float(y)).r > 200;
+            ink |= w;
+            if (w && (x < int(n.xMin()) - 2 || x > int(n.xMax()) + 2)) ++outside;
+        }
+        inkRows += ink;
+    }
+    EXPECT_GT(inkRows, 3 * 25) << "several lines of glyphs";
+    EXPECT_EQ(outside, 0) << "nothing past the rectangle's sides";
+}
+
+}  // namespace
+}  // namespace corvane

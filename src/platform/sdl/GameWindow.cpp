@@ -100,8 +100,13 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
 #endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as themselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    // A display server that is still starting (a busy machine, a fresh session) gets a second chance.
+    bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    for (int attempt = 0; attempt < 3 && !video; ++attempt) {
+        SDL_Delay(200);
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!video) return fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
     ownsVideo_ = true;
     // SDL falls back to drivers that draw nowhere a player could see; those count as no display
     // unless asked for by name (SDL_VIDEODRIVER).

@@ -49,6 +49,9 @@ bool VirtualDisplay::StartXvfb() {
         pid_ = -1;
         return false;
     }
+    // On a busy machine the socket may show up a moment after the number: wait for it (bounded).
+    const std::string socket = "/tmp/.X11-unix/X" + number;
+    for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50 * 1000);
     setenv("DISPLAY", (":" + number).c_str(), 1);
     available_ = true;
     return true;
