@@ -233,6 +233,9 @@ TEST_F(WindowTest, AClickOfTheMouseRunsTheButtonUnderItOnly) {
     window.PushClick({r.center().x, r.yMax() + 50});  // beside it
     Frames(3);
     EXPECT_EQ(clicks, 1);
+    window.PushTouch(r.center());  // a finger drives the same pointer
+    Frames(3);
+    EXPECT_EQ(clicks, 2);
 }
 
 // Remembers whether the sound output was told to hold its voices.

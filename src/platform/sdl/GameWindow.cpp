@@ -384,6 +384,19 @@ void GameWindow::PushClick(Vector2 screen) {
     SDL_PushEvent(&e);
 }
 
+void GameWindow::PushTouch(Vector2 screen) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.windowID = SDL_GetWindowID(window_);
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = fbWidth_ > 0 ? screen.x / float(fbWidth_) : 0;
+    e.tfinger.y = fbHeight_ > 0 ? (float(fbHeight_) - screen.y) / float(fbHeight_) : 0;
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+    e.type = SDL_FINGERUP;
+    SDL_PushEvent(&e);
+}
+
 namespace {
 void PushWindowEvent(SDL_Window* w, Uint8 what, int a = 0, int b = 0) {
     SDL_Event e{};

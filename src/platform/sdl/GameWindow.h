@@ -94,6 +94,7 @@ public:
     // Real window events pushed into SDL's queue, handled on the next turn exactly as if the system
     // had sent them (for tests and scripted runs).
     void PushClick(Vector2 screen);          // screen pixels, origin lower-left
+    void PushTouch(Vector2 screen);          // a finger's tap
     void PushFocus(bool gained);
     void PushMinimised(bool minimised);
     void PushResize(int width, int height);
