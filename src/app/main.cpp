@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 #ifdef CORVANE_HAVE_SDL
         return corvane::RunWindow({options.seed, screenshot, after});
 #else
+        (void)after;
         std::fprintf(stderr, "corvane: this build has no window backend (SDL2 was not found). Run `corvane --headless`.\n");
         return 1;
 #endif
