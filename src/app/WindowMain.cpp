@@ -25,9 +25,7 @@ int RunWindow(const WindowRunOptions& options) {
 
     sdl::GameWindow window(engine);
     std::string why;
-    sdl::WindowOptions wo;
-    if (!options.screenshot.empty()) wo.pace = true;
-    if (!window.Open(wo, &why)) {
+    if (!window.Open(sdl::WindowOptions{}, &why)) {
         std::fprintf(stderr, "corvane: cannot open a window: %s. Run `corvane --headless` to start without one.\n",
                      why.c_str());
         return 1;

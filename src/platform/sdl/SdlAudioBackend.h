@@ -1,6 +1,8 @@
 // The sound output of the window build: voices played through SDL2_mixer. Each clip's file bytes are
 // decoded once (the first time it plays) and shared by every voice that plays it; a clip that
-// cannot be decoded is logged with its name once and stays silent. Many voices sound at once.
+// cannot be decoded is logged with its name once and stays silent. Many voices sound at once (64;
+// past that a new voice is dropped). A voice always starts at the clip's beginning: a voice moved to
+// this output while playing (AudioSystem::SetBackend) restarts its clip.
 #pragma once
 #include <map>
 #include <memory>
