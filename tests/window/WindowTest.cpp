@@ -21,6 +21,7 @@
 #include "platform/Texture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/ui/Ui.h"
 #include "window/WindowTestKit.h"
@@ -463,6 +464,28 @@ TEST_F(WindowTest, WorldLabelsRadialFillsAndWrappedLinesLandWhereTheyShould) {
     }
     EXPECT_GT(inkRows, 3 * 25) << "several lines of glyphs";
     EXPECT_EQ(outside, 0) << "nothing past the rectangle's sides";
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+using namespace platform;
+
+TEST(SceneRendererTest, ClosedShapesAreToldApartFromOpenOnes) {
+    MeshBuilder b;
+    b.Add(*Mesh::Capsule(0.3f, 1.2f), Matrix4x4::TRS({0, 0.6f, 0}, Quaternion::identity(), Vector3::one()));
+    b.Add(*Mesh::Sphere(0.3f), Matrix4x4::TRS({0, 1.5f, 0}, Quaternion::identity(), Vector3::one()));
+    struct Case {
+        std::shared_ptr<Mesh> mesh;
+        bool closed;
+    } cases[] = {
+        {Mesh::Box(), true},        {Mesh::Sphere(), true},  {Mesh::Capsule(), true}, {Mesh::Cylinder(), true},
+        {b.Build("figure"), true},  {Mesh::Quad(), false},   {Mesh::Ring(1, 2), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sdl::SceneRenderer::IsClosed(*c.mesh), c.closed) << c.mesh->name();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/sdl/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <cstring>
 #include <string>
 
@@ -69,6 +72,32 @@ void main() {
 )";
 }  // namespace
 
+bool SceneRenderer::IsClosed(const Mesh& mesh) {
+    const auto& v = mesh.vertices();
+    const auto& ix = mesh.indices();
+    if (ix.empty()) return false;
+    // Points are compared on a 1e-4 grid, so seams of duplicated vertices (flat faces, texture
+    // seams) still join.
+    using Point = std::array<int32_t, 3>;
+    auto at = [&](uint32_t i) {
+        const Vector3 p = v[i].position;
+        return Point{int32_t(std::lround(p.x * 1e4f)), int32_t(std::lround(p.y * 1e4f)), int32_t(std::lround(p.z * 1e4f))};
+    };
+    std::map<std::pair<Point, Point>, int> edges;
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+        const Point a = at(ix[t]), b = at(ix[t + 1]), c = at(ix[t + 2]);
+        if (a == b || b == c || c == a) continue;  // degenerate (a pole of a sphere)
+        ++edges[{a, b}];
+        ++edges[{b, c}];
+        ++edges[{c, a}];
+    }
+    for (const auto& [e, n] : edges) {
+        auto back = edges.find({e.second, e.first});
+        if (back == edges.end() || back->second != n) return false;
+    }
+    return !edges.empty();
+}
+
 SceneRenderer::SceneRenderer(GlTextureCache& textures) : textures_(textures) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -127,6 +156,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
     }
     glBindVertexArray(0);
     g.indexCount = GLsizei(mesh->indices().size());
+    g.closed = IsClosed(*mesh);
     ++meshUploads_;
     return &meshes_.emplace(mesh->id(), g).first->second;
 }
@@ -214,12 +244,12 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Solid models show their outer faces only. The world is left-handed and the view flips z, so a
-    // face whose (b-a) x (c-a) points at the camera comes out clockwise on the screen. Glow effects
-    // (often flat) show both sides.
+    // Closed meshes show their outer faces only. The world is left-handed and the view flips z, so a
+    // face whose (b-a) x (c-a) points at the camera comes out clockwise on the screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
+    bool culling = false;
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     bool additive = false;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -228,7 +258,6 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
         Batch& b = batches_[i];
         if (b.key.kind == ShaderKind::Additive && !additive) {
             additive = true;
-            glDisable(GL_CULL_FACE);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             glDepthMask(GL_FALSE);
         }
@@ -236,6 +265,11 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
         if (variant != current) {
             programs_[size_t(variant)].program.Use();
             current = variant;
+        }
+        if (b.mesh->closed != culling) {
+            culling = b.mesh->closed;
+            if (culling) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
         }
         glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
         glBindVertexArray(b.mesh->vao);

@@ -1,9 +1,10 @@
 // The scene pass: every enabled mesh renderer seen from a camera, depth-tested, in batches of one
 // mesh, shader kind and texture (each instance brings its matrix, its material's colour and
 // "_AlbedoIntensity") drawn instanced, so a material copied for one monster's flash does not split
-// its batch. Opaque batches first (outer faces only), then additive glow without depth writes and
-// double-sided. Unlit kinds use a program without normals, which keeps software GL's per-vertex work
-// down. Meshes are uploaded once.
+// its batch. Opaque batches first, then additive glow without depth writes. Closed meshes (every
+// edge shared by two faces wound alike: boxes, spheres, capsules and what is built of them) show
+// their outer faces only; open ones (quads, rings) show both sides. Unlit kinds use a program without
+// normals, which keeps software GL's per-vertex work down. Meshes are uploaded once.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -46,6 +47,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        bool closed = false;
         std::weak_ptr<Mesh> owner;
     };
     struct Instance {
@@ -73,6 +75,11 @@ private:
         size_t offset = 0;
     };
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+
+public:
+    // True when every edge between distinct points is met by exactly as many faces running it the
+    // other way: a closed, consistently wound surface whose inside is never seen.
+    static bool IsClosed(const Mesh& mesh);
 
     GlTextureCache& textures_;
     struct Variant {
