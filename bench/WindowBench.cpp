@@ -150,6 +150,7 @@ void BM_WindowHeaviestStage(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = window.stats().drawCalls;
     state.counters["instances"] = window.stats().instances;
+    state.counters["culled"] = window.stats().culled;
     state.SetLabel(window.glDescription());
 }
 BENCHMARK(BM_WindowHeaviestStage)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -100,6 +100,16 @@ TEST_F(WindowTest, ThousandsOfProjectilesAreAFewBatchesEvenWithOwnMaterials) {
     EXPECT_LE(window.stats().drawCalls, 4);
     Frames(5);
     EXPECT_EQ(window.stats().meshUploads, 2u);  // once each, however many frames and renderers
+    EXPECT_EQ(window.stats().culled, 0);
+
+    // Projectiles that flew off the screen (behind the camera, far to the side) cost nothing.
+    for (int i = 0; i < 100; ++i) Model("Bullet", sword, mat, {0, 0, -20.0f - float(i)});
+    for (int i = 0; i < 100; ++i) Model("Bullet", sword, mat, {40.0f + float(i), 0, 3});
+    auto* edge = Model("Bullet", Mesh::Box({2, 2, 2}), mat, {0, 5.8f, 3});  // centre above the view, lower part in it
+    Frames(1);
+    EXPECT_EQ(window.stats().culled, 200);
+    EXPECT_EQ(window.stats().instances, 2551);
+    (void)edge;
 }
 
 TEST_F(WindowTest, OneTextureSharedByManyImagesGoesUpOnce) {

@@ -309,6 +309,7 @@ void GameWindow::Draw() {
     stats_.drawCalls = scene_->drawCalls() + ui_->drawCalls();
     stats_.sceneBatches = scene_->batches();
     stats_.instances = scene_->instances();
+    stats_.culled = scene_->culled();
     stats_.objects = int(engine_.AllObjects().size());
     stats_.meshUploads = scene_->meshUploads();
     stats_.textureUploads = textures_->uploads();

@@ -48,7 +48,8 @@ struct WindowOptions {
 struct FrameStats {
     int drawCalls = 0;   // scene + widgets, last drawn frame
     int sceneBatches = 0;
-    int instances = 0;
+    int instances = 0;   // renderers drawn
+    int culled = 0;      // renderers outside the view, skipped
     int objects = 0;
     float fps = 0;       // averaged over the last half second
     size_t meshUploads = 0;     // since the window opened: each mesh goes up once

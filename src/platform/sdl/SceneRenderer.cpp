@@ -174,9 +174,40 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
     order_.clear();
     instances_ = 0;
     static const std::shared_ptr<Material> kDefault = Material::Create(ShaderKind::Lit);
+    // The six planes of the view volume (rows of vp combined), each as (normal, d) with the inside
+    // positive: a renderer whose bounding sphere lies wholly outside one is not drawn.
+    float planes[6][4];
+    const float* m = vp.m;
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            float* p = planes[i * 2 + sign];
+            const float k = sign ? -1.0f : 1.0f;
+            for (int c = 0; c < 4; ++c) p[c] = m[c * 4 + 3] + k * m[c * 4 + i];
+        }
+    culled_ = 0;
     for (MeshRenderer* r : SceneRenderList::Get().renderers) {
         const std::shared_ptr<Mesh>& mesh = r->mesh();
         if (!mesh || mesh->indices().empty() || !r->gameObject()->activeInHierarchy()) continue;
+        {
+            const Matrix4x4& w = r->transform()->LocalToWorld();
+            const Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+            const Vector3 c = w.MultiplyPoint((lo + hi) * 0.5f);
+            const float sx = Vector3{w.m[0], w.m[1], w.m[2]}.magnitude(), sy = Vector3{w.m[4], w.m[5], w.m[6]}.magnitude();
+            const float sz = Vector3{w.m[8], w.m[9], w.m[10]}.magnitude();
+            const float radius = ((hi - lo) * 0.5f).magnitude() * std::max({sx, sy, sz});
+            bool outside = false;
+            for (const auto& p : planes) {
+                const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * len) {
+                    outside = true;
+                    break;
+                }
+            }
+            if (outside) {
+                ++culled_;
+                continue;
+            }
+        }
         const Material& mat = r->sharedMaterial() ? *r->sharedMaterial() : *kDefault;
         const BatchKey key{mesh->id(), mat.mainTexture().get(), mat.shader()};
         auto [it, fresh] = batchIndex_.try_emplace(key, batches_.size());

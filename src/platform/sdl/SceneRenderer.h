@@ -4,7 +4,8 @@
 // its batch. Opaque batches first, then additive glow without depth writes. Closed meshes (every
 // edge shared by two faces wound alike: boxes, spheres, capsules and what is built of them) show
 // their outer faces only; open ones (quads, rings) show both sides. Unlit kinds use a program without
-// normals, which keeps software GL's per-vertex work down. Meshes are uploaded once.
+// normals, which keeps software GL's per-vertex work down. Renderers whose bounds lie outside the
+// view are skipped. Meshes are uploaded once.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -36,7 +37,8 @@ public:
     // Clears to the camera's colour and draws the scene; returns the camera's view-projection.
     Matrix4x4 Draw(const Camera& camera, int width, int height);
     int drawCalls() const { return drawCalls_; }
-    int instances() const { return instances_; }
+    int instances() const { return instances_; }  // drawn in the last frame
+    int culled() const { return culled_; }        // outside the view in the last frame, not drawn
     int batches() const { return int(order_.size()); }
     size_t meshUploads() const { return meshUploads_; }
     void ResetCounters() { drawCalls_ = 0; }
@@ -95,6 +97,7 @@ public:
     std::vector<Instance> staging_;
     int drawCalls_ = 0;
     int instances_ = 0;
+    int culled_ = 0;
     size_t meshUploads_ = 0;
 };
 
