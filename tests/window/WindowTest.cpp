@@ -400,14 +400,6 @@ TEST_F(WindowTest, APlayedClipReachesTheAudioOutput) {
     EXPECT_GT(peak, 2000) << "the recording is silent";
 }
 
-}  // namespace
-}  // namespace corvane
-
-namespace corvane {
-namespace {
-
-using namespace platform;
-using testkit::WindowTest;
 
 TEST_F(WindowTest, WorldLabelsRadialFillsAndWrappedLinesLandWhereTheyShould) {
     Camera* cam = MakeCamera(Color::black());
@@ -476,13 +468,6 @@ TEST_F(WindowTest, WorldLabelsRadialFillsAndWrappedLinesLandWhereTheyShould) {
     EXPECT_EQ(outside, 0) << "nothing past the rectangle's sides";
 }
 
-}  // namespace
-}  // namespace corvane
-
-namespace corvane {
-namespace {
-
-using namespace platform;
 
 TEST(SceneRendererTest, ClosedShapesAreToldApartFromOpenOnes) {
     MeshBuilder b;
