@@ -189,6 +189,13 @@ TEST_F(WindowTest, TextHasRealGlyphsAndImagesHonourFillGroupsMasksAndPlaceholder
     GameObject* broken = Widget("broken", canvas->transform(), {0.5f, 0.5f}, {200, 200}, {-300, -200});
     broken->AddComponent<Image>()->SetSprite(Sprite::Create(std::make_shared<Texture>("missing", 0, 0, std::vector<uint8_t>{})));
 
+    // A 2:1 picture in a square keeps its proportions: the square's top and bottom quarters stay empty.
+    GameObject* wide = Widget("wide", canvas->transform(), {0.5f, 0.5f}, {200, 200}, {0, -200});
+    auto* wideImage = wide->AddComponent<Image>();
+    wideImage->SetSprite(Sprite::Create(std::make_shared<Texture>("wide", 2, 1, std::vector<uint8_t>(8, 255))));
+    wideImage->SetColor({1, 1, 0, 1});
+    wideImage->SetPreserveAspect(true);
+
     GameObject* faded = Widget("faded", canvas->transform(), {0.5f, 0.5f}, {200, 200}, {300, -200});
     faded->AddComponent<Image>()->SetColor(Color::blue());
     faded->AddComponent<CanvasGroup>()->SetAlpha(0);
@@ -221,6 +228,11 @@ TEST_F(WindowTest, TextHasRealGlyphsAndImagesHonourFillGroupsMasksAndPlaceholder
     EXPECT_FALSE(Near(AtScreen(b.xMin() + b.width * 0.75f, b.center().y), 0, 255, 0)) << "empty half";
     const Rect m = RectTransform::Of(broken)->worldRect();
     EXPECT_TRUE(Near(AtScreen(m.center().x, m.center().y), 255, 0, 255)) << "a texture without pixels is magenta";
+    const Rect wr = RectTransform::Of(wide)->worldRect();
+    EXPECT_TRUE(Near(AtScreen(wr.center().x, wr.center().y), 255, 255, 0)) << "the picture";
+    EXPECT_FALSE(Near(AtScreen(wr.center().x, wr.yMax() - 5), 255, 255, 0)) << "empty band above";
+    EXPECT_FALSE(Near(AtScreen(wr.center().x, wr.yMin() + 5), 255, 255, 0)) << "empty band below";
+    EXPECT_TRUE(Near(AtScreen(wr.xMin() + 5, wr.center().y), 255, 255, 0)) << "full width";
     const Rect f = RectTransform::Of(faded)->worldRect();
     EXPECT_FALSE(Near(AtScreen(f.center().x, f.center().y), 0, 0, 255)) << "group alpha 0 hides the branch";
     const Rect v = RectTransform::Of(view)->worldRect();

@@ -162,10 +162,21 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
     if (color.a <= 0.001f) return;
     if (!world) SetClip(item.clipped, item.clipRect);
     const Matrix4x4& m = rt->LocalToWorld();
-    const Rect r = rt->rect();
+    Rect r = rt->rect();
 
     if (auto* img = dynamic_cast<Image*>(g)) {
         const Sprite* sprite = img->sprite().get();
+        if (img->preserveAspect() && sprite && sprite->rect().width > 0 && sprite->rect().height > 0 && r.height > 0) {
+            // The picture's own proportions, as large as fits, centred in the rectangle.
+            const float want = sprite->rect().width / sprite->rect().height;
+            if (r.width / r.height > want) {
+                const float w = r.height * want;
+                r = Rect{r.x + (r.width - w) / 2, r.y, w, r.height};
+            } else {
+                const float h = r.width / want;
+                r = Rect{r.x, r.y + (r.height - h) / 2, r.width, h};
+            }
+        }
         float u0 = 0, v0 = 1, u1 = 1, v1 = 0;  // texture rows are stored from the top
         if (sprite) {
             const Texture* tex = sprite->texture().get();
