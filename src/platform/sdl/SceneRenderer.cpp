@@ -146,8 +146,17 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)), mesh->indices().data(),
-                 GL_STATIC_DRAW);
+    // 16-bit indices where they fit: less for the GL to fetch per vertex.
+    if (mesh->vertices().size() <= 65536) {
+        std::vector<uint16_t> shortIndices(mesh->indices().begin(), mesh->indices().end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shortIndices.size() * sizeof(uint16_t)), shortIndices.data(),
+                     GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)),
+                     mesh->indices().data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+    }
     // The per-instance attributes come from the shared instance buffer, pointed at per batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 4; i <= 12; ++i) {
@@ -313,7 +322,7 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
         for (GLuint c = 0; c < 3; ++c)
             glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 4 * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType, nullptr, GLsizei(b.instances.size()));
         ++drawCalls_;
     }
     glBindVertexArray(0);

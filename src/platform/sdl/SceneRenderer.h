@@ -49,6 +49,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
         bool closed = false;
         std::weak_ptr<Mesh> owner;
     };
