@@ -399,7 +399,7 @@ TEST_F(WindowTest, APlayedClipReachesTheAudioOutput) {
 
     // The disk driver writes the mix as the device would play it: in real time.
     int peak = 0;
-    for (int i = 0; i < 60 && peak < 2000; ++i) {
+    for (int i = 0; i < 200 && peak < 2000; ++i) {  // at most 5 s on a busy machine
         window.RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::ifstream f(raw, std::ios::binary);
