@@ -91,17 +91,30 @@ int TextRenderer::Advance(TTF_Font* f, int pixelSize, const std::string& glyph) 
 const TextRenderer::Label& TextRenderer::Get(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth,
                                              TextAnchor align, int64_t frame) {
     pixelSize = std::clamp(pixelSize, 4, 256);
-    std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + std::to_string(int(align));
+    // FNV-1a over everything the picture depends on.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    };
+    const int head[3] = {pixelSize, wrapWidth, int(align)};
+    mix(head, sizeof head);
     for (const TextRun& r : runs) {
-        char c[64];
-        std::snprintf(c, sizeof c, "|%.3f,%.3f,%.3f,%.3f|", r.color.r, r.color.g, r.color.b, r.color.a);
-        key += c;
-        key += r.text;
+        const float c[4] = {r.color.r, r.color.g, r.color.b, r.color.a};
+        mix(c, sizeof c);
+        mix(r.text.data(), r.text.size());
+        mix("\0", 1);
     }
     auto it = labels_.find(key);
     if (it != labels_.end()) {
-        it->second.lastUsed = frame;
-        return it->second;
+        Label& l = it->second;
+        if (l.pixelSize == pixelSize && l.wrapWidth == wrapWidth && l.align == align && l.runs == runs) {
+            l.lastUsed = frame;
+            return l;
+        }
+        // Another label with the same hash: this one takes the place.
+        if (l.texture) glDeleteTextures(1, &l.texture);
+        labels_.erase(it);
     }
     TTF_Font* font = Font(pixelSize);
     if (!font || runs.empty()) return empty_;
@@ -170,7 +183,11 @@ const TextRenderer::Label& TextRenderer::Get(const std::vector<TextRun>& runs, i
     label.width = width;
     label.height = height;
     label.lastUsed = frame;
-    return labels_.emplace(std::move(key), label).first->second;
+    label.runs = runs;
+    label.pixelSize = pixelSize;
+    label.wrapWidth = wrapWidth;
+    label.align = align;
+    return labels_.emplace(key, std::move(label)).first->second;
 }
 
 void TextRenderer::Sweep(int64_t frame, int64_t frames) {

@@ -25,6 +25,10 @@ public:
         GLuint texture = 0;
         int width = 0, height = 0;  // pixels
         int64_t lastUsed = 0;
+        // What it shows, compared on every hit (the map is keyed by a hash of it).
+        std::vector<TextRun> runs;
+        int pixelSize = 0, wrapWidth = 0;
+        TextAnchor align{};
     };
 
     TextRenderer();
@@ -50,7 +54,9 @@ private:
     std::string path_;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, int> advances_;  // "size:glyph" -> width
-    std::unordered_map<std::string, Label> labels_;
+    // Keyed by a hash of the label's content, so a frame that draws the same labels again builds no
+    // key and allocates nothing.
+    std::unordered_map<uint64_t, Label> labels_;
     Label empty_;
 };
 
