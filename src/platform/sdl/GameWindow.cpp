@@ -100,21 +100,29 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
 #endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as themselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // A display server that is still starting (a busy machine, a fresh session) gets a second chance.
-    bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    for (int attempt = 0; attempt < 3 && !video; ++attempt) {
-        SDL_Delay(200);
-        video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    }
-    if (!video) return fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
-    ownsVideo_ = true;
     // SDL falls back to drivers that draw nowhere a player could see; those count as no display
-    // unless asked for by name (SDL_VIDEODRIVER).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string drv = driver ? driver : "";
+    // unless asked for by name (SDL_VIDEODRIVER). A display server that is busy or still starting
+    // (a loaded machine, a fresh session) gets a few more chances before we give up.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((drv == "offscreen" || drv == "dummy" || drv == "evdev") && !(asked && drv == asked))
-        return fail("no display to open a window on (only SDL's '" + drv + "' video driver is available)");
+    std::string drv, why;
+    bool video = false;
+    for (int attempt = 0; attempt < 4 && !video; ++attempt) {
+        if (attempt) SDL_Delay(250);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            why = std::string("no display to open a window on (") + SDL_GetError() + ")";
+            continue;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        drv = driver ? driver : "";
+        if ((drv == "offscreen" || drv == "dummy" || drv == "evdev") && !(asked && drv == asked)) {
+            why = "no display to open a window on (only SDL's '" + drv + "' video driver is available)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            continue;
+        }
+        video = true;
+    }
+    if (!video) return fail(why);
+    ownsVideo_ = true;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
