@@ -10,5 +10,7 @@ cmake --build build -j"$jobs"
 # Sanitizer findings must fail the run, not scroll by.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# The window tests start a virtual X server of their own (Xvfb, installed above; Mesa's software GL
+# draws there), so they need no display and run side by side without taking each other's focus.
 # The PostgreSQL cases run against a throw-away server started here (they skip when there is none).
 bash scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j"$jobs"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/RewardPanels.h"
+#include "app/AudioModels.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Texture.h"
 #include "platform/ui/Sprite.h"
@@ -24,6 +25,7 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
         ++n;
     }
     RegisterRewardPanels(catalogue);
+    n += RegisterAudioModels(catalogue);
     return n;
 }
 

@@ -20,7 +20,7 @@ inline constexpr int kQualityImageCount = 6;
 std::string QualityImageKey(int quality);
 
 // tables/<key>.json -> text key <key>; art/icons/<n>.png -> texture key <n>;
-// art/quality/<n>.png -> texture key QualityImageKey(n). Returns the number of keys registered.
+// art/quality/<n>.png -> texture key QualityImageKey(n); the sounds and their models (AudioModels.h). Returns the number of keys registered.
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue);
 
 // ReadJson.qualityImage as the first scene supplies it: the frame of quality n at index n, loaded now.

@@ -1,4 +1,4 @@
-// The program: boots the game (headless for now) and hosts the developer subcommands.
+// The program: opens the game window (or boots headless) and hosts the developer subcommands.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,12 +7,16 @@
 
 #include "app/Boot.h"
 #include "app/ValidateCommand.h"
+#ifdef CORVANE_HAVE_SDL
+#include "app/WindowMain.h"
+#endif
 
 namespace {
 
 void Usage() {
     std::printf(
         "usage: corvane [--headless] [--bot] [--seed N] [--server URL] [--wechat]\n"
+        "               [--screenshot FILE.png [--after SECONDS]]\n"
         "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n");
 }
 
@@ -22,10 +26,17 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return corvane::RunValidateCommand(argc, argv);
 
     corvane::BootOptions options;
+    bool headless = false;
+    std::string screenshot;
+    float after = 3.0f;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--headless") {
-            // The window backend is not built yet: every run is headless.
+            headless = true;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else if (a == "--after" && i + 1 < argc) {
+            after = std::stof(argv[++i]);
         } else if (a == "--bot") {
             options.bot = true;
         } else if (a == "--seed" && i + 1 < argc) {
@@ -44,6 +55,15 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+    if (!headless) {
+#ifdef CORVANE_HAVE_SDL
+        return corvane::RunWindow({options.seed, screenshot, after});
+#else
+        (void)after;
+        std::fprintf(stderr, "corvane: this build has no window backend (SDL2 was not found). Run `corvane --headless`.\n");
+        return 1;
+#endif
     }
     return corvane::RunHeadlessBoot(options, std::cout);
 }

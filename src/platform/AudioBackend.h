@@ -19,6 +19,8 @@ public:
                       float startSeconds) = 0;
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
+    // Holds every voice where it is (the window lost focus) or lets them go on; nothing by default.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 class NullAudioBackend : public AudioBackend {

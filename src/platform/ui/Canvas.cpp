@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -34,9 +35,26 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+void Canvas::SetRenderMode(RenderMode m) {
+    renderMode_ = m;
+    ApplyScreen();
+}
+
+bool Canvas::FaceCamera() {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    // Widgets lie in the x-y plane and are read from -z: the camera's own turn makes them face it.
+    transform()->SetRotation(cam->transform()->rotation());
+    return true;
+}
+
+void Canvas::LateUpdate() {
+    if (isWorldSpace() && faceCamera) FaceCamera();
+}
+
 void Canvas::ApplyScreen() {
     RectTransform* rt = rectTransform();
-    if (!rt || rt->parent()) return;
+    if (!rt || rt->parent() || isWorldSpace()) return;
     const Vector2 screen = EventSystem::current().screenSize();
     const float s = scaleFactor();
     rt->SetAnchors({0, 0}, {0, 0});

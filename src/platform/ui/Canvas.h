@@ -7,6 +7,11 @@
 // (1) or a blend. The screen size is the event system's (a setting of the window backend).
 // Canvases draw in sortingOrder (then in the order they were enabled); inside one, children draw in
 // sibling order after their parent, so the last sibling is on top.
+//
+// A WorldSpace canvas instead stays where its transform puts it in the world (a health label under a
+// monster's object): its rectangle is in canvas units, scaled by its transform (0.01 makes 100 units
+// one metre), and with faceCamera on it turns to face the main camera every LateUpdate. World
+// canvases are drawn after the scene, depth-tested against it, and take no pointer presses.
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -17,6 +22,16 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode m);
+    bool isWorldSpace() const { return renderMode_ == RenderMode::WorldSpace; }
+    // WorldSpace only: turn to the main camera each frame (on by default).
+    bool faceCamera = true;
+    // Turns the canvas to the main camera now (what LateUpdate does); false without a camera.
+    bool FaceCamera();
+
     Vector2 referenceResolution() const { return reference_; }
     void SetReferenceResolution(Vector2 r);
     float matchWidthOrHeight() const { return match_; }
@@ -35,10 +50,12 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
+    uint8_t FramePhases() const override { return kLateUpdatePhase; }
 
 private:
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Vector2 reference_{1080, 1920};
     float match_ = 0;
     int sortingOrder_ = 0;

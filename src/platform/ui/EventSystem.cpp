@@ -67,13 +67,24 @@ const std::vector<Canvas*>& EventSystem::rootCanvases() const {
     // insertion after the last of equal order keeps enable order and reuses roots_'s room.
     roots_.clear();
     for (Canvas* c : canvases_) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || c->isWorldSpace()) continue;
         auto at = std::upper_bound(roots_.begin(), roots_.end(), c, [](const Canvas* a, const Canvas* b) {
             return a->sortingOrder() < b->sortingOrder();
         });
         roots_.insert(at, c);
     }
     return roots_;
+}
+
+const std::vector<Canvas*>& EventSystem::worldCanvases() const {
+    worldRoots_.clear();
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->isWorldSpace() && c->isRootCanvas()) worldRoots_.push_back(c);
+    return worldRoots_;
+}
+
+void EventSystem::WalkCanvas(const Canvas* canvas, void* ctx, Visit visit) const {
+    if (canvas && canvas->isActiveAndEnabled()) WalkNode(canvas->transform(), UiDrawItem{}, ctx, visit);
 }
 
 // --- the walk -------------------------------------------------------------------------------------

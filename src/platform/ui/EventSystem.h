@@ -58,13 +58,23 @@ public:
     // --- canvases and the draw order ---
     void RegisterCanvas(Canvas* c);    // canvases do this themselves when enabled
     void UnregisterCanvas(Canvas* c);
-    // The enabled root canvases in draw order.
+    // The enabled root canvases drawn over the screen, in draw order (world-space ones are not).
     const std::vector<Canvas*>& rootCanvases() const;
+    // The enabled world-space canvases not nested in another canvas, in enable order.
+    const std::vector<Canvas*>& worldCanvases() const;
     // Calls f(const UiDrawItem&) for every enabled graphic on an active object, back to front.
     // f must not change the widget tree.
     template <class F>
     void ForEachGraphic(F&& f) const {
         Walk(const_cast<void*>(static_cast<const void*>(&f)), [](void* ctx, const UiDrawItem& item) {
+            (*static_cast<std::remove_reference_t<F>*>(ctx))(item);
+        });
+    }
+
+    // The same walk over one canvas's tree only (a world-space canvas, for the scene pass).
+    template <class F>
+    void ForEachGraphicOf(const Canvas* canvas, F&& f) const {
+        WalkCanvas(canvas, const_cast<void*>(static_cast<const void*>(&f)), [](void* ctx, const UiDrawItem& item) {
             (*static_cast<std::remove_reference_t<F>*>(ctx))(item);
         });
     }
@@ -96,11 +106,13 @@ public:
 private:
     using Visit = void (*)(void* ctx, const UiDrawItem& item);
     void Walk(void* ctx, Visit visit) const;
+    void WalkCanvas(const Canvas* canvas, void* ctx, Visit visit) const;
     void WalkNode(Transform* t, UiDrawItem state, void* ctx, Visit visit) const;
 
     Vector2 screenSize_{1080, 1920};
     std::vector<Canvas*> canvases_;  // enabled, in enable order
     mutable std::vector<Canvas*> roots_;
+    mutable std::vector<Canvas*> worldRoots_;
 
     bool pressed_ = false;
     PointerEventData data_;

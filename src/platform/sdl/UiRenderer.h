@@ -1,0 +1,69 @@
+// Draws widget trees: the screen canvases over everything (pixels, origin lower-left, masks as
+// scissor rectangles) and world-space canvases in the scene (depth-tested against it, not written).
+// Quads and fans of one texture and clip go out in one draw call.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/ui/UiTypes.h"
+
+namespace corvane::platform {
+class Canvas;
+class EventSystem;
+struct UiDrawItem;
+}  // namespace corvane::platform
+
+namespace corvane::platform::sdl {
+
+class GlTextureCache;
+class TextRenderer;
+
+class UiRenderer {
+public:
+    UiRenderer(GlTextureCache& textures, TextRenderer& text);
+    ~UiRenderer();
+    bool Init();
+
+    // The screen canvases, on a framebuffer of this size (the event system's screen size must match).
+    void DrawOverlay(const EventSystem& es, int width, int height, int64_t frame);
+    // The world-space canvases, seen through viewProjection.
+    void DrawWorld(const EventSystem& es, const Matrix4x4& viewProjection, int64_t frame);
+
+    // Low level, for the debug overlay: a rectangle in screen pixels with a texture (0 = white).
+    void BeginScreen(int width, int height);
+    void Rect2D(Rect r, Color c, GLuint texture = 0, Rect uv = {0, 1, 1, -1});
+    void End();
+
+    int drawCalls() const { return drawCalls_; }
+    void ResetCounters() { drawCalls_ = 0; }
+
+private:
+    struct Vertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    void Begin(const Matrix4x4& vp, bool world);
+    void DrawItem(const UiDrawItem& item, bool world, int64_t frame);
+    void SetTexture(GLuint t);
+    void SetClip(bool on, Rect r);
+    // A quad of local rectangle `r` placed by m; uv given as lower-left (u0, v0) to upper-right (u1, v1) in GL terms.
+    void Quad(const Matrix4x4& m, Rect r, float u0, float v0, float u1, float v1, Color c);
+    void Flush();
+
+    GlTextureCache& textures_;
+    TextRenderer& text_;
+    GlProgram program_;
+    GLint uVP_ = -1, uTex_ = -1;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint texture_ = 0;
+    bool clipOn_ = false;
+    Rect clip_;
+    int fbHeight_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace corvane::platform::sdl
