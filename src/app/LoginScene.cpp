@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "core/UIManager.h"
-
 #include "online/TapLogin.h"
 #include "online/WXLogin.h"
 #include "platform/Application.h"

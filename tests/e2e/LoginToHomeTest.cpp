@@ -249,5 +249,26 @@ TEST(LoginToHome, WithNoServerSetAnAllowedPlayerReachesHomeWithTheStoredSave) {
     EXPECT_EQ(home.data.CountLogged("向开发者服务器请求OpenId,Code为：homeworld-player"), 0);
 }
 
+TEST(LoginToHome, TheWeChatBuildGoesFromTheFirstSceneToHomeOnlineAndOffline) {
+    ReferenceServer server;
+    for (bool online : {true, false}) {
+        testkit::HomeWorld home(36);
+        Application::Get().SetSetting(kLoginVariantSetting, "wechat");
+        if (online) PointClientAt(server.game->accountPort(), server.game->rankPort());
+        StoreSave(90, 6);
+        ASSERT_TRUE(home.Boot()) << online << home.Problems();
+        EXPECT_EQ(home.profile()->CoinNum(), 90) << online;
+        EXPECT_EQ(home.profile()->UnlockLevel(), 6) << online;
+        EXPECT_EQ(CountLoaded(home), 1) << online;
+        const std::string device = home.data.prefs().GetString(AppInterface::kOpenIdKey);
+        if (online) {
+            ASSERT_FALSE(device.empty());
+            EXPECT_EQ(server.store->PidByOpenid(device).value_or(""), TextOf(home.profile()->PId()));
+        } else {
+            EXPECT_TRUE(device.empty()) << "offline no account step ran";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane
