@@ -1,6 +1,7 @@
-// From the first scene to home and between the scenes: the loading bar's real progress, the stored
-// save as the live record, the file log, the chest slots, scene changes through the catalogue with the
-// run's survivors kept, and failed scene loads that leave the player a way on.
+// From the first scene through the login to home and between the scenes: the loading bar's real
+// progress, the stored save as the live record (put there once, by the login), the file log, the chest
+// slots, scene changes through the catalogue with the run's survivors kept, and failed scene loads
+// that leave the player a way on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -171,7 +172,7 @@ TEST_F(HomeBootTest, AStageSceneThatFailsToBuildFallsBackHome) {
     EXPECT_TRUE(home.station()->startBtn->interactable());
 }
 
-TEST_F(HomeBootTest, TheLoadingScreenOffersARetryWhenTheHomeSceneCannotLoad) {
+TEST_F(HomeBootTest, TheLoadingScreenOffersARetryWhenTheNextSceneCannotLoad) {
     LoadFirstScene();
     auto& catalogue = platform::AssetCatalogue::Get();
     auto* panel = GameObject::FindObjectOfType<LoadPanel>();
