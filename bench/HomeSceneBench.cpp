@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/FirstScene.h"
+#include "app/LoginScene.h"
 #include "core/UIManager.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
@@ -32,7 +33,7 @@ struct BootedHome {
         engine->log().SetConsole(false);
         platform::Application::Get().SetPersistentDataPath(folder.string());
         LoadFirstScene();
-        ok = engine->RunUntil([this] { return HomeReady(*engine); }, 30);
+        ok = RunToHomeAsPlayer(30);  // through the login, offline
     }
     ~BootedHome() {
         engine.reset();

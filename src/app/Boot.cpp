@@ -4,9 +4,11 @@
 
 #include "app/AssetSetup.h"
 #include "app/FirstScene.h"
+#include "app/LoginScene.h"
 #include "core/UIManager.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
+#include "online/AppInterface.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
@@ -27,17 +29,12 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     const auto stored = Prefs::Get().Find(ReadJson::kSavedDataKey);
     const bool hadSave = stored && !stored->empty();
 
-    // The same first scene as in a window: loading screen, data hub, stored save, then home.
+    // The same first scene as in a window: loading screen and data hub, the login, then home.
     LoadFirstScene();
     AssetCatalogue& catalogue = AssetCatalogue::Get();
     out << "assets: " << catalogue.Keys(AssetKind::Text).size() + catalogue.Keys(AssetKind::Texture).size()
         << " files under " << catalogue.assetsRoot() << "\n";
-    const bool ready = engine.RunUntil(
-        [&] {
-            auto* ui = UIManager::Existing();
-            return engine.activeSceneName() == "MainScene" && ui && ui->GetUIPanel("UIPanel/HomePanel");
-        },
-        options.maxSeconds);
+    const bool ready = RunToHomeAsPlayer(options.maxSeconds);
     ReadJson* data = ReadJson::Instance();
 
     ForEachTable([&](std::string_view key, auto type) {
@@ -61,11 +58,35 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
         << "): level " << profile.LV() << ", coins " << profile.CoinNum() << ", stage " << profile.UnlockLevel()
         << " unlocked, " << profile.Equipment_Has().size() << " items in the bag\n";
 
+    AppInterface* app = AppInterface::Instance();
+    const std::string login = Application::Get().Setting(kLoginVariantSetting) == "wechat" ? "WeChat" : "TapTap";
+    out << "login (" << login << "): ";
+    if (ready && login == "TapTap")
+        out << "signed in as " << TextOf(profile.OpenId()) << ", real-name check passed; ";
+    if (!app->IsServerConfigured()) {
+        out << "no game server configured, played offline";
+    } else {
+        switch (app->accountStep()) {
+            case AppInterface::AccountStep::Succeeded:
+                out << "account step done with the game server, player id " << TextOf(profile.PId());
+                break;
+            case AppInterface::AccountStep::Failed:
+                out << "the game server could not be reached (" << app->accountError() << "), played offline";
+                break;
+            default:
+                out << "the account step did not finish";
+        }
+    }
+    out << "; stored save " << (app->storedSaveLoaded() ? "in use" : "none") << "\n";
+
     if (options.bot)
         out << "bot: stages cannot be played yet (the battle is still being built); booted and loaded only\n";
 
     engine.Quit();
     engine.Step(1);
+    // The quit-time upload (and a score post still going) get a bounded wait, never an endless one.
+    if (!AppInterface::FinishUploads(options.uploadWaitSeconds))
+        out << "quit: uploads still unfinished after " << options.uploadWaitSeconds << " s, left behind\n";
     out << (ready ? "start-up complete: home scene shown" : "start-up did not reach the home scene: see the log above")
         << "\n";
     return ready ? 0 : 1;

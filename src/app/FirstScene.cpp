@@ -1,8 +1,8 @@
-// The first scene, until the login scene exists: it registers the game's assets, places the file log
-// and the data hub (both kept for the whole run), and shows the loading screen. The bar follows the
-// tables and icon textures; when they are in, the stored save becomes the live record (as the login's
-// account step does: without it the first profile change would store the default record over the
-// player's progress); then the home scene is loaded and the bar follows that load.
+// The first scene of every run: it registers the game's assets, places the file log and the data hub
+// (both kept for the whole run), and shows the loading screen while the tables and icon textures
+// load. Then it hands over to the login scene, which waits for the same data itself and whose
+// account step puts the stored save into the live record (once, also when playing offline) before
+// anything can store the profile; the login then loads the home scene.
 #include "app/FirstScene.h"
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AssetSetup.h"
+#include "app/LoginScene.h"
 #include "app/MainScene.h"
 #include "app/StationScene.h"
 #include "app/UiKit.h"
@@ -18,12 +19,9 @@
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "profile/PlayerData.h"
 
 namespace corvane {
 
@@ -36,6 +34,7 @@ void RegisterGameAssets() {
     AssetCatalogue& catalogue = AssetCatalogue::Get();
     // What the program (or a test) registered already stays as it is.
     if (!catalogue.Contains("box", AssetKind::Text)) RegisterShippedAssets(catalogue);
+    if (!catalogue.Contains(kLoginSceneKey, AssetKind::Scene)) RegisterLoginScene(catalogue);
     if (!catalogue.Contains("MainScene", AssetKind::Scene)) RegisterHomeScene(catalogue);
     if (!catalogue.Contains("StationScene", AssetKind::Scene)) RegisterStationScene(catalogue);
 }
@@ -56,21 +55,6 @@ void PlaceDataHub() {
     if (AssetCatalogue::Get().Contains(kAudioPoolModelKey, AssetKind::Model)) data->audioPool = kAudioPoolModelKey;
     data->qualityImage = LoadQualityImages(AssetCatalogue::Get());
     go->SetActive(true);
-}
-
-// The stored save into the live record, as the login's account step does.
-void LoadStoredSave() {
-    auto stored = Prefs::Get().Find(ReadJson::kSavedDataKey);
-    if (!stored || stored->empty()) {
-        Debug::Log("未获取到本地存档，不上传存档数据");
-        return;
-    }
-    if (ReadJson::Instance()->LoadLocalSave()) {
-        PlayerData* profile = PlayerData::Instance();
-        Debug::Log("获取到本地存档数据: 等级" + std::to_string(profile->LV()) + ", 已解锁第" +
-                   std::to_string(profile->UnlockLevel()) + "关");
-    }
-    // An unreadable save has been set aside and logged by the data hub; the run goes on with a new one.
 }
 
 void BuildLoadingScreen() {
@@ -95,9 +79,8 @@ void BuildLoadingScreen() {
     panel->tips = Label("tips", panelGo->transform(), {0.5f, 0.5f}, {960, 140}, {0, -660}, "", 40);
     panel->retryBtn = MakeButton("retryBtn", panelGo->transform(), {0.5f, 0.5f}, {320, 120}, {0, -820}, "重试", 48);
     panel->retryBtn->gameObject()->SetActive(false);  // only after a failed load
-    panel->sceneName = "MainScene";
+    panel->sceneName = kLoginSceneKey;
     panel->waitForStartupData = true;
-    panel->onStartupDataReady = LoadStoredSave;
     panelGo->SetActive(true);
 }
 

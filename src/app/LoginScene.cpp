@@ -1,16 +1,22 @@
 #include "app/LoginScene.h"
 
+#include <chrono>
+
+#include "core/UIManager.h"
 #include "online/TapLogin.h"
 #include "online/WXLogin.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "ui/home/HomePanel.h"
 
 namespace corvane {
 
@@ -165,6 +171,34 @@ bool StepLoginAsPlayer() {
         return true;
     }
     if (login->loadingBg && login->loadingBg->interactable()) login->loadingBg->Click();
+    return true;
+}
+
+bool HomeShown() {
+    if (Engine::Get().activeSceneName() != "MainScene") return false;
+    UIManager* ui = UIManager::Existing();
+    auto* home = ui ? dynamic_cast<HomePanel*>(ui->GetUIPanel("UIPanel/HomePanel")) : nullptr;
+    return home && home->isInited;
+}
+
+bool RunToHomeAsPlayer(float maxSeconds) {
+    Engine& engine = Engine::Get();
+    HttpClient& http = HttpClient::Instance();
+    const auto realEnd = std::chrono::steady_clock::now() +
+                         std::chrono::duration<double>(double(maxSeconds) + http.timeoutSeconds());
+    double simLeft = maxSeconds;
+    while (!HomeShown()) {
+        if (engine.quitRequested()) return false;
+        if (http.activeCount() > 0) {
+            if (std::chrono::steady_clock::now() >= realEnd) return false;
+            http.WaitForActivity(5);
+        } else {
+            if (simLeft <= 0) return false;
+            simLeft -= Engine::kDefaultFrameTime;
+        }
+        StepLoginAsPlayer();
+        engine.Step(1);
+    }
     return true;
 }
 

@@ -28,4 +28,15 @@ platform::GameObject* BuildLoginScene();
 // Returns false once no login scene is up (call it every frame until then).
 bool StepLoginAsPlayer();
 
+// From wherever the run is (the first scene's loading screen, the login scene) to the home screen, as
+// a player gets there: frames are pumped, StepLoginAsPlayer() acts on the login scene, and while a
+// request to the game server is in flight each frame waits on its sockets (the network takes real
+// time, frames do not). Stops when the home panel has started (true), when the application quits,
+// after `maxSeconds` of simulated time outside network waits, or after `maxSeconds` plus the HTTP
+// timeout of real time (false). For the headless boot, the bot and tests.
+bool RunToHomeAsPlayer(float maxSeconds = 30.0f);
+
+// The home scene is active and its home panel has started.
+bool HomeShown();
+
 }  // namespace corvane

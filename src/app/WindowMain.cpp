@@ -21,6 +21,8 @@ int RunWindow(const WindowRunOptions& options) {
     Engine engine(options.seed);
     engine.log().SetConsoleShowsInfo(false);
     Application::Get().ApplyEnvironmentOverrides();
+    // A person at the window answers the sign-in and real-name stand-ins through their dialogs.
+    if (!Application::Get().HasSetting("sdk_dialogs")) Application::Get().SetSetting("sdk_dialogs", "on");
     RegisterShippedAssets(AssetCatalogue::Get());
 
     sdl::GameWindow window(engine);

@@ -88,6 +88,12 @@ void StationManager::OnDestroy() {
 }
 
 void StationManager::Update() {
+    // A lookup that failed sends nothing: the strip learns it here.
+    if (AppInterface* app = AppInterface::Existing()) {
+        const bool available = app->leardBoardAvailable();
+        if (rankAvailable && !available) ShowRankUnavailable();
+        rankAvailable = available;
+    }
     if (isSettled) {
         // The result is fixed: a later write (a card taken, a revive) must not restart play behind the
         // settlement screen.
@@ -565,10 +571,18 @@ void StationManager::UpdateWeaponNum() {
     RefreashHp(0);
 }
 
+void StationManager::ShowRankUnavailable() {
+    if (_rankName) _rankName->SetText(kRankUnavailable);
+    if (_rank) _rank->SetText("");
+}
+
 void StationManager::GetRanke() {
     const int B = BossCount();
     PlayerData& profile = *PlayerData::Instance();
-    AppInterface::Instance()->GetUserInfoByCount(profile.CurrentLevel() * B + killedBossNum + 1, TextOf(profile.PId()));
+    AppInterface* app = AppInterface::Instance();
+    rankAvailable = app->leardBoardAvailable();
+    if (!rankAvailable) ShowRankUnavailable();
+    app->GetUserInfoByCount(profile.CurrentLevel() * B + killedBossNum + 1, TextOf(profile.PId()));
 }
 
 void StationManager::UpdateRank() {

@@ -82,6 +82,7 @@ public:
     int weaponLoadedNum = 0;
     platform::Ref<platform::GameObject> playerPrefab;
     std::string lastPlayerName;
+    bool rankAvailable = true;  // the leaderboard's availability as the strip last saw it
     bool devControls = true;  // the key A revives; the scene sets it from DevControls::Enabled()
     bool isSettled = false;   // Win or Lose was called: the stage's result is fixed
 
@@ -108,7 +109,11 @@ public:
     // --- in-stage progress ---
     virtual void RefreashHp(int damage);
     virtual platform::Routine CallZuShi();
+    // The rank strip says kRankUnavailable while the leaderboard cannot be reached (no server set, or
+    // the last read or lookup failed); a lookup answered later fills it again.
+    static constexpr const char* kRankUnavailable = "排行榜暂不可用";
     virtual void GetRanke();
+    void ShowRankUnavailable();
     void UpdateRank();
     int ReturnCoinNum() const { return coinOutGame; }
     int ReturnExpNum() const { return expOutGame; }

@@ -143,7 +143,7 @@ void AppInterface::GetOpenId(const std::string& code) {
     lookupKey_ = (code.empty() || code == kSharedLoginCode) ? deviceCode : code;
 
     const std::string stored = prefs.GetString(PlayerData::kSavedDataKey);
-    const bool haveSave = !stored.empty() && ReadJson::Instance()->LoadLocalSave();
+    const bool haveSave = !stored.empty() && LoadStoredSave();
     if (!haveSave) {
         Debug::Log("未获取到本地存档，不上传存档数据");
         StartCoroutine(HttpGetPidByOpenId(lookupKey_));
@@ -152,6 +152,17 @@ void AppInterface::GetOpenId(const std::string& code) {
         UploadSavedData(stored, true);
     }
     CreatAd();
+}
+
+bool AppInterface::LoadStoredSave() {
+    if (storedSaveLoaded_) return true;
+    storedSaveLoaded_ = ReadJson::Instance()->LoadLocalSave();
+    if (storedSaveLoaded_) {
+        PlayerData& profile = *PlayerData::Instance();
+        Debug::Log("AppInterface: the stored save is the live record (level " + std::to_string(profile.LV()) +
+                   ", stage " + std::to_string(profile.UnlockLevel()) + " unlocked)");
+    }
+    return storedSaveLoaded_;
 }
 
 platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
@@ -411,9 +422,17 @@ platform::Routine AppInterface::HttpGetUserInfoByCount(std::string url) {
     co_await req;
     if (!Succeeded(*req)) {
         Debug::Log(" error:" + req->error());
+        leardBoardAvailable_ = false;
         co_return;
     }
-    gameRankData reply = ServerReplyReader::ReadGameRankData(req->text());
+    gameRankData reply;
+    try {
+        reply = ServerReplyReader::ReadGameRankData(req->text());
+    } catch (const std::exception&) {
+        leardBoardAvailable_ = false;
+        throw;
+    }
+    leardBoardAvailable_ = true;
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA, reply);
     if (!reply.Head.empty()) StartCoroutine(HttpOnGetUserInfoByCount(reply.Head));
 }

@@ -92,6 +92,11 @@ public:
     // registration and binding, then EVENT_OPENID_GET_SUCCESS. A call while one is running is ignored.
     void GetOpenId(const std::string& code);
     AccountStep accountStep() const { return accountStep_; }
+    // The device's stored save into the live record, once per run (the account step's upload does it,
+    // and a login that plays offline): a retried step keeps the record already in use. Returns true
+    // while the live record is the stored save; false when there is none or it cannot be read.
+    bool LoadStoredSave();
+    bool storedSaveLoaded() const { return storedSaveLoaded_; }
     const std::string& accountError() const { return accountError_; }
 
     // Posts the save record `jsonStr`; when `isLogining`, the login goes on with the pid lookup.
@@ -103,7 +108,8 @@ public:
     // Posts the player's score; the reply is only logged.
     virtual void UpdateLeardBoard(int count, const std::string& name, const std::string& head, const std::string& pid);
 
-    // False after a leaderboard read failed (the screen says the ranking is unavailable).
+    // False after a leaderboard read or a score lookup failed (the ranking and the rank strip say
+    // they are unavailable); true again once one succeeds.
     bool leardBoardAvailable() const { return leardBoardAvailable_ && IsServerConfigured(); }
     bool leardBoardLoading() const { return leardBoardLoading_; }
 
@@ -154,6 +160,7 @@ private:
     bool leardBoardAvailable_ = true;
     bool leardBoardLoading_ = false;
     int uploadsInFlight_ = 0;
+    bool storedSaveLoaded_ = false;
     mutable bool badAddressLogged_ = false;
     mutable bool badPortLogged_ = false;
 };

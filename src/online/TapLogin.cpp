@@ -180,7 +180,7 @@ Routine TapLogin::RunAccountStep() {
     AppInterface* app = AppInterface::Instance();
     if (!app->IsServerConfigured()) {
         offline_ = true;
-        ReadJson::Instance()->LoadLocalSave();
+        AppInterface::Instance()->LoadStoredSave();
         Verify();
         co_return;
     }
@@ -210,6 +210,7 @@ Routine TapLogin::WatchAccountStep() {
 void TapLogin::OnClickOffline() {
     ShowFailureChoices(false);
     offline_ = true;
+    AppInterface::Instance()->LoadStoredSave();  // done by the failed step already; never twice
     Verify();
 }
 

@@ -51,7 +51,7 @@ Routine WXLogin::RunAccountStep() {
     auto ready = [] { return TablesReady(); };
     co_await WaitUntil(ready);
     if (!AppInterface::Instance()->IsServerConfigured()) {
-        ReadJson::Instance()->LoadLocalSave();
+        AppInterface::Instance()->LoadStoredSave();
         LoadHome();
         co_return;
     }
@@ -90,6 +90,7 @@ Routine WXLogin::WatchAccountStep() {
 
 void WXLogin::OnClickOffline() {
     ShowFailureChoices(false);
+    AppInterface::Instance()->LoadStoredSave();  // done by the failed step already; never twice
     LoadHome();
 }
 

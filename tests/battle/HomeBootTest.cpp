@@ -1,6 +1,7 @@
-// From the first scene to home and between the scenes: the loading bar's real progress, the stored
-// save as the live record, the file log, the chest slots, scene changes through the catalogue with the
-// run's survivors kept, and failed scene loads that leave the player a way on.
+// From the first scene through the login to home and between the scenes: the loading bar's real
+// progress, the stored save as the live record (put there once, by the login), the file log, the chest
+// slots, scene changes through the catalogue with the run's survivors kept, and failed scene loads
+// that leave the player a way on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +54,7 @@ TEST_F(HomeBootTest, TheLoadingBarFollowsTablesIconsAndSceneThenHomeShows) {
     std::vector<float> fills;
     platform::Ref<platform::Image> bar = panel->process;
     while (!home.HomeReady() && home.engine().time() < 20) {
-        home.engine().Step();
+        home.StepAsPlayer();
         if (bar) fills.push_back(bar->fillAmount());
     }
     ASSERT_TRUE(home.HomeReady()) << home.Problems();
@@ -93,6 +94,13 @@ TEST_F(HomeBootTest, TheStoredSaveIsTheLiveRecordBeforeTheFirstChangeAndItsChest
     ASSERT_TRUE(home.Boot()) << home.Problems();
     EXPECT_EQ(home.profile()->UnlockLevel(), 7);
     EXPECT_EQ(home.profile()->CoinNum(), 1234);
+    // The login's account step put it there, once; the first scene left it to the login.
+    EXPECT_EQ(home.data.CountLogged("AppInterface: the stored save is the live record (level 4, stage 7 unlocked)"), 1);
+    // The login's own profile write (name and head) was made on the loaded record.
+    SaveData afterLogin = StoredSave();
+    EXPECT_EQ(afterLogin.UnlockLevel, 7);
+    EXPECT_EQ(afterLogin.CoinNum, 1234);
+    EXPECT_EQ(afterLogin.OpenId.value_or(""), testkit::HomeWorld::kPlayerId);
     ASSERT_EQ(home.profile()->BoxItem_GK().size(), 2u) << "a chest list with entries is kept as it is";
     EXPECT_TRUE(home.profile()->BoxItem_GK()[0].has_value());
     EXPECT_FALSE(home.profile()->BoxItem_GK()[1].has_value());
@@ -164,7 +172,7 @@ TEST_F(HomeBootTest, AStageSceneThatFailsToBuildFallsBackHome) {
     EXPECT_TRUE(home.station()->startBtn->interactable());
 }
 
-TEST_F(HomeBootTest, TheLoadingScreenOffersARetryWhenTheHomeSceneCannotLoad) {
+TEST_F(HomeBootTest, TheLoadingScreenOffersARetryWhenTheNextSceneCannotLoad) {
     LoadFirstScene();
     auto& catalogue = platform::AssetCatalogue::Get();
     auto* panel = GameObject::FindObjectOfType<LoadPanel>();

@@ -637,7 +637,8 @@ TEST_F(StageTest, HealthAtExactlyZeroPlaysOnAndAnyFurtherLossOpensTheReviveScree
 TEST_F(StageTest, TheRankStripAsksAndFillsWhenAnswered) {
     EXPECT_TRUE(w.rw.Logged(platform::LogType::Log, AppInterface::kNotConfiguredLog) ||
                 w.rw.Logged(platform::LogType::Warning, AppInterface::kNotConfiguredLog));
-    EXPECT_EQ(w.sm->_rankName->text(), "");  // nothing answered: the strip keeps its empty look
+    EXPECT_EQ(w.sm->_rankName->text(), StationManager::kRankUnavailable) << "offline the strip says so";
+    EXPECT_EQ(w.sm->_rank->text(), "");
     gameRankData row{"前面的人", "http://x/head.png"};
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA, Boxed(row));
     EXPECT_EQ(w.sm->lastPlayerName, "前面的人");

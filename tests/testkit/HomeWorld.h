@@ -1,5 +1,8 @@
 // A run of the game from its first scene to the home screen, headless, on a private data folder; a
-// second HomeWorld on the same folder is the next start of the program (the stored profile is kept).
+// second HomeWorld on the same folder is the next start of the program (the stored profile, the
+// agreement and the signed-in account are kept). The login scene between them is passed as a player
+// does (RunToHomeAsPlayer: agree, tap to sign in through the stand-in, play offline when the server
+// fails); with no game server set, the login plays offline.
 //
 //   testkit::HomeWorld home;
 //   ASSERT_TRUE(home.Boot()) << home.Problems();
@@ -12,11 +15,14 @@
 #include <string>
 
 #include "app/FirstScene.h"
+#include "app/LoginScene.h"
 #include "battle/GameManager.h"
 #include "core/UIManager.h"
 #include "data/ReadJsonTestKit.h"
+#include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
+#include "platform/sdk/TDSUser.h"
 #include "profile/PlayerData.h"
 #include "ui/battle/StationPanel.h"
 #include "ui/home/HomePanel.h"
@@ -27,22 +33,32 @@ namespace corvane::testkit {
 
 class HomeWorld {
 public:
-    explicit HomeWorld(uint32_t seed = 5) : data(seed) {}
-    HomeWorld(uint32_t seed, std::filesystem::path folder, bool ownsFolder) : data(seed, std::move(folder), ownsFolder) {}
+    static constexpr const char* kPlayerId = "homeworld-player";
+    static constexpr const char* kPlayerNickname = "雾灯旅人";
+
+    explicit HomeWorld(uint32_t seed = 5) : data(seed) { SignInAs(kPlayerId); }
+    HomeWorld(uint32_t seed, std::filesystem::path folder, bool ownsFolder) : data(seed, std::move(folder), ownsFolder) {
+        SignInAs(kPlayerId);
+    }
+    // The account the sign-in stand-in hands out (a fixed one keeps the run repeatable).
+    void SignInAs(const std::string& userId) {
+        platform::Application::Get().SetSetting(platform::TDSUser::kUserIdSetting, userId);
+        platform::Application::Get().SetSetting(platform::TDSUser::kNicknameSetting, kPlayerNickname);
+    }
 
     platform::Engine& engine() { return data.engine(); }
 
-    // The first scene, then frames until the home panel has started.
+    // The first scene, the login as a player passes it, then frames until the home panel has started.
     bool Boot(float seconds = 20) {
         LoadFirstScene();
         return RunUntilHome(seconds);
     }
-    bool RunUntilHome(float seconds = 20) {
-        return engine().RunUntil([this] { return HomeReady(); }, seconds);
-    }
-    bool HomeReady() {
-        HomePanel* h = home();
-        return engine().activeSceneName() == "MainScene" && h && h->isInited;
+    bool RunUntilHome(float seconds = 20) { return RunToHomeAsPlayer(seconds); }
+    bool HomeReady() { return HomeShown(); }
+    // One frame, with the player acting on the login scene when it is up.
+    void StepAsPlayer() {
+        StepLoginAsPlayer();
+        engine().Step();
     }
     // Loads the home scene again (as the settlement screens do) and waits for its home panel.
     bool GoHome(float seconds = 20) {

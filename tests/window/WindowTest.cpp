@@ -10,6 +10,7 @@
 
 #include "app/AssetSetup.h"
 #include "app/FirstScene.h"
+#include "app/LoginScene.h"
 #include "ui/battle/StationPanel.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
@@ -359,8 +360,11 @@ TEST_F(WindowTest, AResizeRescalesTheScreenCanvasAndKeysReachInput) {
 TEST_F(WindowTest, TheFirstSceneLoadsTheHomeSceneWhoseButtonsAnswerTheMouse) {
     Application::Get().SetPersistentDataPath((testkit::WindowTestOutput() / "first-scene-data").string());
     LoadFirstScene();
-    for (int i = 0; i < 900 && !(world.engine.activeSceneName() == "MainScene" && GameObject::FindObjectOfType<StationPanel>()); ++i)
+    // Through the loading screen and the login scene, acting there as a player does.
+    for (int i = 0; i < 1800 && !HomeShown(); ++i) {
+        StepLoginAsPlayer();
         Frames(1);
+    }
     ASSERT_EQ(world.engine.activeSceneName(), "MainScene");
     auto* station = GameObject::FindObjectOfType<StationPanel>();
     ASSERT_NE(station, nullptr);

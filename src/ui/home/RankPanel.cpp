@@ -41,9 +41,14 @@ void RankPanel::UpdateInfo() {
 }
 
 void RankPanel::SetData() {
-    if (offlineTip) offlineTip->gameObject()->SetActive(false);
+    AppInterface* server = AppInterface::Instance();
+    const bool available = server->leardBoardAvailable();
+    if (offlineTip) {
+        offlineTip->SetText(server->IsServerConfigured() ? kUnavailableTip : kOfflineTip);
+        offlineTip->gameObject()->SetActive(!available);
+    }
     if (!content) return;
-    const std::vector<playRankData> rows = AppInterface::Instance()->_playRankDatas;
+    const std::vector<playRankData> rows = server->_playRankDatas;
     platform::Transform* list = content.Get();
     for (int i = 0; i < int(rows.size()); ++i) {
         InfoItem* row = nullptr;

@@ -4,7 +4,8 @@
 // (AppInterface::GetLeardBoard) and the own row is filled from the profile. The list is drawn when
 // every head picture of the read has arrived (EVENT_RANKSPRITEOVER): rows are reused by position,
 // missing ones are made from `infoItemPrefab`, and rows beyond a shorter read are hidden. Without a
-// configured server no answer can come: `offlineTip` says so in one line instead of an endless wait.
+// configured server no answer can come: `offlineTip` says so in one line instead of an endless wait;
+// a read that failed (the server down or answering garbage) also ends in a one-line notice.
 #pragma once
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -21,6 +22,7 @@ public:
     static constexpr int kRowsAsked = 50;
     static constexpr const char* kOfflineTip = "离线状态下暂无法查看排行榜";
     static constexpr const char* kLoadingTip = "排行榜加载中…";
+    static constexpr const char* kUnavailableTip = "排行榜暂时无法加载，请稍后再试";
 
     platform::Ref<platform::GameObject> infoItemPrefab;  // the row template (inactive)
     platform::Ref<platform::Transform> content;          // the rows' container

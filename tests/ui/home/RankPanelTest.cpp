@@ -138,7 +138,7 @@ TEST_F(RankPanelTest, EveryVisitScrollsToTheTopAsksAgainAndFillsTheOwnRow) {
     home.profile()->SetCurrentLevel(6);
     OpenRankTab();
     InfoItem* mine = home.rank()->myInfo.Get();
-    EXPECT_EQ(mine->_playerName->text(), SaveData::kDefaultPlayerName);
+    EXPECT_EQ(mine->_playerName->text(), testkit::HomeWorld::kPlayerNickname) << "the name the login stored";
     EXPECT_EQ(mine->_Level->text(), "第6关");
     EXPECT_EQ(mine->_lv->text(), "");
     Answer(Rows(12));  // longer than the view
