@@ -1,11 +1,9 @@
 #include "battle/Effect.h"
 
-#include "battle/EGameState.h"
 #include "battle/StationManager.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlers.h"
-#include "core/UIManager.h"
 #include "data/ReadJson.h"
 #include "platform/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -13,10 +11,9 @@
 namespace corvane {
 
 using platform::Color;
-using platform::Vector3;
 
 void Effect::Start() {
-    transform()->SetLocalScale(Vector3::zero());
+    transform()->SetLocalScale(platform::Vector3::zero());
     auto& bus = EventDispatcher::Instance();
     bus.AddEventListener(EventDefine::EVENT_SHOW_EFFECT, DataEventHandlerFunction(this, &Effect::ShowEffect));
     bus.AddEventListener(EventDefine::EVENT_SHOW_HUNGRY_GLOVE, EventHandlerFunction(this, &Effect::ShowGlove));
@@ -30,45 +27,43 @@ void Effect::OnDestroy() {
     bus.RemoveEventListener(EventDefine::EVENT_SHOW_HUNGRY_GLOVE, EventHandlerFunction(this, &Effect::ShowGlove));
 }
 
-void Effect::ShowEffect(Corvane::EventArgs& args) {
-    const std::string str = args.Data().ToString();
+void Effect::ShowEffect(Corvane::EventArgs& e) {
+    const std::string str = e.Data().ToString();
     if (text) text->SetText(str);
     if (ReadJson* data = ReadJson::Existing())
-        for (const BuffTable& row : data->BuffTables)
-            if (TextOf(row.text) == str) {
-                Style(row.quality);
+        for (const auto& b : data->BuffTables)
+            if (TextOf(b.text) == str) {
+                Style(b.quality);
                 break;
             }
-    Animate();
+    Play();
 }
 
 void Effect::ShowEffectFun(const std::string& str, int quality) {
     if (text) text->SetText(str);
     Style(quality);
-    Animate();
+    Play();
 }
 
 void Effect::Style(int quality) {
     int picture;
-    float height;
+    platform::Vector2 size;
     Color color;
     if (quality == 1 || quality == 2) {
-        picture = 0, height = 120, color = {206 / 255.0f, 206 / 255.0f, 206 / 255.0f, 1};
+        picture = 0, size = {540, 120}, color = {206 / 255.0f, 206 / 255.0f, 206 / 255.0f, 1};
     } else if (quality == 3 || quality == 4) {
-        picture = 1, height = 120, color = {252 / 255.0f, 209 / 255.0f, 158 / 255.0f, 1};
+        picture = 1, size = {540, 120}, color = {252 / 255.0f, 209 / 255.0f, 158 / 255.0f, 1};
     } else if (quality == 5) {
-        picture = 2, height = 140, color = {1, 231 / 255.0f, 100 / 255.0f, 1};
+        picture = 2, size = {540, 140}, color = {1, 231 / 255.0f, 100 / 255.0f, 1};
     } else {
-        return;
+        return;  // any other quality keeps the style it had
     }
-    if (bg) {
-        if (size_t(picture) < bgs.size()) bg->SetSprite(bgs[size_t(picture)]);
-        if (auto* rt = bg->rectTransform()) rt->SetSizeDelta({540, height});
-    }
+    if (bg && picture < int(bgs.size())) bg->SetSprite(bgs[size_t(picture)]);
+    if (auto* rt = platform::RectTransform::Of(gameObject())) rt->SetSizeDelta(size);
     if (text) text->SetColor(color);
 }
 
-void Effect::Animate() {
+void Effect::Play() {
     sq.Kill();
     platform::Transform* t = transform();
     sq = platform::Sequence::Create(this)
@@ -78,13 +73,20 @@ void Effect::Animate() {
 }
 
 void Effect::ShowGlove() {
-    ShowEffectFun("解锁其他能力!", 5);
-    Invoke([this] { Unlock(); }, kUnlockDelaySeconds);
+    ShowEffectFun(kGloveText, 5);
+    platform::Component* host = StationManager::Existing();
+    if (!host) host = this;
+    platform::Ref<Effect> self(this);
+    host->Invoke(
+        [self] {
+            if (self) self->Unlock();
+            else if (StationManager* sm = StationManager::Existing()) sm->OpenTriadDrop();
+        },
+        kUnlockDelay);
 }
 
 void Effect::Unlock() {
-    UIManager::Instance()->ShowUIPanel("UIPanel/TriadDropPanel");
-    StationManager::Instance()->GameState = EGameState::None;
+    if (StationManager* sm = StationManager::Existing()) sm->OpenTriadDrop();
 }
 
 }  // namespace corvane

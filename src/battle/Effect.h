@@ -1,9 +1,9 @@
-// The toast banner: a short text that pops in, holds a second and shrinks away, styled by a quality.
+// The toast banner: pops in with a text in the style of a quality (background picture, size, text
+// colour), holds a second and shrinks away. It announces taken buffs and the glove; the glove's banner
+// opens the three-choice screen 1.6 s later.
 //
-// One sits in the stage scene (buff pickups and the glove announce themselves on the bus) and one in
-// the home scene (GameManager::Tips). Styles: quality 1-2 background 0, 540 x 120, grey text;
-// 3-4 background 1, 540 x 120, light orange; 5 background 2, 540 x 140, gold; any other quality keeps
-// the style before it. A new banner restarts the animation with its text.
+// The 1.6 s wait runs on the stage manager when there is one (it is never deactivated), so hiding the
+// banner meanwhile cannot cancel the screen.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "core/EventArgs.h"
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
@@ -23,14 +24,15 @@ class Effect : public platform::Component {
 public:
     static constexpr float kPopSeconds = 0.3f;
     static constexpr float kHoldSeconds = 1.0f;
-    static constexpr float kUnlockDelaySeconds = 1.6f;
+    static constexpr float kUnlockDelay = 1.6f;
+    static constexpr const char* kGloveText = "解锁其他能力!";
 
     platform::Ref<platform::Text> text;
     platform::Ref<platform::Image> bg;
     std::vector<std::shared_ptr<platform::Sprite>> bgs;  // three background pictures
     platform::Sequence sq;
 
-    void ShowEffect(Corvane::EventArgs& args);
+    void ShowEffect(Corvane::EventArgs& e);
     void ShowEffectFun(const std::string& str, int quality);
     void ShowGlove();
     void Unlock();
@@ -41,7 +43,7 @@ public:
 
 private:
     void Style(int quality);
-    void Animate();
+    void Play();
     bool listening_ = false;
 };
 
