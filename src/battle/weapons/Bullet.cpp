@@ -16,8 +16,7 @@ using platform::Vector3;
 void Bullet::Dis() {
     platform::Pool* pool = WeaponStage::BulletPool();
     if (!pool || !gameObject()->activeInHierarchy() || !pool->IsSpawned(gameObject())) return;
-    platform::Tween::KillOn(transform());
-    pool->Despawn(gameObject());
+    pool->Despawn(gameObject());  // deactivating it stops its tweens (OnDisable)
 }
 
 void Bullet::CreatBulletDamage(const Vector3& pos) {
@@ -37,7 +36,9 @@ void Bullet::OnTriggerEnter(platform::Collider* other) {
 
 void Bullet::OnDisable() {
     ++uses_;
-    platform::Tween::KillOn(transform());
+    // Looking for a target's tweens walks every tween there is: only a use that made some pays for it.
+    if (tweened_) platform::Tween::KillOn(transform());
+    tweened_ = false;
 }
 
 void Bullet::FlyTo(const Vector3& target, float duration, std::function<void()> arrived) {
@@ -47,6 +48,7 @@ void Bullet::FlyTo(const Vector3& target, float duration, std::function<void()> 
         return;
     }
     const uint32_t use = uses_;
+    tweened_ = true;
     platform::Tween::LocalMove(transform(), target, duration)
         .SetEase(platform::Ease::Linear)
         .OnComplete([this, use, arrived = std::move(arrived)] {

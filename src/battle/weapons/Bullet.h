@@ -41,8 +41,12 @@ protected:
     // or not a number: its target is behind it) is placed at its target and arrives at once.
     void FlyTo(const platform::Vector3& target, float duration, std::function<void()> arrived);
 
+    // A tween of this use runs on the projectile's transform (FlyTo says so itself).
+    void NoteTween() { tweened_ = true; }
+
 private:
     uint32_t uses_ = 0;
+    bool tweened_ = false;
 };
 
 }  // namespace corvane

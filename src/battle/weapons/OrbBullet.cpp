@@ -12,6 +12,7 @@ void OrbBullet::Init(const Vector3& pos, float orbDistance, float FlyingSwordSpe
     transform()->SetPosition(pos);
     const Vector3 size = transform()->localScale();
     transform()->SetLocalScale(Vector3::zero());
+    NoteTween();
     platform::Tween::Scale(transform(), size, kGrowSeconds);
     const Vector3 local = transform()->localPosition();
     // With the bullet container at the origin the duration is orbDistance / speed.

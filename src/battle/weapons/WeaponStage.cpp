@@ -44,7 +44,10 @@ int WeaponStage::ToCount(float value) {
 }
 
 bool WeaponStage::IsEnemyLayer(int layer) {
-    return layer == platform::Engine::Get().NameToLayer(kEnemyLayerName);
+    // The scenes keep "Enemy" at layer 6: one name check there instead of a search of the layer table.
+    const platform::Engine& engine = platform::Engine::Get();
+    if (layer == kEnemyLayer) return engine.LayerToName(kEnemyLayer) == kEnemyLayerName;
+    return layer >= 0 && engine.LayerToName(layer) == kEnemyLayerName && engine.NameToLayer(kEnemyLayerName) == layer;
 }
 
 }  // namespace corvane
