@@ -135,7 +135,7 @@ struct WeaponArt {
             for (int i = 0; i < 5; ++i) {
                 const float x = -0.88f + 0.44f * float(i);
                 const float tall = i % 2 == 0 ? 0.55f : 0.42f;
-                b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, 0, 0}, Quaternion::identity(), {0.36f, tall * 2, 0.22f}),
+                b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, 0, 0}, Quaternion::identity(), {0.36f, tall * 2, 0.3f}),
                       {1.0f, 0.42f, 0.08f, 1.0f});
                 b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, -0.08f, -0.04f}, Quaternion::identity(), {0.2f, tall * 1.2f, 0.14f}),
                       {1.0f, 0.88f, 0.3f, 1.0f});
@@ -194,8 +194,8 @@ GameObject* BuildLightning(const WeaponArt& art) {
 
 GameObject* BuildFire(const WeaponArt& art) {
     GameObject* go = ProjectileRoot("Fire");
-    // In the fire's own space before it is laid flat: 2.3 across the track, 1.0 along it, 0.9 high.
-    go->AddComponent<BoxCollider>(Vector3{2.3f, 1.0f, 0.9f});
+    // In the fire's own space before it is laid flat: 2.3 across the track, 1.0 along it, 0.5 high.
+    go->AddComponent<BoxCollider>(Vector3{2.3f, 1.0f, 0.5f});
     go->AddComponent<Fire>();
     Picture("Flames", go->transform(), art.flame, art.glow);
     Picture("Heat", go->transform(), art.flameGlow, art.glow);

@@ -128,3 +128,26 @@ TEST_F(FireTest, ACountOfZeroLaunchesNothing) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(FireTest, AFireTakenBackDuringItsWaitIsLeftAloneByTheWave) {
+    platform::Pool* pool = MakePool("Bullet", {"Fire"}, 1);
+    station->BulletPool = pool;
+    FireManager* m = Arm(1);
+    m->time = 100;
+    Step();
+    m->SetEnabled(false);
+    GameObject* fire = pool->GetSubPool("Fire")->spawned().at(0);
+    pool->Despawn(fire);
+    Fire* other = pool->Spawn("Fire")->gameObject()->GetComponent<Fire>();  // someone else's use of it
+    ASSERT_EQ(other->gameObject(), fire);
+    other->transform()->SetPosition({5, 0, 5});
+    w.engine().RunFor(0.6f, 0.02f);  // the wave's half second is over
+    testkit::ExpectNear(fire->transform()->position(), {5, 0, 5});
+    EXPECT_TRUE(pool->IsSpawned(fire));
+}
+
+}  // namespace
+}  // namespace corvane

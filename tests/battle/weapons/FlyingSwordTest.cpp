@@ -210,3 +210,27 @@ TEST_F(FlyingSwordTest, WithoutAStageNothingIsLaunchedOrShown) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(FlyingSwordTest, ADamageNumberTakenAgainIsNotSentBackByItsOldSequence) {
+    platform::Pool* numbers = MakePool("BulletDamage", {BulletDamage::kItemName}, 1);
+    station->BulletDamagePool = numbers;
+    FlyingSword* sword = TakeSword();
+    sword->damage = 3;
+    sword->CreatBulletDamage({0, 1, 2});
+    GameObject* number = numbers->GetSubPool(BulletDamage::kItemName)->spawned().at(0);
+    Step(10);
+    numbers->Despawn(number);  // the stage takes it back early (a clean-up, say)
+    sword->CreatBulletDamage({0, 1, 3});
+    ASSERT_EQ(numbers->GetSubPool(BulletDamage::kItemName)->spawned().at(0), number);  // the same one, at once
+    w.engine().RunFor(0.5f, 0.02f);  // past the end of the first rise-and-shrink
+    EXPECT_TRUE(numbers->IsSpawned(number));
+    EXPECT_TRUE(number->activeSelf());
+    w.engine().RunFor(0.3f, 0.02f);
+    EXPECT_FALSE(numbers->IsSpawned(number));
+}
+
+}  // namespace
+}  // namespace corvane
