@@ -128,20 +128,22 @@ struct WeaponArt {
             AddBothSides(b, *Mesh::Ring(0.2f, 0.6f, 24), At({0, -0.47f, 0}), {0.45f, 0.7f, 1.0f, 0.8f});
             bolt = b.Build("Lightning");
         }
-        // Fire: a carpet of flame tongues across the whole track, drawn standing in its own x-y plane;
-        // the fire is laid flat when it starts, so the tongues point forward along the stage.
+        // Fire: a wall of flame tongues across the whole track. The fire is laid flat when it starts
+        // (turned 90 degrees about x), which turns its own -z up and its own +y forward: the tongues are
+        // drawn along -z so that they stand, rising from 0.6 below the fire's height to 0.7 above it.
         {
             MeshBuilder b, g;
             for (int i = 0; i < 5; ++i) {
                 const float x = -0.88f + 0.44f * float(i);
-                const float tall = i % 2 == 0 ? 0.55f : 0.42f;
-                b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, 0, 0}, Quaternion::identity(), {0.36f, tall * 2, 0.3f}),
-                      {1.0f, 0.42f, 0.08f, 1.0f});
-                b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, -0.08f, -0.04f}, Quaternion::identity(), {0.2f, tall * 1.2f, 0.14f}),
-                      {1.0f, 0.88f, 0.3f, 1.0f});
+                const float tall = i % 2 == 0 ? 1.3f : 1.05f;
+                const float mid = 0.6f - tall / 2;  // the tongue's centre along -z
+                b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, 0, -mid}, Quaternion::identity(), {0.42f, 0.34f, tall}),
+                      {1.0f, 0.36f, 0.06f, 1.0f});
+                b.Add(*Mesh::Sphere(0.5f, 10, 8), At({x, -0.03f, -(mid - 0.12f)}, Quaternion::identity(), {0.24f, 0.2f, tall * 0.6f}),
+                      {1.0f, 0.9f, 0.35f, 1.0f});
             }
             flame = b.Build("Fire");
-            g.Add(*Mesh::Box({2.3f, 0.9f, 0.05f}), At({0, 0, 0.08f}), {0.9f, 0.2f, 0.02f, 0.5f});
+            g.Add(*Mesh::Box({2.3f, 1.0f, 0.06f}), At({0, 0, 0.55f}), {0.9f, 0.22f, 0.02f, 0.55f});  // embers on the ground
             flameGlow = g.Build("FireGlow");
         }
         // Orb shot: a small violet-white core in a purple glow.
@@ -167,10 +169,11 @@ struct WeaponArt {
 
 GameObject* BuildFlyingSword(const WeaponArt& art) {
     GameObject* go = ProjectileRoot("FlyingSword");
-    go->AddComponent<BoxCollider>(Vector3{0.3f, 0.2f, 1.1f});
+    go->AddComponent<BoxCollider>(Vector3{0.38f, 0.22f, 1.4f});
     go->AddComponent<FlyingSword>();
-    Picture("Blade", go->transform(), art.sword, art.lit);
-    Picture("Glow", go->transform(), art.swordGlow, art.glow);
+    // A little larger than life, so it reads on a phone.
+    Picture("Blade", go->transform(), art.sword, art.lit)->transform()->SetLocalScale({1.25f, 1.25f, 1.25f});
+    Picture("Glow", go->transform(), art.swordGlow, art.glow)->transform()->SetLocalScale({1.25f, 1.25f, 1.25f});
     return go;
 }
 
@@ -194,8 +197,8 @@ GameObject* BuildLightning(const WeaponArt& art) {
 
 GameObject* BuildFire(const WeaponArt& art) {
     GameObject* go = ProjectileRoot("Fire");
-    // In the fire's own space before it is laid flat: 2.3 across the track, 1.0 along it, 0.5 high.
-    go->AddComponent<BoxCollider>(Vector3{2.3f, 1.0f, 0.5f});
+    // In the fire's own space before it is laid flat: 2.3 across the track, 1.0 along it, 1.3 high.
+    go->AddComponent<BoxCollider>(Vector3{2.3f, 1.0f, 1.3f}, Vector3{0, 0, -0.05f});
     go->AddComponent<Fire>();
     Picture("Flames", go->transform(), art.flame, art.glow);
     Picture("Heat", go->transform(), art.flameGlow, art.glow);
