@@ -23,7 +23,9 @@ void LightningManager::SetData() {
 void LightningManager::FixedUpdate() {
     Launch();
     // The search does not look at the pause flag: a charged cycle may start its discharge while paused.
-    if (!isAtk) Look(gameObject());
+    // With nothing charged a search can find a monster but do nothing with it, so its 140 rays are
+    // spared (the bare profile has no bolts at all).
+    if (!isAtk && !lightnings.empty()) Look(gameObject());
 }
 
 void LightningManager::DropGone() {
