@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/WeaponModels.h"
 #include "platform/AssetCatalogue.h"
 
 namespace corvane {
@@ -10,6 +11,7 @@ std::string QualityImageKey(int quality) { return "quality/" + std::to_string(qu
 
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
     int n = catalogue.RegisterFolder("tables", platform::AssetKind::Text, ".json");
+    n += RegisterWeaponModels(catalogue);
     n += catalogue.RegisterFolder("art/icons", platform::AssetKind::Texture, ".png");
     // The frames get a prefix: their bare stems ("1", "2") would clash with picture keys elsewhere.
     std::error_code ec;
