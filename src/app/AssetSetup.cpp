@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/BattlePanels.h"
 #include "platform/AssetCatalogue.h"
 
 namespace corvane {
@@ -20,6 +21,7 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
         catalogue.RegisterTexture("quality/" + stem, "art/quality/" + entry.path().filename().string());
         ++n;
     }
+    RegisterBattlePanels(catalogue);
     return n;
 }
 

@@ -8,6 +8,7 @@
 #include "core/EventHandlers.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
+#include "online/AppInterface.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
@@ -35,6 +36,7 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     // The data hub is the first object of the first scene; it loads everything on its own.
     GameObject* hub = GameObject::Create("ReadJson");
     ReadJson* data = hub->AddComponent<ReadJson>();
+    AppInterface::Instance()->CreatAd();  // once at start-up, until the login step does it
     const bool ready = engine.RunUntil([&] { return readyEvents > 0; }, options.maxSeconds);
 
     ForEachTable([&](std::string_view key, auto type) {
