@@ -209,8 +209,8 @@ P* SettleLayout(GameObject* root, const std::string& title, const Color& titleCo
     panel->tip = Label("tip", b, {840, 70}, {0, 330}, "", 36, {0.85f, 0.85f, 0.9f, 1});
     Label("ExpLabel", b, {360, 60}, {-200, 230}, "经验", 40, {0.8f, 0.8f, 0.85f, 1});
     Label("CoinLabel", b, {360, 60}, {200, 230}, "金币", 40, {0.8f, 0.8f, 0.85f, 1});
-    panel->exp_add = Label("exp_add", b, {400, 90}, {-200, 150}, "", 60, {0.55f, 0.85f, 1, 1});
-    panel->coin_add = Label("coin_add", b, {400, 90}, {200, 150}, "", 60, kGold);
+    panel->exp_add = Label("exp_add", b, {420, 90}, {-200, 150}, "", 60, {0.55f, 0.85f, 1, 1});
+    panel->coin_add = Label("coin_add", b, {420, 90}, {200, 150}, "", 60, kGold);
     GameObject* have = Centred("haveslots", b, {700, 300}, {0, -80});
     Img(Centred("Chest", have->transform(), {220, 220}, {0, 30}), Color::white(), Picture(chestKey))
         ->SetRaycastTarget(false);

@@ -58,6 +58,7 @@ void TapTapADManager::Init() {
         std::string names;
         for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
         platform::Debug::LogError("TapTap 广告: settings missing: " + names + "; rewarded videos cannot be shown");
+        return;  // the SDK would only refuse the configuration
     }
     if (!initCallback_) initCallback_ = std::make_shared<ADInitCallback>();
     platform::TapAdSdk::Init(ConfigFromSettings(), std::make_shared<ADCustomController>(), initCallback_);

@@ -118,6 +118,11 @@ TEST_F(TapTapADManagerTest, MissingSettingsAreNamedAndTheSdkRefusesTheConfigurat
     AppInterface::Instance()->CreatAd();
     w.engine().Step(2);
     EXPECT_TRUE(w.Logged(LogType::Error, "tapad.media_key, tapad.space_id"));
+    // Present but malformed: the SDK refuses it, naming the field.
+    platform::Application::Get().SetSetting(TapTapADManager::kMediaKeySetting, "short");
+    platform::Application::Get().SetSetting(TapTapADManager::kSpaceIdSetting, "2000002");
+    AppInterface::Instance()->CreatAd();
+    w.engine().Step(2);
     EXPECT_TRUE(w.Logged(LogType::Error, "media key must be 64 ASCII letters or digits"));
     EXPECT_TRUE(w.Logged(LogType::Error, "TapTap 广告初始化失败 code = 40004"));
 }

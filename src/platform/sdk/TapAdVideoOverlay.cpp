@@ -80,7 +80,11 @@ TapAdVideoOverlay* TapAdVideoOverlay::Open(std::shared_ptr<TapRewardVideoAd> ad,
 }
 
 void TapAdVideoOverlay::ShowRemaining() {
-    if (countdown_) countdown_->SetText(std::to_string(int(std::ceil(std::max(remaining_, 0.0f)))) + "s");
+    // Only a new whole second changes the text, so a running countdown makes no garbage each frame.
+    const int seconds = int(std::ceil(std::max(remaining_, 0.0f)));
+    if (seconds == shownSeconds_) return;
+    shownSeconds_ = seconds;
+    if (countdown_) countdown_->SetText(std::to_string(seconds) + "s");
 }
 
 void TapAdVideoOverlay::Update() {

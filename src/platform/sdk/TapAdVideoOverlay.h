@@ -37,6 +37,7 @@ private:
 
     std::weak_ptr<TapRewardVideoAd> ad_;
     float remaining_ = 0;
+    int shownSeconds_ = -1;
     bool finished_ = false;
     bool closed_ = false;
     Ref<Button> skipBtn_, closeBtn_;
