@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "ui/battle/BattleScreensKit.h"
 #include "ui/battle/ExpScrollBarUpdate.h"
+#include "ui/battle/PlayerIconUpdate.h"
 #include "ui/battle/PlayerNameUpdate.h"
 #include "ui/battle/TxtUpdate.h"
 
@@ -59,6 +61,14 @@ TEST_F(HudBindingsTest, TextsShowTheProfileAtStartAndFollowItsEvents) {
     EXPECT_EQ(coin->text(), "7");
     EXPECT_EQ(lv->text(), "4级");
     EXPECT_EQ(name->text(), "青衣");  // set once, at start
+    // The head picture from the login, shown on a raw image when it starts.
+    w.profile().PlayerIcon = ReadJson::Instance()->FindIcon("101");
+    ASSERT_NE(w.profile().PlayerIcon, nullptr);
+    platform::GameObject* head = platform::GameObject::Create<platform::RectTransform>("Head");
+    auto* raw = head->AddComponent<platform::RawImage>();
+    head->AddComponent<PlayerIconUpdate>();
+    w.engine().Step(1);
+    EXPECT_EQ(raw->texture(), w.profile().PlayerIcon);
     platform::GameObject::Destroy(att->gameObject());
     w.engine().Step(1);
     w.profile().SetAtt(5);  // a destroyed binding has left the bus

@@ -57,6 +57,23 @@ TEST_F(TriadDropPanelTest, FirstScreenOffersThreeDifferentFirstRowsAndFixesTheTy
     EXPECT_EQ(panel->background->color(), (platform::Color{0, 0, 0, 100 / 255.0f}));
 }
 
+TEST(TriadDropPanelSeedTest, TheSameSeedDrawsTheSameCards) {
+    auto draw = [](uint32_t seed) {
+        BattleScreensWorld w(seed);
+        w.BuildStage();
+        w.stage->GameState = EGameState::None;
+        std::vector<int> ids;
+        for (const TriadsDrop& r : w.Show<TriadDropPanel>(TriadDropPanel::kName)->triadsDrops) ids.push_back(r.id);
+        return ids;
+    };
+    const std::vector<int> a = draw(31);
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_EQ(draw(31), a);
+    std::vector<int> other;
+    for (uint32_t seed = 32; seed < 40 && (other.empty() || other == a); ++seed) other = draw(seed);
+    EXPECT_NE(other, a);  // and the seed does matter
+}
+
 TEST_F(TriadDropPanelTest, LaterScreensOfferTheFixedTypeOnCardZeroAndOtherNonFirstTypesBeside) {
     w.stage->isFirstTriadsDrop = false;
     for (int type = 1; type <= 6; ++type) {
