@@ -248,7 +248,7 @@ GameObject* BuildPreparePanel() {
     EnsureQualityFrames();
     GameObject* root = PanelRoot("PreparePanel", {0.07f, 0.08f, 0.13f, 1});
     Transform* t = root->transform();
-    Label("Title", t, {900, 110}, {0, 820}, "冒险准备", 76, kGold);
+    Label("Title", t, {700, 110}, {0, 820}, "冒险准备", 76, kGold);
 
     GameObject* att = Centred("AttText", t, {340, 70}, {-330, 690});
     att->AddComponent<Text>()->SetFontSize(38);
