@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/WeaponModels.h"
+#include "app/BattlePanels.h"
 #include "platform/AssetCatalogue.h"
 
 namespace corvane {
@@ -22,6 +23,7 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
         catalogue.RegisterTexture("quality/" + stem, "art/quality/" + entry.path().filename().string());
         ++n;
     }
+    RegisterBattlePanels(catalogue);
     return n;
 }
 

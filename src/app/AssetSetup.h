@@ -12,8 +12,8 @@ class AssetCatalogue;
 std::string QualityImageKey(int quality);
 
 // tables/<key>.json -> text key <key>; art/icons/<n>.png -> texture key <n>;
-// art/quality/<n>.png -> texture key QualityImageKey(n); the weapons' models (RegisterWeaponModels).
-// Returns the number of keys registered.
+// art/quality/<n>.png -> texture key QualityImageKey(n); the weapons' models (RegisterWeaponModels);
+// then the battle panels' models (RegisterBattlePanels). Returns the number of keys registered.
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue);
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "core/UIManager.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
+#include "online/AppInterface.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
@@ -30,6 +31,7 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     AssetCatalogue& catalogue = AssetCatalogue::Get();
     out << "assets: " << catalogue.Keys(AssetKind::Text).size() + catalogue.Keys(AssetKind::Texture).size()
         << " files under " << catalogue.assetsRoot() << "\n";
+    AppInterface::Instance()->CreatAd();  // once at start-up, until the login step does it
     const bool ready = engine.RunUntil(
         [&] {
             auto* ui = UIManager::Existing();

@@ -148,6 +148,10 @@ void PlayerData::SetHpInGame(int v) {
 // --- device save and lifecycle ---------------------------------------------------------------------
 
 void PlayerData::SavaDataByWxStorage() {
+    if (changeDepth_ > 0) {
+        changeUnsaved_ = true;
+        return;
+    }
     SaveJson::Write(Record(), saveText_);
     // The saved line means the text is on the disk; a failed write stays in the store's memory and goes
     // out with its next successful write, so say that instead of reporting a save.
@@ -157,6 +161,13 @@ void PlayerData::SavaDataByWxStorage() {
         platform::Debug::LogError(std::string("PlayerData: \"") + kSavedDataKey +
                                   "\" could not be stored on the device; it is kept in memory for the next save");
     }
+}
+
+void PlayerData::EndChange() {
+    if (changeDepth_ == 0) return;
+    if (--changeDepth_ > 0 || !changeUnsaved_) return;
+    changeUnsaved_ = false;
+    SavaDataByWxStorage();
 }
 
 void PlayerData::Initialize() { platform::GameObject::KeepAcrossScenes(gameObject()); }

@@ -85,6 +85,11 @@ public:
     // previous text, then logs kSavedLogLine. A failed store logs an error instead (the store keeps the
     // text in memory and writes it with its next successful write).
     void SavaDataByWxStorage();
+    // One player action that changes several values stores them as one change: between BeginChange
+    // and the matching EndChange the device saves are held back, and EndChange makes the one save (if
+    // anything was changed). Events are still sent at once. Pairs nest; use ProfileChange to pair them.
+    void BeginChange() { ++changeDepth_; }
+    void EndChange();
 
     // Marks the object to survive scene loads.
     void Initialize() override;
@@ -187,6 +192,8 @@ private:
     int firstSelectType = 0;
     int hpInGame = 0;
     std::string saveText_;  // reused by every device save
+    int changeDepth_ = 0;        // open BeginChange calls
+    bool changeUnsaved_ = false;  // a save was held back by an open change
 
     // --- begin: private helpers of the attribute / inventory operations (GetQuality, ...) ---
     // A quality drawn from the chest weights: r uniform in [0, total], then GetQuality(weights, r).
