@@ -196,6 +196,8 @@ TEST_F(TriadDropPanelTest, TheConsoleOrASettledStageKeepsThePause) {
     panel = Open();
     w.stage->Win();  // the last boss fell while the screen was up
     w.engine().Step(2);
+    // The stage closes the modal screens behind its settlement screen; let that animation finish.
+    w.engine().RunFor(0.5f);
     ASSERT_TRUE(w.Tap(panel->TriadDropItems[0].Get()) || !panel->gameObject()->activeSelf());
     w.engine().RunFor(0.5f);
     EXPECT_NE(w.stage->GameState, EGameState::Playing);
