@@ -53,9 +53,6 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
         << "): level " << profile.LV() << ", coins " << profile.CoinNum() << ", stage " << profile.UnlockLevel()
         << " unlocked, " << profile.Equipment_Has().size() << " items in the bag\n";
 
-    if (options.bot)
-        out << "bot: stages cannot be played yet (the battle is still being built); booted and loaded only\n";
-
     engine.Quit();
     engine.Step(1);
     out << (ready ? "start-up complete: home scene shown" : "start-up did not reach the home scene: see the log above")
