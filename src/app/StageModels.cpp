@@ -107,7 +107,7 @@ std::shared_ptr<Mesh> PlayerMesh() {
     b.Add(*Mesh::Sphere(0.18f), At({0, 0.99f, -0.03f}, {}, {1, 0.7f, 1}), hair);
     b.Add(*Mesh::Capsule(0.06f, 0.42f), At({-0.27f, 0.55f, 0}, {0, 0, 15}), robe);  // arms
     b.Add(*Mesh::Capsule(0.06f, 0.42f), At({0.27f, 0.55f, 0}, {0, 0, -15}), robe);
-    b.Add(*Mesh::Box({0.4f, 0.6f, 0.04f}), At({0, 0.5f, -0.2f}, {8, 0, 0}), Rgb(0xb83232));  // cape
+    b.Add(*Mesh::Box({0.3f, 0.42f, 0.03f}), At({0, 0.56f, -0.2f}, {8, 0, 0}), Rgb(0xb83232));  // cape
     return b.Build("player");
 }
 
@@ -162,26 +162,27 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
     const Color eye = Shade(Rgb(0xffffff), kMonsterShade), pupil = Shade(Rgb(0x111111), kMonsterShade);
     const Shape shape = look ? look->shape : Shape::Blob;
     MeshBuilder b;
-    float eyeY = 0.5f, eyeZ = -0.22f;  // the figure faces -z; the spawner turns it to the player
+    // The figure faces +z, as every model does; the spawner turns it about to face the player.
+    float eyeY = 0.5f, eyeZ = 0.22f;
     switch (shape) {
         case Shape::Blob:
             b.Add(*Mesh::Sphere(0.3f), At({0, 0.28f, 0}, {}, {1, 0.85f, 1}), body);
             b.Add(*Mesh::Cylinder(0.28f, 0.06f), At({0, 0.04f, 0}), dark);
-            eyeY = 0.36f, eyeZ = -0.25f;
+            eyeY = 0.36f, eyeZ = 0.25f;
             break;
         case Shape::Walker:
             b.Add(*Mesh::Capsule(0.2f, 0.6f), At({0, 0.5f, 0}), body);
             b.Add(*Mesh::Sphere(0.17f), At({0, 0.88f, 0}), body);
             b.Add(*Mesh::Capsule(0.07f, 0.35f), At({-0.1f, 0.17f, 0}), dark);
             b.Add(*Mesh::Capsule(0.07f, 0.35f), At({0.1f, 0.17f, 0}), dark);
-            eyeY = 0.9f, eyeZ = -0.15f;
+            eyeY = 0.9f, eyeZ = 0.15f;
             break;
         case Shape::Flyer:
             b.Add(*Mesh::Sphere(0.22f), At({0, 0.62f, 0}), body);
             b.Add(*Mesh::Box({0.34f, 0.04f, 0.22f}), At({-0.3f, 0.68f, 0}, {0, 0, 20}), dark);
             b.Add(*Mesh::Box({0.34f, 0.04f, 0.22f}), At({0.3f, 0.68f, 0}, {0, 0, -20}), dark);
             b.Add(*Mesh::Cylinder(0.05f, 0.3f), At({0, 0.3f, 0}), dark);
-            eyeY = 0.66f, eyeZ = -0.19f;
+            eyeY = 0.66f, eyeZ = 0.19f;
             break;
         case Shape::Brute:
             b.Add(*Mesh::Box({0.5f, 0.55f, 0.36f}), At({0, 0.5f, 0}), body);
@@ -190,19 +191,19 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
             b.Add(*Mesh::Box({0.14f, 0.45f, 0.16f}), At({0.33f, 0.5f, 0}), dark);
             b.Add(*Mesh::Box({0.16f, 0.24f, 0.18f}), At({-0.13f, 0.12f, 0}), dark);
             b.Add(*Mesh::Box({0.16f, 0.24f, 0.18f}), At({0.13f, 0.12f, 0}), dark);
-            eyeY = 0.92f, eyeZ = -0.14f;
+            eyeY = 0.92f, eyeZ = 0.14f;
             break;
         case Shape::Caster:
             b.Add(*Mesh::Cylinder(0.24f, 0.7f), At({0, 0.35f, 0}, {}, {1, 1, 0.8f}), body);
             b.Add(*Mesh::Sphere(0.16f), At({0, 0.82f, 0}), body);
             b.Add(*Mesh::Cylinder(0.03f, 0.95f), At({0.3f, 0.48f, 0}), dark);  // staff
             b.Add(*Mesh::Sphere(0.07f), At({0.3f, 0.98f, 0}), Shade(Rgb(0x9ff0ff), kMonsterShade));
-            eyeY = 0.84f, eyeZ = -0.14f;
+            eyeY = 0.84f, eyeZ = 0.14f;
             break;
     }
     for (float side : {-1.0f, 1.0f}) {
         b.Add(*Mesh::Sphere(0.05f), At({side * 0.07f, eyeY, eyeZ}), eye);
-        b.Add(*Mesh::Sphere(0.025f), At({side * 0.07f, eyeY, eyeZ - 0.04f}), pupil);
+        b.Add(*Mesh::Sphere(0.025f), At({side * 0.07f, eyeY, eyeZ + 0.04f}), pupil);
     }
     if (IsBossKey(key)) {
         // A crown of gold spikes and red shoulder plates: a boss reads as one at a glance.
@@ -230,9 +231,11 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     go->AddComponent<BoxCollider>(boss ? Vector3{0.8f, 1.1f, 0.5f} : Vector3{0.6f, 1.0f, 0.5f},
                                   Vector3{0, 0.5f, 0});
     go->AddComponent<Enemy>();
-    // The health above the head, turned with the figure so it faces the player once spawned.
-    WorldLabel(go->transform(), "HpLabel", {0, boss ? 1.35f : 1.2f, 0}, {160, 56}, boss ? 30 : 40,
-               boss ? Rgb(0xffd24a) : Color::white());
+    // The health above the head. Labels read from the front (looking along +z); the spawner turns the
+    // figure about, so the label is turned about here to read right once the monster faces the player.
+    Text* hp = WorldLabel(go->transform(), "HpLabel", {0, boss ? 1.35f : 1.2f, 0}, {160, 56}, boss ? 30 : 40,
+                          boss ? Rgb(0xffd24a) : Color::white());
+    hp->transform()->parent()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
     return go;
 }
 

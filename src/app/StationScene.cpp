@@ -199,7 +199,8 @@ StationManager* BuildStationScene() {
     player->zushiParent = zushi;
     for (const char* pool : {"Enemy", "Buff", "OrbManager", "BulletDamage", "Bullet"}) Pool::Create(pool);
 
-    sm->stationsceneBgMusic = kBgMusicKey;
+    // The music object is the sound work's model: asked for only when it is registered.
+    if (AssetCatalogue::Get().Contains(kBgMusicKey, AssetKind::Model)) sm->stationsceneBgMusic = kBgMusicKey;
     sm->addressPlayerPrefab = kPlayerKey;
 
     // The prepare screen is part of the stage: made by its key when that model is there.

@@ -92,6 +92,8 @@ void StationManager::Update() {
         // The result is fixed: a later write (a card taken, a revive) must not restart play behind the
         // settlement screen.
         GameState = settleEntered_ ? EGameState::None : EGameState::Settle;
+        // A settle written without a result was entered just before the result came: show it now.
+        if (!settleEntered_ && OldGameState == EGameState::Settle) EnterSettle();
     }
     if (OldGameState != GameState) {
         if (OldGameState == EGameState::None) isGamePause = false;

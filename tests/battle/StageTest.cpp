@@ -225,7 +225,10 @@ TEST_F(StageTest, HitsShakeFlashAndSubtractFromTheDisplayedHealth) {
     w.Run(0.04f);
     EXPECT_FALSE(e->gameObject()->activeSelf());
     EXPECT_EQ(w.sm->coinOutGame, coins + 3);
-    EXPECT_EQ(w.Spawned("Buff", "MagicArray").size(), 1u);  // a regular monster leaves a pickup
+    auto drops = w.Spawned("Buff", "MagicArray");
+    ASSERT_EQ(drops.size(), 1u);  // a regular monster leaves a pickup where it stood
+    EXPECT_EQ(drops[0]->transform()->localPosition(), e->transform()->localPosition() + Vector3(0, 0.6f, 0));
+    EXPECT_FALSE(drops[0]->GetComponent<MagicArray>()->_isEitherDropCreated);
 }
 
 TEST_F(StageTest, AMonsterPassedByFiveUnitsReturnsWithoutCoins) {
@@ -283,6 +286,9 @@ TEST_F(StageTest, RunningIntoAWeakerMonsterKillsItAndCostsItsHealth) {
     EXPECT_FALSE(e->gameObject()->activeSelf());
     EXPECT_EQ(w.sm->playerRealHp, left - 7);
     EXPECT_EQ(w.sm->hpText->text(), std::to_string(left - 7));
+    EXPECT_TRUE(platform::Tween::IsTweening(w.player->transform())) << "the avatar shakes";
+    w.Run(1.1f);
+    EXPECT_EQ(w.player->transform()->localScale(), Vector3(1, 1, 1)) << "and comes back to its size";
 }
 
 TEST_F(StageTest, TheFirstBossDropsTheGloveAndTakingItOpensTheScreenLaterEvenWithTheBannerHidden) {
@@ -296,6 +302,7 @@ TEST_F(StageTest, TheFirstBossDropsTheGloveAndTakingItOpensTheScreenLaterEvenWit
     EXPECT_EQ(w.sm->StationInfo->text(), "第1关1/21");
     auto gloves = w.Spawned("Buff", "HungryGlove");
     ASSERT_EQ(gloves.size(), 1u);
+    EXPECT_EQ(gloves[0]->transform()->localPosition(), boss->transform()->localPosition() + Vector3(0, 0.6f, 0));
     ASSERT_NE(gloves[0]->GetComponent<HungryGlove>(), nullptr);
     w.Run(0.1f);
     EXPECT_EQ(w.Shown("UIPanel/TriadDropPanel"), 0);  // the first boss opens no screen
@@ -772,6 +779,23 @@ TEST_F(StageTest, WithTheGloveAPairAlwaysOffersTwoDifferentTypes) {
     }
     EXPECT_GT(seen.size(), 3u) << "all six types are offered once the glove is taken";
     EXPECT_EQ(w.sm->indexForEnemyCreating, 0) << "pairs never advance the sequence";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, AResultThatComesRightAfterAnEmptySettleIsStillShown) {
+    w.Play();
+    w.sm->GameState = EGameState::Settle;  // no result yet
+    w.Frame();
+    EXPECT_TRUE(w.rw.Logged(platform::LogType::Log, "结算状态为空"));
+    w.sm->Lose();  // in the frame the empty settle left Settle behind it
+    w.sm->GameState = EGameState::Settle;
+    w.sm->OldGameState = EGameState::Settle;
+    w.Run(0.1f);
+    EXPECT_EQ(w.Shown("UIPanel/LosePanel"), 1);
+    EXPECT_TRUE(w.sm->isGamePause);
 }
 
 }  // namespace
