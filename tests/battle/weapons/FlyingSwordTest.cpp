@@ -117,6 +117,19 @@ TEST_F(FlyingSwordTest, ACloneAimsAtThePlayersLineFromItsOwnPlace) {
     ExpectNear(landed[0], {-1.062f - 0.15f, 1, 6 + m->FlyingSwordDistance}, 1e-4f);
 }
 
+TEST_F(FlyingSwordTest, EnablingTheWeaponRestartsItsTimer) {
+    auto* m = player->AddComponent<FlyingSwordManager>();
+    Play();
+    Step(20);
+    EXPECT_GT(m->time, 0.3f);
+    m->SetEnabled(false);
+    m->SetEnabled(true);  // a clone's weapon each time the clones appear
+    EXPECT_EQ(m->time, 0);
+    m->time = -0.01f;  // what the clones' appearance does to the player's own weapon
+    Step();
+    EXPECT_NEAR(m->time, 0.01f, 1e-6f);
+}
+
 TEST_F(FlyingSwordTest, ASwordHurtsTheFirstMonsterOnceWithItsDamageTruncated) {
     GameObject* near = Monster({0, 0, 4});
     GameObject* far = Monster({0, 0, 6});

@@ -107,6 +107,26 @@ TEST_F(OrbTest, TheRingTurnsAboutAWalkingPlayer) {
     }
 }
 
+TEST_F(OrbTest, TheRingAlsoStaysAroundThePlayerWhenTheOrbPoolTravelsWithIt) {
+    // The other arrangement of the scene: the orb pool's container is a child of the walking player.
+    GameObject* world = GameObject::Create("Track");
+    world->transform()->SetPosition({0, 0, 0});
+    player->transform()->SetParent(world->transform(), false);
+    station->ObrEnemyPool->transform()->SetParent(player->transform(), false);
+    OrbManager* m = Arm(3);
+    Step();
+    ASSERT_EQ(m->Orbs.size(), 3u);
+    for (int i = 0; i < 200; ++i) {
+        player->transform()->Translate({0, 0, 0.08f});
+        Step();
+        for (const auto& o : m->Orbs) {
+            ASSERT_NEAR(RadiusOf(o.Get()), 0.7f, 1e-3f) << "step " << i;
+            ASSERT_NEAR(o->transform()->position().y, 1.5f, 1e-4f);
+        }
+    }
+    EXPECT_GT(player->transform()->position().z, 15);
+}
+
 TEST_F(OrbTest, EachCarrierShootsForwardAndAShotHitsOneMonsterAtMost) {
     OrbManager* m = Arm(1);
     Step();
