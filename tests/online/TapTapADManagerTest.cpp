@@ -9,6 +9,7 @@
 #include "platform/sdk/TapAdVideoOverlay.h"
 #include "platform/sdk/TapRewardVideoAd.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "ui/battle/BattleScreensKit.h"
 
 using namespace corvane;
@@ -161,6 +162,7 @@ TEST_F(TapTapADManagerTest, TheOverlayPaysOnlyWhenItsCountdownRunsOut) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->countdownText()->text(), "2s");
     w.engine().RunFor(1.0f);
+    EXPECT_NEAR(overlay->progressBar()->fillAmount(), 0.5f, 0.05f);
     EXPECT_FALSE(overlay->closeButton()->gameObject()->activeSelf());
     ASSERT_TRUE(w.Tap(overlay->skipButton()));
     w.engine().Step(1);

@@ -64,9 +64,21 @@ TapAdVideoOverlay* TapAdVideoOverlay::Open(std::shared_ptr<TapRewardVideoAd> ad,
     auto* caption = Label("Caption", video->transform(), {0.5f, 0.5f}, {900, 80}, {0, -80},
                           "看完视频即可获得奖励", 40);
 
+    // The video's progress along its lower edge.
+    GameObject* track = Area("Progress", video->transform(), {0.5f, 0.0f}, {960, 16}, {0, 8});
+    track->AddComponent<Image>()->SetColor({0, 0, 0, 0.5f});
+    auto* bar = Area("Bar", track->transform(), {0.5f, 0.5f}, {960, 16}, {0, 0})->AddComponent<Image>();
+    bar->SetColor({1.0f, 0.75f, 0.2f, 1});
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0);
+    bar->SetRaycastTarget(false);
+
     auto* overlay = root->AddComponent<TapAdVideoOverlay>();
     overlay->ad_ = ad;
     overlay->remaining_ = seconds;
+    overlay->length_ = seconds;
+    overlay->progress_ = bar;
     overlay->caption_ = caption;
     overlay->countdown_ = Label("Countdown", t, {1, 1}, {200, 100}, {-140, -110}, "", 56);
     overlay->skipBtn_ = MakeButton("SkipBtn", t, {0.5f, 0.5f}, {0, -320}, "跳过", {0.35f, 0.35f, 0.38f, 1});
@@ -90,6 +102,7 @@ void TapAdVideoOverlay::ShowRemaining() {
 void TapAdVideoOverlay::Update() {
     if (finished_ || closed_) return;
     remaining_ -= Engine::Get().unscaledDeltaTime();
+    if (progress_ && length_ > 0) progress_->SetFillAmount(1.0f - std::max(remaining_, 0.0f) / length_);
     if (remaining_ > 0) {
         ShowRemaining();
         return;

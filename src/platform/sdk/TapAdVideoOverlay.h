@@ -10,6 +10,7 @@
 namespace corvane::platform {
 
 class Button;
+class Image;
 class Text;
 class TapRewardVideoAd;
 
@@ -25,6 +26,7 @@ public:
     Button* skipButton() const { return skipBtn_.Get(); }
     Button* closeButton() const { return closeBtn_.Get(); }
     Text* countdownText() const { return countdown_.Get(); }
+    Image* progressBar() const { return progress_.Get(); }
 
     void Update() override;
     void OnDestroy() override;
@@ -37,11 +39,13 @@ private:
 
     std::weak_ptr<TapRewardVideoAd> ad_;
     float remaining_ = 0;
+    float length_ = 0;
     int shownSeconds_ = -1;
     bool finished_ = false;
     bool closed_ = false;
     Ref<Button> skipBtn_, closeBtn_;
     Ref<Text> countdown_, caption_;
+    Ref<Image> progress_;
 };
 
 }  // namespace corvane::platform

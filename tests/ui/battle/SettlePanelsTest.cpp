@@ -78,6 +78,21 @@ TEST_F(SettlePanelsTest, ReviveNeedsAVerifiedVideoAndGiveUpLeadsToTheLoseScreen)
     EXPECT_EQ(w.profile().CoinNum(), coins + 40);
 }
 
+TEST_F(SettlePanelsTest, TwoRevivalVideosReviveOnceAndBothCount) {
+    w.stage->GameState = EGameState::None;
+    auto* panel = w.Show<ReveivePanel>(ReveivePanel::kName);
+    const int watched = w.profile().ADNumWatched();
+    int revives = 0, key = 0;
+    EventDispatcher::Instance().AddEventListener(
+        EventDefine::EVENT_PLAY_MUSIC, DataEventHandlerFunction(&key, std::function<void(Corvane::EventArgs&)>(
+                                                                          [&](Corvane::EventArgs& e) { revives += e.Data().ToString() == "fuhuo"; })));
+    ASSERT_TRUE(w.Tap(panel->reveiveBtn.Get()));
+    ASSERT_TRUE(w.Tap(panel->reveiveBtn.Get()));  // asked twice before the first video ends
+    w.engine().Step(4);
+    EXPECT_EQ(revives, 1);  // the hidden screen misses the second completion
+    EXPECT_EQ(w.profile().ADNumWatched(), watched + 2);
+}
+
 TEST_F(SettlePanelsTest, WinPaysOnceWithChestSevenAndNeverLowersTheUnlockMark) {
     Slots(false);
     w.profile().SetCurrentLevel(3);

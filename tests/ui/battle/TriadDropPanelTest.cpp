@@ -7,6 +7,7 @@
 
 #include "ui/battle/BattleScreensKit.h"
 #include "ui/battle/TriadDropPanel.h"
+#include "ui/battle/WinPanel.h"
 
 using namespace corvane;
 using corvane::testkit::BattleScreensWorld;
@@ -194,12 +195,11 @@ TEST_F(TriadDropPanelTest, TheConsoleOrASettledStageKeepsThePause) {
 
     w.stage->isShowGMPanel = false;
     panel = Open();
-    w.stage->Win();  // the last boss fell while the screen was up
-    w.engine().Step(2);
-    // The stage closes the modal screens behind its settlement screen; let that animation finish.
+    w.stage->Win();  // the last boss fell while the screen was up; the card is taken in that same frame
+    ASSERT_TRUE(w.Tap(panel->TriadDropItems[0].Get()));
+    EXPECT_NE(w.stage->GameState, EGameState::Playing);
     w.engine().RunFor(0.5f);
-    ASSERT_TRUE(w.Tap(panel->TriadDropItems[0].Get()) || !panel->gameObject()->activeSelf());
-    w.engine().RunFor(0.5f);
+    EXPECT_NE(w.ui->GetUIPanel(WinPanel::kName), nullptr);  // settled once, with its screen
     EXPECT_NE(w.stage->GameState, EGameState::Playing);
 }
 
