@@ -174,6 +174,20 @@ void StageBot::OnStage() {
     }
 }
 
+Vector2 StageBot::PressPoint() {
+    const platform::EventSystem& events = platform::EventSystem::current();
+    const Vector2 size = events.screenSize();
+    for (float f : {0.45f, 0.55f, 0.35f, 0.65f, 0.25f}) {
+        const Vector2 p{size.x * 0.5f, size.y * f};
+        platform::Graphic* top = events.RaycastTop(p);
+        bool onButton = false;
+        for (Transform* t = top ? top->transform() : nullptr; t && !onButton; t = t->parent())
+            onButton = t->gameObject()->GetComponent<Button>() != nullptr;
+        if (!onButton) return p;
+    }
+    return {size.x * 0.5f, size.y * 0.45f};
+}
+
 float StageBot::BestLane() const {
     Player* player = Player::Existing();
     StationManager* sm = StationManager::Existing();
@@ -234,8 +248,7 @@ void StageBot::Steer() {
     if (std::fabs(delta) < 0.02f) return;
     if (!pointerHeld_) {
         // Press where no button is, so the drag can never tap the clone button.
-        const Vector2 size = platform::EventSystem::current().screenSize();
-        pointer_ = {size.x * 0.5f, size.y * 0.45f};
+        pointer_ = PressPoint();
         feed_('D', pointer_, 0);
         pointerHeld_ = true;
         framesToSteer_ = 0;

@@ -55,6 +55,8 @@ private:
     void Steer();
     void ReleasePointer();
     float BestLane() const;
+    // A point of the screen with no button under it, where a steering drag starts.
+    static platform::Vector2 PressPoint();
 
     BotOptions options_;
     Feed feed_;
