@@ -51,6 +51,20 @@ TEST(BotReplay, ARecordedRunReplaysToTheSameSummary) {
     EXPECT_EQ(replayLines.str(), lines.str());
 }
 
+TEST(BotReplay, ARunWithRevivalsReplaysThroughTheVideos) {
+    Folder folder, replayFolder;
+    BotOptions o;
+    o.stage = 14;
+    o.revives = 1;
+    InputTape tape;
+    const BotSummary played = BotRun(o, 4, folder.path.string(), nullptr).Play(&tape);
+    ASSERT_EQ(played.revives, 1);
+    std::string error;
+    auto replayed = BotRun(o, 0, replayFolder.path.string(), nullptr).Replay(tape, error);
+    ASSERT_TRUE(replayed) << error;
+    EXPECT_EQ(replayed->ToText(false), played.ToText(false));
+}
+
 TEST(BotReplay, OtherTablesOrADamagedFileAreRefused) {
     Folder folder;
     const std::string file = (folder.path / "bad.replay").string();

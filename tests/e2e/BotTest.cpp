@@ -76,6 +76,20 @@ TEST(Bot, SteeringBeatsStandingStill) {
     EXPECT_GT(pickupsSteer, 2 * pickupsStill + 10) << "steering takes the pickups a standing avatar leaves";
 }
 
+TEST(Bot, RevivesUpToTheAskedNumberThenGivesUp) {
+    // Bare-handed, stage 14 overwhelms the avatar within seconds: every death shows the revive screen.
+    BotOptions o;
+    o.stage = 14;
+    o.revives = 2;
+    const BotSummary s = Play(o, 3);
+    EXPECT_FALSE(s.timedOut);
+    EXPECT_FALSE(s.won);
+    EXPECT_EQ(s.revives, 2) << "two verified videos, two revivals, then the give-up button";
+    EXPECT_EQ(s.hp, 0);
+    o.revives = 0;
+    EXPECT_EQ(Play(o, 3).revives, 0);
+}
+
 TEST(Bot, ASecondRunOnTheSameFolderContinuesTheProfile) {
     Folder folder;
     BotOptions o;
