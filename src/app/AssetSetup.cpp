@@ -4,6 +4,9 @@
 
 #include "app/RewardPanels.h"
 #include "app/AudioModels.h"
+#include "app/WeaponModels.h"
+#include "app/BattlePanels.h"
+#include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Texture.h"
 #include "platform/ui/Sprite.h"
@@ -12,8 +15,17 @@ namespace corvane {
 
 std::string QualityImageKey(int quality) { return "quality/" + std::to_string(quality); }
 
+bool ApplyShippedSettings(const platform::AssetCatalogue& catalogue) {
+    platform::Application& app = platform::Application::Get();
+    const auto kept = app.settings();  // what the run set already wins over the file
+    const bool ok = app.LoadSettingsFile(catalogue.ResolvePath("settings/standin.settings"));
+    for (const auto& [key, value] : kept) app.SetSetting(key, value);
+    return ok;
+}
+
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
     int n = catalogue.RegisterFolder("tables", platform::AssetKind::Text, ".json");
+    n += RegisterWeaponModels(catalogue);
     n += catalogue.RegisterFolder("art/icons", platform::AssetKind::Texture, ".png");
     // The frames get a prefix: their bare stems ("1", "2") would clash with picture keys elsewhere.
     std::error_code ec;
@@ -26,6 +38,7 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
     }
     RegisterRewardPanels(catalogue);
     n += RegisterAudioModels(catalogue);
+    RegisterBattlePanels(catalogue);
     return n;
 }
 

@@ -20,8 +20,14 @@ inline constexpr int kQualityImageCount = 6;
 std::string QualityImageKey(int quality);
 
 // tables/<key>.json -> text key <key>; art/icons/<n>.png -> texture key <n>;
-// art/quality/<n>.png -> texture key QualityImageKey(n); the sounds and their models (AudioModels.h). Returns the number of keys registered.
+// art/quality/<n>.png -> texture key QualityImageKey(n); the sounds and their models (AudioModels.h);
+// the weapons' models (RegisterWeaponModels); the battle panels' models (RegisterBattlePanels).
+// Returns the number of keys registered.
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue);
+
+// The shipped service identifiers (assets/settings/standin.settings) for every setting the run has not
+// set already. Returns false when the file cannot be read (logged).
+bool ApplyShippedSettings(const platform::AssetCatalogue& catalogue);
 
 // ReadJson.qualityImage as the first scene supplies it: the frame of quality n at index n, loaded now.
 // A missing or unreadable picture leaves an empty sprite at its index (the catalogue logs why).

@@ -79,9 +79,6 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     }
     out << "; stored save " << (app->storedSaveLoaded() ? "in use" : "none") << "\n";
 
-    if (options.bot)
-        out << "bot: stages cannot be played yet (the battle is still being built); booted and loaded only\n";
-
     engine.Quit();
     engine.Step(1);
     // The quit-time upload (and a score post still going) get a bounded wait, never an endless one.

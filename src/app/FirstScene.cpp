@@ -14,6 +14,7 @@
 #include "app/MainScene.h"
 #include "app/StationScene.h"
 #include "app/UiKit.h"
+#include "app/bot/RunReportOverlay.h"
 #include "battle/LoadPanel.h"
 #include "core/LogManager.h"
 #include "data/ReadJson.h"
@@ -34,6 +35,7 @@ void RegisterGameAssets() {
     AssetCatalogue& catalogue = AssetCatalogue::Get();
     // What the program (or a test) registered already stays as it is.
     if (!catalogue.Contains("box", AssetKind::Text)) RegisterShippedAssets(catalogue);
+    ApplyShippedSettings(catalogue);
     if (!catalogue.Contains(kLoginSceneKey, AssetKind::Scene)) RegisterLoginScene(catalogue);
     if (!catalogue.Contains("MainScene", AssetKind::Scene)) RegisterHomeScene(catalogue);
     if (!catalogue.Contains("StationScene", AssetKind::Scene)) RegisterStationScene(catalogue);
@@ -90,6 +92,7 @@ void LoadFirstScene() {
     RegisterGameAssets();
     PlaceFileLog();
     PlaceDataHub();
+    bot::RunReportOverlay::Place();  // F4 during a stage
     BuildLoadingScreen();
 }
 

@@ -10,13 +10,19 @@
 #ifdef CORVANE_HAVE_SDL
 #include "app/WindowMain.h"
 #endif
+#include "app/bot/BotCommand.h"
+#include "app/bot/SimCommand.h"
 
 namespace {
 
 void Usage() {
     std::printf(
-        "usage: corvane [--headless] [--bot] [--seed N] [--server URL] [--wechat]\n"
+        "usage: corvane [--headless] [--seed N] [--data DIR] [--server URL] [--wechat]\n"
         "               [--screenshot FILE.png [--after SECONDS]]\n"
+        "       corvane --headless --bot [--stage N] [--seed S] [--runs K] [--revives N] [--json] [--data DIR]\n"
+        "               [--gear none|expected] [--record FILE] [--no-steer] [--server URL]\n"
+        "       corvane --replay FILE [--json]\n"
+        "       corvane sim --stages A-B --seeds K [--gear none|expected] [--jobs J] [--out DIR]\n"
         "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n");
 }
 
@@ -24,6 +30,13 @@ void Usage() {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return corvane::RunValidateCommand(argc, argv);
+    // The game server and the login variant apply to every run, the bot's included (settings read by the engine).
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--server") == 0) setenv("CORVANE_SETTING_GAME_SERVER_URL", argv[i + 1], 1);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--wechat") == 0) setenv("CORVANE_SETTING_LOGIN_VARIANT", "wechat", 1);
+    if (argc > 1 && std::strcmp(argv[1], "sim") == 0) return corvane::bot::RunSimMain(argc, argv);
+    if (corvane::bot::WantsBot(argc, argv)) return corvane::bot::RunBotMain(argc, argv);
 
     corvane::BootOptions options;
     bool headless = false;
@@ -39,14 +52,13 @@ int main(int argc, char** argv) {
             after = std::stof(argv[++i]);
         } else if (a == "--bot") {
             options.bot = true;
+        } else if (a == "--data" && i + 1 < argc) {
+            setenv("CORVANE_SETTING_DATA_PATH", argv[++i], 1);  // the profile folder, for every headless command
         } else if (a == "--seed" && i + 1 < argc) {
             options.seed = uint32_t(std::stoul(argv[++i]));
         } else if (a == "--server" && i + 1 < argc) {
-            // The game server's base address for this run; the engine reads it as a setting.
-            setenv("CORVANE_SETTING_GAME_SERVER_URL", argv[++i], 1);
+            ++i;  // applied above
         } else if (a == "--wechat") {
-            // The WeChat-hosted build's login for this run.
-            setenv("CORVANE_SETTING_LOGIN_VARIANT", "wechat", 1);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

@@ -1,5 +1,6 @@
 #include "battle/Enemy.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,7 +79,12 @@ void Enemy::OnTriggerEnter(platform::Collider* other) {
                 });
             StartCoroutine(hitFlash());
         }
-        if (auto* bullet = other->gameObject()->GetComponent<Bullet>()) TakeDamage(bullet->damage);
+        if (auto* bullet = other->gameObject()->GetComponent<Bullet>()) {
+            const int before = hp;
+            TakeDamage(bullet->damage);
+            if (StationManager* sm = StationManager::Existing())
+                sm->tally.AddDamage(*bullet, before - std::max(realHp, 0));
+        }
     }
     if (!gameObject()->activeInHierarchy()) return;  // died of the hit
     if (layer == engine.NameToLayer("Player")) {
@@ -121,6 +127,7 @@ void Enemy::Death() {
     } else {
         CreatHungryGlove();
     }
+    if (StationManager* tallySm = StationManager::Existing()) tallySm->tally.AddKill();
     DispatchEvent();
     ReturnToPool();
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleTally.h"
 #include "battle/EGameState.h"
 #include "battle/ESettleState.h"
 #include "core/EventArgs.h"
@@ -85,6 +86,7 @@ public:
     bool rankAvailable = true;  // the leaderboard's availability as the strip last saw it
     bool devControls = true;  // the key A revives; the scene sets it from DevControls::Enabled()
     bool isSettled = false;   // Win or Lose was called: the stage's result is fixed
+    BattleTally tally;        // damage per weapon family and kills, for the bot and the run report
 
     // Sub-pool options shared by every model of the five pools.
     static platform::PoolOptions StagePoolOptions();

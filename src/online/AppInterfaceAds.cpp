@@ -1,13 +1,11 @@
-// AppInterface's rewarded-video entry points.
+// AppInterface's rewarded-video entry points: both forward to the rewarded-video manager.
 #include "online/AppInterface.h"
-#include "platform/Log.h"
+#include "online/TapTapADManager.h"
 
 namespace corvane {
 
-// Replaced by the forwarding to the rewarded-video manager once it exists.
-void AppInterface::CreatAd() { platform::Debug::Log("AppInterface: rewarded videos not available in this build"); }
-void AppInterface::ShowADbyName(const std::string& name) {
-    platform::Debug::Log("AppInterface: rewarded video \"" + name + "\" not available in this build");
-}
+void AppInterface::CreatAd() { TapTapADManager::Instance().Init(); }
+
+void AppInterface::ShowADbyName(const std::string& name) { TapTapADManager::Instance().ShowAD(name); }
 
 }  // namespace corvane

@@ -181,6 +181,7 @@ Routine TapLogin::RunAccountStep() {
     if (!app->IsServerConfigured()) {
         offline_ = true;
         AppInterface::Instance()->LoadStoredSave();
+        AppInterface::Instance()->CreatAd();  // videos work offline too (the account step does this online)
         Verify();
         co_return;
     }

@@ -52,6 +52,7 @@ Routine WXLogin::RunAccountStep() {
     co_await WaitUntil(ready);
     if (!AppInterface::Instance()->IsServerConfigured()) {
         AppInterface::Instance()->LoadStoredSave();
+        AppInterface::Instance()->CreatAd();  // videos work offline too (the account step does this online)
         LoadHome();
         co_return;
     }

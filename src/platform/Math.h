@@ -37,6 +37,12 @@ struct Vector3 {
     Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     constexpr bool operator==(const Vector3&) const = default;
+    // Equality with a tolerance: the squared distance is below kEqualSqrDistance. operator== is exact,
+    // which a position computed by transforms rarely meets.
+    static constexpr float kEqualSqrDistance = 1e-10f;
+    static constexpr bool Approximately(const Vector3& a, const Vector3& b) {
+        return (a - b).sqrMagnitude() < kEqualSqrDistance;
+    }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vector3 normalized() const {

@@ -90,6 +90,12 @@ void Transform::Rotate(const Vector3& e, bool worldSpace) {
     else SetLocalRotation((localRotation_ * q).normalized());
 }
 
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angleDeg) {
+    const Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation((q * rotation()).normalized());
+}
+
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     Vector3 d = target - position();
     if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));

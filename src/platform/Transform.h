@@ -49,6 +49,9 @@ public:
 
     void Translate(const Vector3& d, bool worldSpace = false);
     void Rotate(const Vector3& eulerDeg, bool worldSpace = false);
+    // Turns the object by angleDeg about the world axis through the world point: its position swings
+    // around the point and its rotation turns with it (a carrier orbiting its owner).
+    void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
     void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::up());
 
     Vector3 TransformPoint(const Vector3& p) const { return LocalToWorld().MultiplyPoint(p); }

@@ -528,8 +528,13 @@ TEST_F(StageTest, TheGroundSegmentsLeapfrogAhead) {
 }
 
 TEST_F(StageTest, WeaponsAreAttachedOnceWhenAllSixModelsArePooled) {
-    EXPECT_FALSE(w.player->flyingSwordManager) << "no weapon models on this world";
-    EXPECT_EQ(w.sm->weaponLoadedNum, 0);
+    // The shipped assets hold the six weapon models, so every stage world gets its weapons, once.
+    ASSERT_TRUE(w.engine().RunUntil([&] { return w.sm->weaponLoadedNum == 6; }, 2.0f));
+    EXPECT_TRUE(w.player->flyingSwordManager);
+    int swords = 0;
+    for (const auto& c : w.player->gameObject()->components())
+        if (dynamic_cast<FlyingSwordManager*>(c.get())) ++swords;
+    EXPECT_EQ(swords, 1);
 }
 
 TEST(StageWeapons, TheSixthWeaponModelAttachesTheFiveWeaponsInOrderOnce) {

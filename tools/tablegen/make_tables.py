@@ -329,7 +329,7 @@ BOSSES = [
 
 STAGES = 20
 STAGE_HP_BASE = 10        # level.hp of stage 1
-STAGE_HP_GROWTH = 1.17    # per stage
+STAGE_HP_GROWTH = 1.14    # per stage
 BOSS_GROUPS = 21          # boss rows of levelHpConfig (the stage caption reads "0/21")
 GROUP_MONSTERS = 6        # ordinary rows before each boss row
 GROUP_GROWTH = 1.15       # hp factor per boss group inside a stage
@@ -343,7 +343,7 @@ def stage_hp(s):
 
 
 def stage_distance(s):
-    return 500 - 5 * (s - 1)
+    return 500 - 3 * (s - 1)
 
 
 def stage_weight1(s):

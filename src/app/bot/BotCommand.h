@@ -1,0 +1,19 @@
+// `corvane --headless --bot ...` and `corvane --replay FILE`: parses the options, plays the runs on
+// one profile folder and prints a progress line per boss and a summary per run.
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "app/bot/BotOptions.h"
+
+namespace corvane::bot {
+
+// True when the command line asks for the bot or a replay.
+bool WantsBot(int argc, char** argv);
+// Fills `options` from the command line; false with `error` naming the bad argument.
+bool ParseBotArgs(int argc, char** argv, BotOptions& options, std::string& error);
+// Runs the command; the exit code.
+int RunBot(const BotOptions& options, std::ostream& out, std::ostream& err);
+int RunBotMain(int argc, char** argv);
+
+}  // namespace corvane::bot

@@ -1,0 +1,34 @@
+// A small SVG writer for the simulator's report: one bar chart per figure, with an optional interval
+// whisker on each bar, axis ticks and labels. Plain SVG text, no script, so any browser opens it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace corvane::bot {
+
+class SvgChart {
+public:
+    struct Bar {
+        std::string label;
+        double value = 0;
+        double low = 0, high = 0;  // the interval; ignored unless hasInterval
+        bool hasInterval = false;
+    };
+
+    SvgChart(std::string title, std::string unit) : title_(std::move(title)), unit_(std::move(unit)) {}
+    void Add(Bar bar) { bars_.push_back(std::move(bar)); }
+    // The value axis runs from 0 to this (0: from the data).
+    void SetMax(double max) { max_ = max; }
+
+    std::string Render(int width = 760, int height = 300) const;
+
+    // Text made safe for XML and HTML.
+    static std::string Escape(const std::string& text);
+
+private:
+    std::string title_, unit_;
+    std::vector<Bar> bars_;
+    double max_ = 0;
+};
+
+}  // namespace corvane::bot

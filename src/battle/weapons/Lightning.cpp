@@ -1,0 +1,61 @@
+#include "battle/weapons/Lightning.h"
+
+#include "battle/weapons/LightningManager.h"
+#include "platform/GameObject.h"
+
+namespace corvane {
+
+using platform::Tween;
+using platform::Vector3;
+
+void Lightning::CacheArmature() {
+    if (armatureComponent || transform()->childCount() == 0) return;
+    armatureComponent = transform()->GetChild(0);
+    armatureScale_ = armatureComponent->localScale();
+}
+
+void Lightning::Init(platform::Transform* father, float dam) {
+    damage = dam;
+    CacheArmature();
+    gameObject()->SetActive(false);
+    fatherTransform = father;
+}
+
+void Lightning::Atk(const Vector3& pos) {
+    transform()->SetPosition({pos.x, kStrikeHeight, pos.z - kStrikeBehind});
+    gameObject()->SetActive(true);
+    PlayClip();
+    StartCoroutine(DisGame());
+}
+
+void Lightning::PlayClip() {
+    if (!armatureComponent) return;
+    platform::Transform* picture = armatureComponent.Get();
+    flash_.Kill();
+    picture->SetLocalScale({armatureScale_.x * 0.2f, armatureScale_.y, armatureScale_.z * 0.2f});
+    flash_ = platform::Sequence::Create(this)
+                 .Append(Tween::Scale(picture, armatureScale_ * 1.15f, 0.06f))
+                 .Append(Tween::Scale(picture, armatureScale_, 0.08f))
+                 .AppendInterval(0.22f)
+                 .Append(Tween::Scale(picture, {0, armatureScale_.y, 0}, kClipSeconds - 0.36f));
+}
+
+platform::Routine Lightning::DisGame() {
+    co_await platform::WaitForSeconds{kClipSeconds};
+    if (fatherTransform)
+        if (auto* manager = fatherTransform->GetComponent<LightningManager>()) manager->DisSymbols(this);
+    Dis();
+}
+
+void Lightning::OnEnemyContact(platform::Collider* /*enemy*/) {
+    CreatBulletDamage(Vector3::zero());
+    StartCoroutine(DisGame());  // the first DisGame to end returns the bolt and stops the others
+}
+
+void Lightning::OnDisable() {
+    Bullet::OnDisable();
+    flash_.Kill();
+    if (armatureComponent) armatureComponent->SetLocalScale(armatureScale_);
+}
+
+}  // namespace corvane

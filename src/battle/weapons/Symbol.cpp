@@ -1,0 +1,93 @@
+#include "battle/weapons/Symbol.h"
+
+#include <cmath>
+
+#include "battle/weapons/SymbolManager.h"
+#include "battle/weapons/WeaponStage.h"
+#include "platform/Collider.h"
+#include "platform/Physics.h"
+
+namespace corvane {
+
+using platform::Quaternion;
+using platform::Vector3;
+
+SymbolManager* Symbol::Manager() const {
+    return fatherTransform ? fatherTransform->GetComponent<SymbolManager>() : nullptr;
+}
+
+void Symbol::SetColliderEnabled(bool on) {
+    for (platform::Collider* c : gameObject()->GetComponents<platform::Collider>()) c->SetEnabled(on);
+}
+
+void Symbol::Init(platform::Transform* father, float distance, float speed, float launchdamage) {
+    damage = launchdamage;
+    fatherTransform = father;
+    symbolDistance = distance;
+    symbolSpeed = speed;
+    isAtk = false;
+    SetColliderEnabled(false);  // a hovering symbol touches nothing
+    auto& rnd = platform::Engine::Get().random();
+    randRadian = rnd.Range(-3.14f, 3.14f);
+    gen_r = rnd.Range(0.5f, 1.0f);
+    value = rnd.Range(0.5f, 1.0f);
+}
+
+void Symbol::Move() {
+    if (!fatherTransform) return;
+    const Vector3 f = fatherTransform->localPosition();
+    transform()->SetLocalPosition(
+        {f.x + std::cos(randRadian) * gen_r, f.y + value, f.z + std::sin(randRadian) * gen_r});
+}
+
+void Symbol::Update() {
+    const SymbolManager* manager = Manager();
+    if ((manager && manager->isLevitation) || !isAtk) Move();
+}
+
+void Symbol::FixedUpdate() {
+    if (!isAtk) Look(gameObject());
+}
+
+bool Symbol::Look(platform::GameObject* controller) {
+    for (int k = 1; k <= kRaysPerSide; ++k) {
+        const float a = float(k) * kFanHalfAngle / float(kRaysPerSide);
+        if (LookAround(controller, Quaternion::Euler(0, -a, 0), platform::Color::red())) return true;
+        if (LookAround(controller, Quaternion::Euler(0, a, 0), platform::Color::red())) return true;
+    }
+    return false;
+}
+
+bool Symbol::LookAround(platform::GameObject* attacker, const Quaternion& eulerAnger,
+                        const platform::Color& /*DebugColor*/) {
+    const platform::Transform* from = attacker->transform();
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(from->position(), eulerAnger * from->forward(), symbolDistance,
+                                    WeaponStage::kEnemyMask, hit))
+        return false;
+    if (!WeaponStage::IsEnemyLayer(hit.transform->gameObject()->layer())) return false;
+    if (SymbolManager* manager = Manager()) manager->Atk(hit.transform->position());
+    return true;
+}
+
+void Symbol::AllAtk(const Vector3& pos) {
+    SetColliderEnabled(true);
+    const float z0 = transform()->position().z;
+    auto& rnd = platform::Engine::Get().random();
+    const float r1 = rnd.Range(-0.5f, 0.5f);
+    const float r2 = rnd.Range(0.5f, 1.5f);
+    FlyTo({pos.x + r1, pos.y + r2, pos.z}, (pos.z - z0) / symbolSpeed, [this] {
+        isAtk = false;
+        if (SymbolManager* manager = Manager()) manager->DisSymbols(this);
+        Dis();
+    });
+}
+
+void Symbol::OnEnemyContact(platform::Collider* /*enemy*/) {
+    isAtk = false;
+    if (SymbolManager* manager = Manager()) manager->DisSymbols(this);
+    CreatBulletDamage(Vector3::zero());
+    Dis();
+}
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+// The lose screen: pays the stage out (coins, experience, a chest by bosses killed if a slot is free),
+// names the player just ahead, and leads home.
+#pragma once
+#include <string>
+
+#include "ui/battle/SettlePanel.h"
+
+namespace corvane {
+
+class LosePanel : public SettlePanel {
+public:
+    static constexpr const char* kName = "UIPanel/LosePanel";
+
+    platform::Ref<platform::Button> moregameBtn;
+
+    // The chest a loss earns: 3 for 0-4 bosses, 4 for 5-9, and so on.
+    static int ChestFor(int killedBossNum) { return killedBossNum / 5 + 3; }
+
+    std::string UIName() const override { return kName; }
+    void OnShow() override;
+    void UpdateInfo() override;
+    void Awake() override;
+};
+
+}  // namespace corvane

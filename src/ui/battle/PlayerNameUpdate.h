@@ -1,0 +1,13 @@
+// Shows the player's name on its Text once, when it starts (later renames are not followed).
+#pragma once
+#include "platform/Component.h"
+
+namespace corvane {
+
+class PlayerNameUpdate : public platform::Component {
+public:
+    void Start() override;
+    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+};
+
+}  // namespace corvane

@@ -1,0 +1,31 @@
+// The revive screen, shown paused when the player's health runs out: revive for the rewarded video
+// "Reveive" (full health, the escort sweeps ahead), or give up and lose. No countdown, no limit on
+// revivals; each needs its own video.
+#pragma once
+#include <string>
+
+#include "core/EventArgs.h"
+#include "core/UIBase.h"
+#include "platform/Object.h"
+#include "platform/ui/Button.h"
+
+namespace corvane {
+
+class ReveivePanel : public UIBase {
+public:
+    static constexpr const char* kName = "UIPanel/ReveivePanel";
+
+    platform::Ref<platform::Button> reveiveBtn, abandonBtn;
+
+    std::string UIName() const override { return kName; }
+
+    // Listener of EVENT_AD_ADD while enabled: "Reveive" hides the screen and revives.
+    void AdVideoWatchCompleted(Corvane::EventArgs& e);
+    void Abandon();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace corvane

@@ -1,0 +1,61 @@
+// F4 during a stage shows the run report over the HUD and hides it again.
+#include <gtest/gtest.h>
+
+#include "app/bot/RunReportOverlay.h"
+#include "battle/StageTestKit.h"
+#include "platform/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+
+using namespace corvane;
+using namespace corvane::testkit;
+
+namespace {
+
+bool Drawn(const platform::Text* text) {
+    bool found = false;
+    platform::EventSystem::current().ForEachGraphic([&](const platform::UiDrawItem& item) {
+        if (item.graphic == text) found = true;
+    });
+    return found;
+}
+
+TEST(RunReportOverlay, F4ShowsTheFiguresOverTheStageAndHidesThem) {
+    StageWorld w;
+    ASSERT_TRUE(w.loaded) << w.rw.Problems();
+    bot::RunReportOverlay* overlay = bot::RunReportOverlay::Place();
+    EXPECT_EQ(bot::RunReportOverlay::Place(), overlay) << "one per engine";
+    w.Play();
+    w.Run(2.0f);
+    EXPECT_FALSE(overlay->shown());
+    EXPECT_NEAR(overlay->playSeconds(), 2.0, 0.05) << "the clock runs while the stage plays";
+
+    w.sm->killedBossNum = 3;
+    w.sm->coinOutGame = 42;
+    w.sm->tally.AddKill();
+    platform::Input::Get().PressKey(platform::KeyCode::F4);
+    w.Run(0.1f);
+    ASSERT_TRUE(overlay->shown());
+    ASSERT_TRUE(overlay->text());
+    const std::string text = overlay->text()->text();
+    EXPECT_NE(text.find("bosses 3/21"), std::string::npos) << text;
+    EXPECT_NE(text.find("coins 42"), std::string::npos) << text;
+    EXPECT_NE(text.find("kills 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("damage: sword 0"), std::string::npos) << text;
+    EXPECT_TRUE(Drawn(overlay->text())) << "the report is part of the drawn widget trees";
+    EXPECT_FALSE(platform::EventSystem::current().RaycastTop({540, 1300}) == overlay->text()) << "it takes no taps";
+
+    // Paused, the clock stands.
+    w.sm->GameState = EGameState::None;
+    w.Frame();
+    const double paused = overlay->playSeconds();
+    w.Run(1.0f);
+    EXPECT_DOUBLE_EQ(overlay->playSeconds(), paused);
+
+    platform::Input::Get().PressKey(platform::KeyCode::F4);
+    w.Run(0.1f);
+    EXPECT_FALSE(overlay->shown());
+    EXPECT_FALSE(Drawn(overlay->text()));
+}
+
+}  // namespace
