@@ -25,6 +25,7 @@ void Component::SetEnabled(bool e) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || IsDestroying()) return;
     if (e && !enabledCalled_) {
         enabledCalled_ = true;
+        Engine::Get().NoteEnabled(this);
         Engine::Guard("OnEnable", [this] { OnEnable(); });
     } else if (!e && enabledCalled_) {
         enabledCalled_ = false;

@@ -194,12 +194,31 @@ void Engine::UseSimulatedNow(const DateTime& start) {
 
 // --- the frame -----------------------------------------------------------------------------------------------
 
+void Engine::NoteEnabled(Component* c) {
+    if (c->started_ || c->IsDestroying() || c->listIndex_[kToStart] >= 0) return;
+    std::vector<Component*>& v = frameLists_[kToStart];
+    if (!v.empty() && v.back() && v.back()->Serial() > c->Serial()) toStartUnordered_ = true;
+    AddToFrameList(kToStart, c);
+}
+
 void Engine::RunStarts() {
     std::vector<Component*>& toStart = frameLists_[kToStart];
+    if (toStartUnordered_) {
+        // Starts run in creation order, however late a component was enabled.
+        std::erase(toStart, nullptr);
+        std::stable_sort(toStart.begin(), toStart.end(),
+                         [](const Component* a, const Component* b) { return a->Serial() < b->Serial(); });
+        for (size_t i = 0; i < toStart.size(); ++i) toStart[i]->listIndex_[kToStart] = int(i);
+        toStartUnordered_ = false;
+    }
     const size_t n = toStart.size();  // components made by a Start wait for the next walk
     for (size_t i = 0; i < n; ++i) {
         Component* c = toStart[i];
-        if (!c || c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || c->IsDestroying()) continue;
+        if (!c->isActiveAndEnabled()) {
+            RemoveFromFrameList(kToStart, c);  // back through NoteEnabled when it is enabled
+            continue;
+        }
         c->started_ = true;
         RemoveFromFrameList(kToStart, c);
         Guard("Start", [c] { c->Start(); });

@@ -167,6 +167,9 @@ public:
     void AdoptObject(std::unique_ptr<GameObject> go);
     void AddBehaviour(Component* c);
     void RemoveBehaviour(Component* c);
+    // A component just became active-and-enabled: if it has not started yet, it waits for its Start
+    // again (components on inactive objects leave the start list, so pooled objects cost nothing).
+    void NoteEnabled(Component* c);
     void QueueDestroy(Object* o, double atTime);
     void DestroyNow(Object* o);
 
@@ -202,6 +205,7 @@ private:
     enum FrameList { kToStart = 0, kFixedList = 1, kUpdateList = 2, kLateList = 3, kFrameListCount = 4 };
     std::vector<Component*> frameLists_[kFrameListCount];
     uint8_t frameListsDirty_ = 0;  // bit n: list n holds nulls
+    bool toStartUnordered_ = false;  // a component came back to the start list behind a newer one
     void AddToFrameList(FrameList list, Component* c);
     void RemoveFromFrameList(FrameList list, Component* c);
     void CompactFrameLists();

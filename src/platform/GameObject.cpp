@@ -43,6 +43,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
         // Awake may have disabled or destroyed it, or deactivated the object.
         if (raw->enabled_ && !raw->IsDestroying() && activeInHierarchy_ && !raw->enabledCalled_) {
             raw->enabledCalled_ = true;
+            e.NoteEnabled(raw);
             Engine::Guard("OnEnable", [raw] { raw->OnEnable(); });
         }
     }
@@ -78,6 +79,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             }
             if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
                 c->enabledCalled_ = true;
+                Engine::Get().NoteEnabled(c);
                 Engine::Guard("OnEnable", [c] { c->OnEnable(); });
             }
         } else {
