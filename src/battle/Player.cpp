@@ -116,7 +116,7 @@ void Player::ShowCopy() {
     if (profile.CopyNum() <= 0 || copyCooling_) return;
     profile.SetCopyNum(profile.CopyNum() - 1);
     ShowCopyCount();
-    // The sword weapon's launch timer is the weapons' own (its component fills it).
+    if (flyingSwordManager) flyingSwordManager->time = -0.01f;  // the avatar's own volley waits a full interval
     if (!CopyParent) return;
     CopyParent->gameObject()->SetActive(true);
     if (CopyParent->childCount() == 0) {

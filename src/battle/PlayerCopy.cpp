@@ -8,6 +8,8 @@ namespace corvane {
 
 void PlayerCopy::Start() {
     if (!flyingSwordManager) flyingSwordManager = gameObject()->AddComponent<FlyingSwordManager>();
+    flyingSwordManager->playerTransform = player.Get();  // clone mode: aim at the avatar's line
+    flyingSwordManager->isCopy = true;
 }
 
 }  // namespace corvane

@@ -13,8 +13,7 @@ public:
     platform::Ref<Player> player;
     platform::Ref<FlyingSwordManager> flyingSwordManager;
 
-    // Adds the copy's sword weapon (its owner and copy flag are the weapon's own fields, filled by the
-    // weapons work).
+    // Adds the copy's sword weapon, in clone mode: it aims at the avatar's line.
     void Start() override;
     uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };

@@ -528,13 +528,12 @@ TEST_F(StageTest, TheGroundSegmentsLeapfrogAhead) {
 }
 
 TEST_F(StageTest, WeaponsAreAttachedOnceWhenAllSixModelsArePooled) {
-    // The shipped assets hold the six weapon models, so every stage world gets its weapons, once.
+    // The shipped assets hold the weapons' own six models.
     ASSERT_TRUE(w.engine().RunUntil([&] { return w.sm->weaponLoadedNum == 6; }, 2.0f));
     EXPECT_TRUE(w.player->flyingSwordManager);
-    int swords = 0;
-    for (const auto& c : w.player->gameObject()->components())
-        if (dynamic_cast<FlyingSwordManager*>(c.get())) ++swords;
-    EXPECT_EQ(swords, 1);
+    EXPECT_TRUE(w.player->fireManager);
+    w.Frame();
+    EXPECT_EQ(w.player->gameObject()->GetComponents<FlyingSwordManager>().size(), 1u);
 }
 
 TEST(StageWeapons, TheSixthWeaponModelAttachesTheFiveWeaponsInOrderOnce) {

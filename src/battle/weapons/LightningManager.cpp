@@ -1,6 +1,7 @@
 #include "battle/weapons/LightningManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "battle/weapons/Lightning.h"
 #include "battle/weapons/WeaponStage.h"
@@ -51,13 +52,35 @@ void LightningManager::MoveTo() {
     SetData();
 }
 
+namespace {
+
+// The fan's turns, k = 1 ... 70 on each side (a constant table: the fan is cast every step).
+struct LightningFan {
+    std::array<Quaternion, LightningManager::kRaysPerSide> minus, plus;
+    LightningFan() {
+        for (int k = 1; k <= LightningManager::kRaysPerSide; ++k) {
+            const float a = float(k) * LightningManager::kFanHalfAngle / float(LightningManager::kRaysPerSide);
+            minus[size_t(k - 1)] = Quaternion::Euler(0, -a, 0);
+            plus[size_t(k - 1)] = Quaternion::Euler(0, a, 0);
+        }
+    }
+};
+const LightningFan& Fan() {
+    static const LightningFan fan;
+    return fan;
+}
+
+}  // namespace
+
 bool LightningManager::Look(platform::GameObject* controller) {
     // The side toward the middle of the stage first: a negative yaw turns toward -x.
-    const float first = controller->transform()->position().x >= 0 ? -1.0f : 1.0f;
-    for (int k = 1; k <= kRaysPerSide; ++k) {
-        const float a = float(k) * kFanHalfAngle / float(kRaysPerSide);
-        if (LookAround(controller, Quaternion::Euler(0, first * a, 0), platform::Color::yellow())) return true;
-        if (LookAround(controller, Quaternion::Euler(0, -first * a, 0), platform::Color::yellow())) return true;
+    const LightningFan& fan = Fan();
+    const bool minusFirst = controller->transform()->position().x >= 0;
+    const auto& first = minusFirst ? fan.minus : fan.plus;
+    const auto& second = minusFirst ? fan.plus : fan.minus;
+    for (size_t k = 0; k < first.size(); ++k) {
+        if (LookAround(controller, first[k], platform::Color::yellow())) return true;
+        if (LookAround(controller, second[k], platform::Color::yellow())) return true;
     }
     return false;
 }

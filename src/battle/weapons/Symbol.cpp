@@ -1,5 +1,6 @@
 #include "battle/weapons/Symbol.h"
 
+#include <array>
 #include <cmath>
 
 #include "battle/weapons/SymbolManager.h"
@@ -49,11 +50,31 @@ void Symbol::FixedUpdate() {
     if (!isAtk) Look(gameObject());
 }
 
+namespace {
+
+// The fan's turns, k = 1 ... 70 on each side (a constant table: every hovering symbol casts it each step).
+struct SymbolFan {
+    std::array<Quaternion, Symbol::kRaysPerSide> minus, plus;
+    SymbolFan() {
+        for (int k = 1; k <= Symbol::kRaysPerSide; ++k) {
+            const float a = float(k) * Symbol::kFanHalfAngle / float(Symbol::kRaysPerSide);
+            minus[size_t(k - 1)] = Quaternion::Euler(0, -a, 0);
+            plus[size_t(k - 1)] = Quaternion::Euler(0, a, 0);
+        }
+    }
+};
+const SymbolFan& Fan() {
+    static const SymbolFan fan;
+    return fan;
+}
+
+}  // namespace
+
 bool Symbol::Look(platform::GameObject* controller) {
-    for (int k = 1; k <= kRaysPerSide; ++k) {
-        const float a = float(k) * kFanHalfAngle / float(kRaysPerSide);
-        if (LookAround(controller, Quaternion::Euler(0, -a, 0), platform::Color::red())) return true;
-        if (LookAround(controller, Quaternion::Euler(0, a, 0), platform::Color::red())) return true;
+    const SymbolFan& fan = Fan();
+    for (size_t k = 0; k < fan.minus.size(); ++k) {  // the -x side first, always
+        if (LookAround(controller, fan.minus[k], platform::Color::red())) return true;
+        if (LookAround(controller, fan.plus[k], platform::Color::red())) return true;
     }
     return false;
 }
