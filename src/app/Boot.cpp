@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/AssetSetup.h"
+#include "app/StationScene.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlers.h"
@@ -26,6 +27,7 @@ int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
 
     AssetCatalogue& catalogue = AssetCatalogue::Get();
     const int keys = RegisterShippedAssets(catalogue);
+    RegisterStationScene(catalogue);
     out << "assets: " << keys << " keys under " << catalogue.assetsRoot() << "\n";
 
     int readyEvents = 0;

@@ -2,12 +2,18 @@
 
 #include <string>
 
+#include "app/StageModels.h"
+#include "battle/TrunkControl.h"
+#include "battle/Player.h"
 #include "battle/StationManager.h"
+#include "core/DevControls.h"
 #include "core/ResourcesManager.h"
+#include "core/UIBase.h"
 #include "core/UIManager.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
+#include "platform/render/Light.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,7 +30,17 @@ namespace {
 
 // Catalogue keys of the models the stage instantiates at start.
 constexpr const char* kBgMusicKey = "StationBgMusic";
-constexpr const char* kPlayerKey = "Player";
+constexpr const char* kPlayerKey = StageModelKeys::kPlayer;
+constexpr const char* kPreparePanelKey = "UIPanel/PreparePanel";
+constexpr const char* kGMPanelKey = "UIPanel/GMPanel";
+
+// Another branch's model, made by key when it is registered; nothing otherwise.
+GameObject* ModelIfRegistered(const std::string& key, Transform* parent) {
+    auto& catalogue = AssetCatalogue::Get();
+    if (!catalogue.Contains(key, AssetKind::Model)) return nullptr;
+    auto model = catalogue.LoadNow<ModelAsset>(key);
+    return model ? model->Instantiate(parent) : nullptr;
+}
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
     GameObject* go = GameObject::Create<RectTransform>(name);
@@ -44,8 +60,8 @@ GameObject* Stretched(const std::string& name, Transform* parent) {
 }
 
 Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, const std::string& text,
-            int fontSize = 40) {
-    GameObject* go = Box(name, parent, anchor, {420, 70}, pos);
+            int fontSize = 40, Vector2 size = {420, 70}) {
+    GameObject* go = Box(name, parent, anchor, size, pos);
     auto* t = go->AddComponent<Text>();
     t->SetText(text);
     t->SetFontSize(fontSize);
@@ -59,7 +75,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
     image->SetColor({0.2f, 0.2f, 0.25f, 0.9f});
     auto* button = go->AddComponent<Button>();
     button->SetTargetGraphic(image);
-    Text* label = Label("Text", go->transform(), {0.5f, 0.5f}, {0, 0}, caption, 36);
+    Text* label = Label("Text", go->transform(), {0.5f, 0.5f}, {0, 0}, caption, 36, {200, 80});
     label->SetRaycastTarget(false);
     return button;
 }
@@ -67,6 +83,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 }  // namespace
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
+    RegisterStageModels(catalogue);
     catalogue.RegisterScene("StationScene", [] { BuildStationScene(); });
 }
 
@@ -89,10 +106,11 @@ StationManager* BuildStationScene() {
 
     // Stage head: title, stage text, experience bar with its percentage.
     const Vector2 upper{0.5f, 1.0f};
-    sm->tittle = Label("tittle", hud, upper, {0, -60}, "");
-    sm->tittleText = Label("tittleText", hud, upper, {0, -130}, "", 32);
-    sm->StationInfo = Label("StationInfo", hud, upper, {0, -200}, "");
-    GameObject* barGo = Box("_scrollbar", hud, upper, {700, 30}, {0, -260});
+    // (Laid out for the 1080 x 1920 reference; no two elements cover each other.)
+    sm->tittle = Label("tittle", hud, upper, {0, -60}, "", 44, {600, 64});
+    sm->tittleText = Label("tittleText", hud, upper, {0, -122}, "", 32, {600, 50});
+    sm->StationInfo = Label("StationInfo", hud, upper, {0, -184}, "", 38, {600, 56});
+    GameObject* barGo = Box("_scrollbar", hud, upper, {700, 30}, {-40, -240});
     barGo->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
     GameObject* handle = Stretched("Handle", barGo->transform());
     handle->AddComponent<Image>()->SetColor({0.3f, 0.8f, 0.3f, 1});
@@ -102,41 +120,94 @@ StationManager* BuildStationScene() {
     bar->SetValue(0);
     bar->SetSize(0);
     sm->_scrollbar = bar;
-    sm->expPer = Label("expPer", hud, upper, {420, -260}, "0%", 32);
+    sm->expPer = Label("expPer", hud, upper, {400, -240}, "0%", 32, {120, 44});
 
     // Health and the weapon counts on the left.
     const Vector2 left{0.0f, 1.0f};
-    sm->hpText = Label("hpText", hud, left, {230, -340}, "0");
-    sm->swordNumText = Label("swordNumText", hud, left, {230, -420}, "", 32);
-    sm->ftuityNumText = Label("ftuityNumText", hud, left, {230, -480}, "", 32);
-    sm->lightNumText = Label("lightNumText", hud, left, {230, -540}, "", 32);
-    sm->fireNumText = Label("fireNumText", hud, left, {230, -600}, "", 32);
-    sm->orbText = Label("orbText", hud, left, {230, -660}, "", 32);
+    Label("hpCaption", hud, left, {80, -320}, "生命", 36, {120, 60});
+    sm->hpText = Label("hpText", hud, left, {260, -320}, "0", 44, {220, 60});
+    const Vector2 countSize{300, 50};
+    sm->swordNumText = Label("swordNumText", hud, left, {170, -400}, "", 32, countSize);
+    sm->ftuityNumText = Label("ftuityNumText", hud, left, {170, -456}, "", 32, countSize);
+    sm->lightNumText = Label("lightNumText", hud, left, {170, -512}, "", 32, countSize);
+    sm->fireNumText = Label("fireNumText", hud, left, {170, -568}, "", 32, countSize);
+    sm->orbText = Label("orbText", hud, left, {170, -624}, "", 32, countSize);
 
     // The rank strip on the right: the next player's head, name and the score to reach.
     const Vector2 right{1.0f, 1.0f};
-    GameObject* iconGo = Box("_rankIcon", hud, right, {100, 100}, {-380, -380});
+    GameObject* iconGo = Box("_rankIcon", hud, right, {100, 100}, {-440, -342});
     sm->_rankIcon = iconGo->AddComponent<RawImage>();
-    sm->_rankName = Label("_rankName", hud, right, {-200, -360}, "", 30);
-    sm->_rank = Label("_rank", hud, right, {-200, -410}, "", 30);
+    sm->_rankName = Label("_rankName", hud, right, {-200, -315}, "", 30, {340, 50});
+    sm->_rank = Label("_rank", hud, right, {-200, -370}, "", 30, {340, 50});
 
-    // Buttons: settle at once (win, lose) and the console panel opener.
+    // Buttons: settle at once (win, lose: development controls only) and the console panel opener.
     const Vector2 lower{0.5f, 0.0f};
+    const bool dev = DevControls::Enabled();
+    sm->devControls = dev;
     sm->winBtn = MakeButton("winBtn", hud, lower, {-260, 90}, "胜利");
     sm->loseBtn = MakeButton("loseBtn", hud, lower, {0, 90}, "失败");
-    sm->gmBtn = MakeButton("gmBtn", hud, lower, {260, 90}, "GM");
+    sm->winBtn->gameObject()->SetActive(dev);
+    sm->loseBtn->gameObject()->SetActive(dev);
+    sm->gmBtn = MakeButton("gmBtn", hud, {1.0f, 1.0f}, {-130, -540}, "GM");
 
-    // The console panel: hidden until opened, its own full-screen image is its dimmed background.
-    GameObject* gmPanel = Stretched("GMPanel", top);
-    gmPanel->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    // The clone button with its charges (or the cool-down seconds), lower right.
+    Button* copyBtn = MakeButton("copyBtn", hud, {1.0f, 0.0f}, {-150, 260}, "秘偶");
+    Text* copyNum = Label("copyNum", hud, {1.0f, 0.0f}, {-150, 170}, "秘偶x0", 34, {280, 50});
+
+    // The console panel: the console's own model when it is there, else an empty panel whose
+    // full-screen image is its dimmed background; hidden until opened.
+    GameObject* gmPanel = ModelIfRegistered(kGMPanelKey, top);
+    if (!gmPanel) {
+        gmPanel = Stretched("GMPanel", top);
+        gmPanel->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    }
     gmPanel->SetActive(false);
     sm->GMPanelObj = gmPanel;
 
-    sm->zushiParent = GameObject::Create("ZuShiParent")->transform();
+    // The toast banner, above the panels.
+    GameObject* banner = BuildBannerModel();
+    banner->transform()->SetParent(top, false);
+
+    // --- the world ---
+    GameObject* lightGo = GameObject::Create("Directional Light");
+    lightGo->transform()->SetLocalRotation(Quaternion::Euler(50, -30, 0));
+    lightGo->AddComponent<Light>();
+
+    // The avatar first: the ground segments look it up by its tag, and stage setup reads its speed.
+    GameObject* avatar = BuildPlayerModel();
+    avatar->SetName("Player");
+    avatar->SetTag("Player");
+    avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    GameObject* copyParent = GameObject::Create("CopyParent");
+    copyParent->transform()->SetParent(avatar->transform(), false);
+    copyParent->SetActive(false);
+    GameObject* rig = BuildCameraRigModel();
+    auto* player = avatar->AddComponent<Player>();
+    player->CopyParent = copyParent->transform();
+    player->camera = rig->transform();
+    player->copyBtn = copyBtn;
+    player->copyNum = copyNum;
+    player->addressPlayerPrefab = kPlayerKey;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* segment = BuildTrunkModel();
+        segment->transform()->SetPosition({0, 0, float(i) * TrunkControl::kSegmentLength});
+    }
+
+    // The escort parent shares the avatar's parent (the scene root) and follows it.
+    Transform* zushi = GameObject::Create("ZuShiParent")->transform();
+    sm->zushiParent = zushi;
+    player->zushiParent = zushi;
     for (const char* pool : {"Enemy", "Buff", "OrbManager", "BulletDamage", "Bullet"}) Pool::Create(pool);
 
-    sm->stationsceneBgMusic = kBgMusicKey;
+    // The music object is the sound work's model: asked for only when it is registered.
+    if (AssetCatalogue::Get().Contains(kBgMusicKey, AssetKind::Model)) sm->stationsceneBgMusic = kBgMusicKey;
     sm->addressPlayerPrefab = kPlayerKey;
+
+    // The prepare screen is part of the stage: made by its key when that model is there.
+    if (GameObject* prepare = ModelIfRegistered(kPreparePanelKey, normal)) {
+        if (auto* rt = RectTransform::Of(prepare)) rt->Stretch();
+        if (auto* panel = prepare->GetComponent<UIBase>()) ui->AddUI(panel);
+    }
     return sm;
 }
 

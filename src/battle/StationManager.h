@@ -1,4 +1,5 @@
-// One stage of "StationScene": its game state, driven once per frame, and the stage's shared values.
+// One stage of "StationScene": its game state, driven once per frame, stage setup and spawning, and the
+// in-stage progress (experience and level, bosses, coins, health, weapon counts, the rank strip).
 //
 // Other modules change the state by writing GameState; the next frame notices the change and runs the
 // new state's entry action once (only the last value written in a frame counts):
@@ -8,20 +9,24 @@
 //            it has run out
 //   Settle   the win or lose screen by settleState ("结算状态为空" in the log if there is none), then
 //            GameState := None so the screen is shown paused
-// The key A revives in any state.
+// The key A revives in any state while the development controls are on (see DevControls).
 //
-// Seams filled by their own work (they exist so the state machine and the bus wiring are complete):
-// OnGameWaitingStart, CreatMonsters (stage setup and spawning); RefreashHp, GetRanke and the seven bus
-// listeners (in-battle progress); CallZuShi (the revive escort).
+// A stage settles once. After Win or Lose nothing moves the state again: a write of another state is
+// put back (to Settle until its entry ran, to None afterwards), no revive, three-choice or second
+// settlement screen opens, and the revive and three-choice screens still open are closed.
+// A stage whose spawn sequence is used up with bosses still missing is lost once nothing is left alive
+// on the track, so it always ends.
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/EGameState.h"
 #include "battle/ESettleState.h"
 #include "core/EventArgs.h"
 #include "core/MonoSingleton.h"
 #include "data/TableRecords.h"
+#include "platform/AssetOperation.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Pool.h"
@@ -32,6 +37,8 @@
 #include "platform/ui/Text.h"
 
 namespace corvane {
+
+class ReadJson;
 
 class StationManager : public MonoSingleton<StationManager> {
 public:
@@ -75,6 +82,11 @@ public:
     int weaponLoadedNum = 0;
     platform::Ref<platform::GameObject> playerPrefab;
     std::string lastPlayerName;
+    bool devControls = true;  // the key A revives; the scene sets it from DevControls::Enabled()
+    bool isSettled = false;   // Win or Lose was called: the stage's result is fixed
+
+    // Sub-pool options shared by every model of the five pools.
+    static platform::PoolOptions StagePoolOptions();
 
     void Win();
     void Lose();
@@ -83,19 +95,41 @@ public:
     // The stage music object is ready: its audio source plays at the profile's music volume.
     virtual void ApplyBgMusicVolume(platform::GameObject* music);
 
-    // --- seams (see the top of this file) ---
-    virtual void OnGameWaitingStart() {}
-    virtual void CreatMonsters() {}
+    // --- stage setup and spawning ---
+    // Throws, naming the table and row, when the level row is missing or its monster lists are short.
+    virtual void OnGameWaitingStart();
+    virtual void CreatMonsters();
+    void CreatEnemyPoolFromAddressabls(const platform::AssetHandle& handle);
+    void CreatBuffPoolFromAddressabls(const platform::AssetHandle& handle);
+    void CreatObrEnemyPoolFromAddressabls(const platform::AssetHandle& handle);
+    void CreatBulletDamagePoolFromAddressabls(const platform::AssetHandle& handle);
+    void CreatBulletPoolFromAddressabls(const platform::AssetHandle& handle);
+
+    // --- in-stage progress ---
     virtual void RefreashHp(int damage);
     virtual platform::Routine CallZuShi();
-    virtual void GetRanke() {}
-    void AddKilledBossNum() {}
+    virtual void GetRanke();
+    void UpdateRank();
+    int ReturnCoinNum() const { return coinOutGame; }
+    int ReturnExpNum() const { return expOutGame; }
+    void AddKilledBossNum();
     void UpdateEXPinGame(Corvane::EventArgs& e);
     void AddExp(Corvane::EventArgs& e);
     void AddCoin(Corvane::EventArgs& e);
-    void UpdateWeaponNum() {}
+    void UpdateWeaponNum();
     void UpdateRanke(Corvane::EventArgs& e);
     void UpdateRankeIcon(Corvane::EventArgs& e);
+
+    // The loaded tables; throws when there is no data hub (a stage cannot run without them).
+    static ReadJson& Tables();
+    // The number of boss rows of the level HP table (B); 0 without tables.
+    static int BossCount();
+    // True when the boss now dying is the stage's last: its death wins the stage.
+    bool IsLastBoss() const { return killedBossNum + 1 >= BossCount(); }
+    // A modal screen (revive, three-choice) may open and pause the stage: false once it has settled.
+    bool CanOpenModal() const { return !isSettled; }
+    // The three-choice screen opens and the stage pauses (unless the stage has settled).
+    void OpenTriadDrop();
 
     void Start() override;
     void Update() override;
@@ -105,6 +139,20 @@ public:
 private:
     void Enter(EGameState state);
     void EnterSettle();
+    void SetLevelTitles();
+    // The spawn tick's two kinds of placement.
+    void SpawnMonster(const LevelHpConfig& row);
+    void SpawnPickupPair();
+    // Loads `key` into `pool` through `handler`; an unregistered model is skipped with a warning.
+    void LoadIntoPool(const std::string& key, void (StationManager::*handler)(const platform::AssetHandle&));
+    // The weapon pools count their ready models; the sixth sends EVENT_ADD_WEAPON_TO_PLAYER once.
+    void CountWeaponModel();
+    // Spawning is over with bosses left and nothing alive on the track: the stage is lost.
+    void CheckRunOut();
+
+    bool settleEntered_ = false;     // the Settle entry of the result ran
+    bool weaponsAnnounced_ = false;  // EVENT_ADD_WEAPON_TO_PLAYER was sent this stage
+    std::vector<platform::AssetHandle> poolLoads_;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/DevControls.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "data/TableParser.h"
@@ -169,7 +170,7 @@ void ReadJson::UploadSave() {
 
 void ReadJson::Update() {
     // Development aid: S uploads the save record.
-    if (platform::Input::GetKeyDown(platform::KeyCode::S)) UploadSave();
+    if (platform::Input::GetKeyDown(platform::KeyCode::S) && DevControls::Enabled()) UploadSave();
 }
 
 void ReadJson::OnApplicationQuit() {

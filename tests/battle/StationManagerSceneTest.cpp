@@ -7,9 +7,11 @@
 
 #include "app/StationScene.h"
 #include "battle/StationManager.h"
+#include "core/DevControls.h"
 #include "core/TestWorld.h"
 #include "core/UIBase.h"
 #include "core/UIManager.h"
+#include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
@@ -36,6 +38,7 @@ class StationSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& cat = AssetCatalogue::Get();
+        platform::Application::Get().SetSetting(DevControls::kSetting, "1");  // the win and lose buttons
         RegisterStationScene(cat);
         // Stand-ins for models other work provides.
         cat.RegisterModel("Player", [] { return GameObject::Create("Player"); });

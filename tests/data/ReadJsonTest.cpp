@@ -7,6 +7,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "core/DevControls.h"
 #include "data/ReadJsonTestKit.h"
 #include "data/TableParser.h"
 #include "platform/Input.h"
@@ -328,6 +329,7 @@ TEST(ReadJsonUpload, QuitBeforeTheTablesAreInStillUploads) {
 TEST(ReadJsonUpload, DebugKeySUploadsTheLiveRecordOncePerPress) {
     ReadJsonWorld w;
     auto* client = platform::GameObject::Create("AppInterface")->AddComponent<testkit::RecordingAppInterface>();
+    platform::Application::Get().SetSetting(DevControls::kSetting, "1");
     ReadJson* rj = w.CreateReadJson();
     ASSERT_TRUE(w.RunUntilReady()) << w.Problems();
     rj->savaData.CoinNum = 321;

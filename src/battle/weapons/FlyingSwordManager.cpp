@@ -1,0 +1,2 @@
+// The avatar's sword weapon component; the weapons work fills its behaviour.
+#include "battle/weapons/FlyingSwordManager.h"

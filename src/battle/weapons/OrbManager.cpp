@@ -1,0 +1,2 @@
+// The avatar's orb weapon component; the weapons work fills its behaviour.
+#include "battle/weapons/OrbManager.h"
