@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "battle/Player.h"
 #include "battle/StationManager.h"
 #include "core/Boxed.h"
 #include "core/EventDefine.h"
@@ -257,6 +258,7 @@ void PreparePanel::StartGame() {
     leaving_ = true;
     gameObject()->SetActive(false);
     if (StationManager* sm = StageFlow::Stage()) sm->GameState = EGameState::Playing;
+    if (Player* player = Player::Existing()) player->InitCopy();
 }
 
 void PreparePanel::GoHome() {

@@ -21,7 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
-#include "ui/battle/QiYuBuff.h"
+#include "battle/QiYuBuff.h"
 #include "ui/battle/TreasureAnimation.h"
 
 namespace corvane {

@@ -2,8 +2,6 @@
 
 #include "battle/StationManager.h"
 #include "data/ReadJson.h"
-#include "online/AppInterface.h"
-#include "profile/PlayerData.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Transform.h"
@@ -18,7 +16,7 @@ StationManager* StageFlow::Stage() { return StationManager::Existing(); }
 
 bool StageFlow::Settled() {
     StationManager* sm = Stage();
-    return sm && sm->settleState != ESettleState::None;
+    return sm && (sm->isSettled || sm->settleState != ESettleState::None);
 }
 
 void StageFlow::ResumePlay() {
@@ -28,14 +26,7 @@ void StageFlow::ResumePlay() {
 }
 
 void StageFlow::UpdateRank() {
-    StationManager* sm = Stage();
-    if (!sm) return;
-    int bosses = 0;
-    for (const LevelHpConfig& row : ReadJson::Instance()->LevelHpConfigs) bosses += row.isBoss == 1;
-    PlayerData& p = *PlayerData::Instance();
-    AppInterface::Instance()->UpdateLeardBoard(p.CurrentLevel() * bosses + sm->killedBossNum,
-                                               p.PlayerName().value_or(""), p.PlayerIconUrl().value_or(""),
-                                               p.PId().value_or(""));
+    if (StationManager* sm = Stage()) sm->UpdateRank();
 }
 
 void StageFlow::PopIn(platform::Transform* t, platform::Image* background) {
