@@ -22,7 +22,7 @@ constexpr int kWelfareRows = 3;
 constexpr int kLevelRows = 3;
 
 BoxItem_FL* BuildWelfareRow(Transform* parent, int i) {
-    GameObject* row = K::Box("BoxItem_FL" + std::to_string(i), parent, kTop, {960, 250}, {0, -300.0f - 280.0f * float(i)});
+    GameObject* row = K::Box("BoxItem_FL" + std::to_string(i), parent, kTop, {960, 250}, {0, -515.0f - 270.0f * float(i)});
     K::Panel(row, K::kRow);
     auto* r = row->AddComponent<BoxItem_FL>();
     Transform* t = row->transform();
@@ -37,7 +37,7 @@ BoxItem_FL* BuildWelfareRow(Transform* parent, int i) {
 }
 
 BoxItem_GK* BuildLevelRow(Transform* parent, int i) {
-    GameObject* row = K::Box("BoxItem_GK" + std::to_string(i), parent, kTop, {300, 460}, {-320.0f + 320.0f * float(i), -1230});
+    GameObject* row = K::Box("BoxItem_GK" + std::to_string(i), parent, kTop, {300, 460}, {-320.0f + 320.0f * float(i), -1485});
     auto* r = row->AddComponent<BoxItem_GK>();
     r->bgImage = K::Panel(row, Color::white());
     Transform* t = row->transform();
@@ -90,13 +90,15 @@ GameObject* BuildBoxPanel() {
     Transform* t = root->transform();
     GameObject* templates = K::Box("Templates", t, kMid, {0, 0});
     templates->SetActive(false);
-    K::Label("title", t, kTop, {600, 90}, {0, -90}, "宝箱", 56, K::kGold);
-    K::Label("welfareCaption", t, kTop, {600, 60}, {0, -190}, "福利宝箱", 40);
+    // The home screen's profile strip covers the top 220 units and its tab bar the bottom 200: the
+    // page lies between them.
+    K::Label("title", t, kTop, {600, 80}, {0, -265}, "宝箱", 56, K::kGold);
+    K::Label("welfareCaption", t, kTop, {600, 60}, {0, -345}, "福利宝箱", 40);
     for (int i = 0; i < kWelfareRows; ++i) panel->box_FL.push_back(BuildWelfareRow(t, i));
-    K::Label("levelCaption", t, kTop, {600, 60}, {0, -960}, "通关宝箱", 40);
+    K::Label("levelCaption", t, kTop, {600, 60}, {0, -1225}, "通关宝箱", 40);
     for (int i = 0; i < kLevelRows; ++i) panel->box_GK.push_back(BuildLevelRow(t, i));
     panel->tipText = K::Label("tipText", t, kMid, {700, 100}, {0, -560}, "金币不足", 48, {1, 0.31f, 0.31f, 1});
-    GameObject* effect = K::Box("effect", t, kTop, {1000, 8}, {0, -930});
+    GameObject* effect = K::Box("effect", t, kTop, {1000, 8}, {0, -1192});
     K::Panel(effect, {1, 0.87f, 0.45f, 0.5f})->SetRaycastTarget(false);
     panel->effect = effect;
     GameObject* overlay = K::Stretched("_OpenPanel", t);
