@@ -1,9 +1,14 @@
 // The chest page model "UIPanel/BoxPanel": welfare rows, level-chest rows, the opening overlay, the reward frame.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
 #include "platform/GameObject.h"
+#include "platform/Texture.h"
 #include "platform/ui/Ui.h"
 #include "ui/home/BoxItem_FL.h"
 #include "ui/home/BoxItem_GK.h"
@@ -20,6 +25,23 @@ namespace {
 constexpr Vector2 kTop{0.5f, 1}, kMid{0.5f, 0.5f}, kBottom{0.5f, 0};
 constexpr int kWelfareRows = 3;
 constexpr int kLevelRows = 3;
+
+// A burst of twelve soft rays on a clear ground, white (the image's colour tints it).
+std::shared_ptr<Sprite> RayLight() {
+    constexpr int kSize = 128;
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float ray = 0.5f + 0.5f * std::cos(12 * std::atan2(dy, dx));
+            const float a = std::max(0.0f, 1 - r) * (0.2f + 0.8f * ray);
+            uint8_t* p = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(std::min(1.0f, a) * 255.0f + 0.5f);
+        }
+    return Sprite::Create(std::make_shared<Texture>("rewardLight", kSize, kSize, std::move(rgba)));
+}
 
 BoxItem_FL* BuildWelfareRow(Transform* parent, int i) {
     GameObject* row = K::Box("BoxItem_FL" + std::to_string(i), parent, kTop, {960, 250}, {0, -515.0f - 270.0f * float(i)});
@@ -61,8 +83,12 @@ RewardFrame* BuildRewardFrame(Transform* page, Transform* templates) {
     GameObject* reward = K::Box("Reward", frame->transform(), kMid, {900, 760}, {0, 0});
     K::Panel(reward, K::kSheet);
     f->Reward = reward->transform();
-    GameObject* light = K::Box("light", reward->transform(), kTop, {520, 520}, {0, -40});
-    K::Panel(light, {1, 0.9f, 0.5f, 0.18f})->SetRaycastTarget(false);
+    // Inside the sheet, behind the title and the items: rays fading to nothing at the rim, so that
+    // turning never shows a corner.
+    GameObject* light = K::Box("light", reward->transform(), kTop, {560, 560}, {0, -330});
+    Image* rays = K::Panel(light, {1, 0.9f, 0.5f, 0.5f});
+    rays->SetSprite(RayLight());
+    rays->SetRaycastTarget(false);
     f->light = light->transform();
     K::Label("title", reward->transform(), kTop, {800, 90}, {0, -70}, "恭喜获得", 56, K::kGold);
     GameObject* content = K::Box("content", reward->transform(), kMid, {760, 240}, {0, 20});
