@@ -1,9 +1,14 @@
 // The chest page model "UIPanel/BoxPanel": welfare rows, level-chest rows, the opening overlay, the reward frame.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
 #include "platform/GameObject.h"
+#include "platform/Texture.h"
 #include "platform/ui/Ui.h"
 #include "ui/home/BoxItem_FL.h"
 #include "ui/home/BoxItem_GK.h"
@@ -21,8 +26,25 @@ constexpr Vector2 kTop{0.5f, 1}, kMid{0.5f, 0.5f}, kBottom{0.5f, 0};
 constexpr int kWelfareRows = 3;
 constexpr int kLevelRows = 3;
 
+// A burst of twelve soft rays on a clear ground, white (the image's colour tints it).
+std::shared_ptr<Sprite> RayLight() {
+    constexpr int kSize = 128;
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float ray = 0.5f + 0.5f * std::cos(12 * std::atan2(dy, dx));
+            const float a = std::max(0.0f, 1 - r) * (0.2f + 0.8f * ray);
+            uint8_t* p = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(std::min(1.0f, a) * 255.0f + 0.5f);
+        }
+    return Sprite::Create(std::make_shared<Texture>("rewardLight", kSize, kSize, std::move(rgba)));
+}
+
 BoxItem_FL* BuildWelfareRow(Transform* parent, int i) {
-    GameObject* row = K::Box("BoxItem_FL" + std::to_string(i), parent, kTop, {960, 250}, {0, -300.0f - 280.0f * float(i)});
+    GameObject* row = K::Box("BoxItem_FL" + std::to_string(i), parent, kTop, {960, 250}, {0, -515.0f - 270.0f * float(i)});
     K::Panel(row, K::kRow);
     auto* r = row->AddComponent<BoxItem_FL>();
     Transform* t = row->transform();
@@ -37,7 +59,7 @@ BoxItem_FL* BuildWelfareRow(Transform* parent, int i) {
 }
 
 BoxItem_GK* BuildLevelRow(Transform* parent, int i) {
-    GameObject* row = K::Box("BoxItem_GK" + std::to_string(i), parent, kTop, {300, 460}, {-320.0f + 320.0f * float(i), -1230});
+    GameObject* row = K::Box("BoxItem_GK" + std::to_string(i), parent, kTop, {300, 460}, {-320.0f + 320.0f * float(i), -1485});
     auto* r = row->AddComponent<BoxItem_GK>();
     r->bgImage = K::Panel(row, Color::white());
     Transform* t = row->transform();
@@ -61,8 +83,12 @@ RewardFrame* BuildRewardFrame(Transform* page, Transform* templates) {
     GameObject* reward = K::Box("Reward", frame->transform(), kMid, {900, 760}, {0, 0});
     K::Panel(reward, K::kSheet);
     f->Reward = reward->transform();
-    GameObject* light = K::Box("light", reward->transform(), kTop, {520, 520}, {0, -40});
-    K::Panel(light, {1, 0.9f, 0.5f, 0.18f})->SetRaycastTarget(false);
+    // Inside the sheet, behind the title and the items: rays fading to nothing at the rim, so that
+    // turning never shows a corner.
+    GameObject* light = K::Box("light", reward->transform(), kTop, {560, 560}, {0, -330});
+    Image* rays = K::Panel(light, {1, 0.9f, 0.5f, 0.5f});
+    rays->SetSprite(RayLight());
+    rays->SetRaycastTarget(false);
     f->light = light->transform();
     K::Label("title", reward->transform(), kTop, {800, 90}, {0, -70}, "恭喜获得", 56, K::kGold);
     GameObject* content = K::Box("content", reward->transform(), kMid, {760, 240}, {0, 20});
@@ -90,13 +116,15 @@ GameObject* BuildBoxPanel() {
     Transform* t = root->transform();
     GameObject* templates = K::Box("Templates", t, kMid, {0, 0});
     templates->SetActive(false);
-    K::Label("title", t, kTop, {600, 90}, {0, -90}, "宝箱", 56, K::kGold);
-    K::Label("welfareCaption", t, kTop, {600, 60}, {0, -190}, "福利宝箱", 40);
+    // The home screen's profile strip covers the top 220 units and its tab bar the bottom 200: the
+    // page lies between them.
+    K::Label("title", t, kTop, {600, 80}, {0, -265}, "宝箱", 56, K::kGold);
+    K::Label("welfareCaption", t, kTop, {600, 60}, {0, -345}, "福利宝箱", 40);
     for (int i = 0; i < kWelfareRows; ++i) panel->box_FL.push_back(BuildWelfareRow(t, i));
-    K::Label("levelCaption", t, kTop, {600, 60}, {0, -960}, "通关宝箱", 40);
+    K::Label("levelCaption", t, kTop, {600, 60}, {0, -1225}, "通关宝箱", 40);
     for (int i = 0; i < kLevelRows; ++i) panel->box_GK.push_back(BuildLevelRow(t, i));
     panel->tipText = K::Label("tipText", t, kMid, {700, 100}, {0, -560}, "金币不足", 48, {1, 0.31f, 0.31f, 1});
-    GameObject* effect = K::Box("effect", t, kTop, {1000, 8}, {0, -930});
+    GameObject* effect = K::Box("effect", t, kTop, {1000, 8}, {0, -1192});
     K::Panel(effect, {1, 0.87f, 0.45f, 0.5f})->SetRaycastTarget(false);
     panel->effect = effect;
     GameObject* overlay = K::Stretched("_OpenPanel", t);

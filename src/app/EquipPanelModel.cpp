@@ -155,31 +155,32 @@ GameObject* BuildEquipPanel() {
     GameObject* templates = K::Box("Templates", t, kMid, {0, 0});
     templates->SetActive(false);
 
-    // Worn slots: one holder per type along the top.
-    K::Label("title", t, kTop, {600, 90}, {0, -90}, "装备", 56, K::kGold);
+    // Worn slots: one holder per type along the top. The home screen's profile strip covers the top
+    // 220 units and its tab bar the bottom 200: everything here lies between them.
+    K::Label("title", t, kTop, {600, 80}, {0, -265}, "装备", 56, K::kGold);
     static const char* kSlotNames[] = {"武器", "护甲", "头盔", "饰品"};
     for (int type = 1; type <= 4; ++type) {
         GameObject* holder = K::Box(std::string("BoxDark") + std::to_string(type), t, kTop, {220, 220},
-                                    {-375.0f + 250.0f * float(type - 1), -300});
+                                    {-375.0f + 250.0f * float(type - 1), -420});
         auto* dark = holder->AddComponent<BoxDark>();
         dark->type = type;
         dark->MyImage = K::Panel(holder, {0.08f, 0.07f, 0.1f, 1});
-        K::Label("slotName", t, kTop, {220, 50}, {-375.0f + 250.0f * float(type - 1), -440}, kSlotNames[type - 1], 32,
+        K::Label("slotName", t, kTop, {220, 50}, {-375.0f + 250.0f * float(type - 1), -555}, kSlotNames[type - 1], 32,
                  {0.7f, 0.7f, 0.7f, 1});
         page->BoxDarks.push_back(dark);
     }
     page->itemTemplate = K::Template(BuildEquipItemCell, templates->transform());
 
     // Totals and the two buttons.
-    K::Label("atkCaption", t, kTop, {200, 60}, {-380, -520}, "攻击", 38);
-    page->AtkText = K::Label("AtkText", t, kTop, {220, 60}, {-200, -520}, "0", 44, K::kGold);
-    K::Label("hpCaption", t, kTop, {200, 60}, {80, -520}, "生命", 38);
-    page->HpText = K::Label("HpText", t, kTop, {220, 60}, {260, -520}, "0", 44, K::kGold);
+    K::Label("atkCaption", t, kTop, {200, 50}, {-380, -605}, "攻击", 38);
+    page->AtkText = K::Label("AtkText", t, kTop, {220, 50}, {-200, -605}, "0", 44, K::kGold);
+    K::Label("hpCaption", t, kTop, {200, 50}, {80, -605}, "生命", 38);
+    page->HpText = K::Label("HpText", t, kTop, {220, 50}, {260, -605}, "0", 44, K::kGold);
     page->OneTouchWearing = K::MakeButton("OneTouchWearing", t, kBottom, {360, 120}, {-220, 260}, "一键穿戴");
     page->PopupButton = K::MakeButton("PopupButton", t, kBottom, {360, 120}, {220, 260}, "合成");
 
     // The bag: scroll view > viewport > content with the grid and its fixed cells.
-    GameObject* view = K::Box("Scroll View", t, kTop, {960, 900}, {0, -1070});
+    GameObject* view = K::Box("Scroll View", t, kTop, {960, 900}, {0, -1090});
     K::Panel(view, {0.09f, 0.08f, 0.11f, 1});
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->SetHorizontal(false);

@@ -14,6 +14,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Texture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -76,11 +77,16 @@ Text* WorldLabel(Transform* parent, const std::string& name, Vector3 local, Vect
     go->transform()->SetParent(parent, false);
     go->transform()->SetLocalPosition(local);
     go->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 canvas units = 1 world unit
-    go->AddComponent<Canvas>();
+    go->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);  // drawn in the scene, not on the screen
     auto* rt = RectTransform::Of(go);
     rt->SetSizeDelta(size);
     if (background) {
+        // A dark plate: whatever colour the game tints it with (a pickup's quality colour, which its
+        // name also wears) comes out as a deep shade of it, so the name stays readable on it.
+        std::vector<uint8_t> rgba(4 * 4 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 64, rgba[i + 3] = 215;
         *background = go->AddComponent<Image>();
+        (*background)->SetSprite(Sprite::Create(std::make_shared<Texture>("labelPlate", 4, 4, std::move(rgba))));
         (*background)->SetColor({0, 0, 0, 0.45f});
     }
     GameObject* textGo = GameObject::Create<RectTransform>("Text");
@@ -233,7 +239,9 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     go->AddComponent<Enemy>();
     // The health above the head. Labels read from the front (looking along +z); the spawner turns the
     // figure about, so the label is turned about here to read right once the monster faces the player.
-    Text* hp = WorldLabel(go->transform(), "HpLabel", {0, boss ? 1.35f : 1.2f, 0}, {160, 56}, boss ? 30 : 40,
+    // Just over the figure's head, whatever its height (a blob is half as tall as a walker).
+    const float top = mesh ? mesh->boundsMax().y : 1.0f;
+    Text* hp = WorldLabel(go->transform(), "HpLabel", {0, top + (boss ? 0.3f : 0.22f), 0}, {160, 56}, boss ? 30 : 40,
                           boss ? Rgb(0xffd24a) : Color::white());
     hp->transform()->parent()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
     return go;
@@ -272,7 +280,8 @@ GameObject* MakeMagicArray(bool pair) {
         pickup->tx.push_back(visual);
     }
     Image* bg = nullptr;
-    Text* name = WorldLabel(go->transform(), "Label", {0, -0.42f, -0.5f}, {150, 44}, 28, Color::white(), &bg);
+    // Wide enough for a nine-character name, narrow enough not to touch the pair's other label (2 apart).
+    Text* name = WorldLabel(go->transform(), "Label", {0, -0.42f, -0.5f}, {190, 36}, 20, Color::white(), &bg);
     pickup->buffName = name;
     pickup->bg = bg;
     return go;

@@ -66,6 +66,7 @@ Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 
     t->SetText(text);
     t->SetFontSize(fontSize);
     t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetColor(Color::white());  // over the sky, the track and the dark buttons: light text reads on all
     return t;
 }
 
@@ -107,6 +108,13 @@ StationManager* BuildStationScene() {
     // Stage head: title, stage text, experience bar with its percentage.
     const Vector2 upper{0.5f, 1.0f};
     // (Laid out for the 1080 x 1920 reference; no two elements cover each other.)
+    // A dark strip behind the head texts (the sky behind them is light); a backdrop drawn before the
+    // HUD, not one of its elements.
+    GameObject* headStrip = Box("headStrip", canvas, upper, {760, 280}, {0, -140});
+    headStrip->transform()->SetAsFirstSibling();
+    auto* stripImage = headStrip->AddComponent<Image>();
+    stripImage->SetColor({0, 0, 0, 0.35f});
+    stripImage->SetRaycastTarget(false);
     sm->tittle = Label("tittle", hud, upper, {0, -60}, "", 44, {600, 64});
     sm->tittleText = Label("tittleText", hud, upper, {0, -122}, "", 32, {600, 50});
     sm->StationInfo = Label("StationInfo", hud, upper, {0, -184}, "", 38, {600, 56});
@@ -137,6 +145,7 @@ StationManager* BuildStationScene() {
     const Vector2 right{1.0f, 1.0f};
     GameObject* iconGo = Box("_rankIcon", hud, right, {100, 100}, {-440, -342});
     sm->_rankIcon = iconGo->AddComponent<RawImage>();
+    sm->_rankIcon->SetEnabled(false);  // drawn once a leaderboard answer brings the head: no blank square before
     sm->_rankName = Label("_rankName", hud, right, {-200, -315}, "", 30, {340, 50});
     sm->_rank = Label("_rank", hud, right, {-200, -370}, "", 30, {340, 50});
 

@@ -610,6 +610,7 @@ void StationManager::UpdateRankeIcon(Corvane::EventArgs& e) {
     const auto* texture = e.Data().As<std::shared_ptr<platform::Texture>>();
     if (!texture || !*texture || !_rankIcon) return;
     _rankIcon->SetTexture(*texture);
+    _rankIcon->SetEnabled(true);
 }
 
 // --- the revive escort --------------------------------------------------------------------------------

@@ -1,0 +1,433 @@
+// The game's screens in a real window, reached the way a player reaches them (the first scene, the
+// loading screen, home, then mouse clicks): the home tabs and the stage select, the stage with its avatar,
+// monsters and pickups, the equipment page with a 500-item bag, and the chest screen with its reward
+// frame. Each checks colours and glyph pixels where the layout or the camera puts them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FirstScene.h"
+#include "battle/Enemy.h"
+#include "battle/GameManager.h"
+#include "battle/MagicArray.h"
+#include "battle/Player.h"
+#include "battle/StationManager.h"
+#include "data/ReadJson.h"
+#include "platform/Application.h"
+#include "platform/AssetCatalogue.h"
+#include "platform/GameObject.h"
+#include "platform/Texture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Ui.h"
+#include "profile/PlayerData.h"
+#include "ui/battle/StationItem.h"
+#include "ui/battle/StationPanel.h"
+#include "ui/battle/UIAnimation.h"
+#include "ui/equipment/EquipFramePanel.h"
+#include "ui/equipment/EquipItem.h"
+#include "ui/equipment/InfinityGridLayoutGroup.h"
+#include "ui/home/BoxItem_FL.h"
+#include "ui/home/BoxPanel.h"
+#include "ui/home/HomePanel.h"
+#include "ui/home/RewardFrame.h"
+#include "window/WindowTestKit.h"
+
+namespace corvane {
+namespace {
+
+using namespace platform;
+using Pixel = sdl::GameWindow::Pixel;
+
+class ScreensWindowTest : public testkit::WindowTest {
+protected:
+    // The first scene, its loading screen, then home with the stage select shown and its pop-ins over.
+    StationPanel* BootToHome(const std::string& dataFolder) {
+        const auto data = testkit::WindowTestOutput() / dataFolder;
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);  // a new player each run
+        Application::Get().SetPersistentDataPath(data.string());
+        LoadFirstScene();
+        for (int i = 0; i < 900 && !(world.engine.activeSceneName() == "MainScene" && GameObject::FindObjectOfType<StationPanel>()); ++i)
+            Frames(1);
+        if (world.engine.activeSceneName() != "MainScene") return nullptr;
+        Frames(40);
+        return GameObject::FindObjectOfType<StationPanel>();
+    }
+
+    void Click(Component* widget) { window.PushClick(RectTransform::Of(widget->gameObject())->worldRect().center()); }
+    void Save(const std::string& name) { window.SaveScreenshot((testkit::WindowTestOutput() / name).string()); }
+    Rect RectOf(Component* c) const { return RectTransform::Of(c->gameObject())->worldRect(); }
+
+    // The share of a grid of points inside the image (its outer tenth left out) whose screen colour is
+    // the sprite's own pixel there times the image's colour; points where the picture is see-through are
+    // not counted. Children drawn over the image lower the share.
+    // With `ring`, only points within the outer tenth are counted: a frame's border around a picture.
+    double SpriteShare(const Image* image, int tol = 28, bool ring = false) const {
+        const auto& sprite = image->sprite();
+        if (!sprite || !sprite->texture()) return 0;
+        const Texture& tex = *sprite->texture();
+        const Rect sr = sprite->rect();
+        const Rect r = RectTransform::Of(image->gameObject())->worldRect();
+        const Color tint = image->color();
+        int counted = 0, same = 0;
+        const int n = ring ? 40 : 12;
+        const float from = ring ? 0.02f : 0.1f;
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= n; ++i) {
+                const float u = from + (1 - 2 * from) * (float(i) - 0.5f) / float(n);
+                const float v = from + (1 - 2 * from) * (float(j) - 0.5f) / float(n);
+                if (ring && std::min({u, 1 - u, v, 1 - v}) > 0.1f) continue;
+                // Sprite rects count from the texture's lower-left corner; its rows are stored from the top.
+                const int tx = int(sr.x + u * sr.width), ty = tex.height() - 1 - int(sr.y + v * sr.height);
+                const Color c = tex.PixelAt(tx, ty);
+                if (c.a * tint.a < 0.95f) continue;
+                ++counted;
+                const Pixel p = AtScreen(r.xMin() + u * r.width, r.yMin() + v * r.height);
+                same += Near(p, int(c.r * tint.r * 255 + 0.5f), int(c.g * tint.g * 255 + 0.5f), int(c.b * tint.b * 255 + 0.5f), tol);
+            }
+        return counted ? double(same) / counted : 0;
+    }
+
+    // Pixels within `tol` of the colour inside the rectangle.
+    int CountNear(const Rect& r, Color c, int tol = 40) const {
+        int n = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x)
+                n += Near(AtScreen(float(x), float(y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tol);
+        return n;
+    }
+    int CountLight(const Rect& r, int min = 200) const {
+        int n = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+                const Pixel p = AtScreen(float(x), float(y));
+                n += p.r > min && p.g > min && p.b > min;
+            }
+        return n;
+    }
+    // The same hue as `c` (lighting scales a colour, it does not turn it): the colours as directions agree.
+    static bool SameHue(Pixel p, Color c, float minCos = 0.985f) {
+        const float a[3] = {float(p.r), float(p.g), float(p.b)}, b[3] = {c.r, c.g, c.b};
+        float ab = 0, aa = 0, bb = 0;
+        for (int k = 0; k < 3; ++k) ab += a[k] * b[k], aa += a[k] * a[k], bb += b[k] * b[k];
+        return aa > 300 && bb > 0 && ab / std::sqrt(aa * bb) >= minCos;
+    }
+    Vector3 Screen(Vector3 world) const { return Camera::main()->WorldToScreenPoint(world, float(width), float(height)); }
+    static Rect Around(Vector3 s, float halfW, float halfH) { return Rect(s.x - halfW, s.y - halfH, 2 * halfW, 2 * halfH); }
+};
+
+// --- home and the stage select ---------------------------------------------------------------------------
+
+TEST_F(ScreensWindowTest, HomeTabsAndStageCardsShowTheirPicturesAndTheMousePathStartsTheStage) {
+    StationPanel* station = BootToHome("screens-home-data");
+    ASSERT_NE(station, nullptr);
+    auto* home = GameObject::FindObjectOfType<HomePanel>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->bottomToggles.size(), 4u);
+    Snap();
+    Save("screens-home.png");
+
+    // The tab bar: the stage tab on, the others off, each background the sprite of its state, its icon
+    // the tab's picture, its caption in the state's colour.
+    for (size_t i = 0; i < home->bottomToggles.size(); ++i) {
+        const bool on = i == size_t(HomePanel::kStationTab);
+        auto* background = home->bottomToggles[i]->gameObject()->GetComponent<Image>();
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->sprite(), on ? home->bottomtoggleIsonSprite : home->bottomtoggleIsoffSprite) << "tab " << i;
+        EXPECT_GT(SpriteShare(background), 0.4) << "tab " << i << " background drawn";
+        Image* icon = background->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
+        EXPECT_GT(SpriteShare(icon), 0.6) << "tab " << i << " picture";
+        Text* caption = background->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
+        const Color want = ReadJson::GetColor(on ? HomePanel::kCaptionOn : HomePanel::kCaptionOff);
+        EXPECT_GT(CountNear(RectOf(caption), want, 30), 60) << "tab " << i << " caption glyphs in " << (on ? "on" : "off") << " colour";
+    }
+    // The off tabs do not look like the on one.
+    auto* offBackground = home->bottomToggles[0]->gameObject()->GetComponent<Image>();
+    const Rect ob = RectOf(offBackground);
+    const Color onFill = home->bottomtoggleIsonSprite->texture()->PixelAt(8, 8);
+    EXPECT_FALSE(Near(AtScreen(ob.xMin() + 12, ob.yMin() + 12), int(onFill.r * 255), int(onFill.g * 255), int(onFill.b * 255)));
+
+    // The stage select: the centred card shows stage 1's picture and caption, the pedestal and monster
+    // their first pictures.
+    UIAnimation* row = station->_UIAnimation.Get();
+    ASSERT_TRUE(row && row->built());
+    ASSERT_EQ(row->CurrentItem(), 0);
+    StationItem* first = row->allInfos[0].Get();
+    ASSERT_TRUE(first && first->icon);
+    EXPECT_EQ(first->icon->sprite(), row->icons[0]);
+    EXPECT_GT(SpriteShare(first->icon.Get()), 0.5) << "card picture";
+    EXPECT_GT(CountLight(RectOf(first->StationIndexText.Get())), 80) << "card caption " << first->StationIndexText->text();
+    EXPECT_GT(SpriteShare(station->Dizuo.Get()), 0.4) << "pedestal picture";
+    EXPECT_GT(SpriteShare(station->Monster.Get()), 0.4) << "monster picture";
+    EXPECT_NEAR(RectOf(first->icon.Get()).center().x, width / 2.0f, 2.0f) << "centred";
+
+    // A click on the right arrow moves the row a card to the left: stage 2 in the middle, locked.
+    const float firstX = RectOf(first->icon.Get()).center().x;
+    StationItem* second = row->allInfos[1].Get();
+    const float secondX = RectOf(second->icon.Get()).center().x;
+    EXPECT_GT(secondX, firstX + 100);
+    Click(station->rightBtn.Get());
+    Frames(45);  // the 0.5 s glide and a little
+    EXPECT_EQ(row->CurrentItem(), 1);
+    EXPECT_EQ(station->StationIndex(), 2);
+    EXPECT_NEAR(RectOf(second->icon.Get()).center().x, firstX, 2.0f) << "stage 2's card now centred";
+    EXPECT_LT(RectOf(first->icon.Get()).center().x, firstX - 100) << "stage 1's card moved left";
+    EXPECT_TRUE(station->leftBtn->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(station->startBtn->interactable()) << "stage 2 is locked";
+    Snap();
+    Save("screens-stage-select-2.png");
+    ASSERT_TRUE(second->chain);
+    EXPECT_TRUE(second->chain->activeInHierarchy());
+    EXPECT_GT(SpriteShare(second->chain->GetComponent<Image>()), 0.5) << "the lock over stage 2";
+    EXPECT_EQ(station->Monster->sprite(), station->monsters[1]);
+    EXPECT_GT(SpriteShare(station->Monster.Get()), 0.4) << "stage 2's monster picture";
+    Click(station->startBtn.Get());  // refused: locked
+    Frames(10);
+    EXPECT_EQ(world.engine.activeSceneName(), "MainScene");
+
+    // Back to stage 1 with the left arrow, and the start button loads the stage.
+    Click(station->leftBtn.Get());
+    Frames(45);
+    EXPECT_EQ(station->StationIndex(), 1);
+    EXPECT_NEAR(RectOf(first->icon.Get()).center().x, firstX, 2.0f);
+    Click(station->startBtn.Get());
+    for (int i = 0; i < 600 && world.engine.activeSceneName() != "StationScene"; ++i) Frames(1);
+    EXPECT_EQ(world.engine.activeSceneName(), "StationScene");
+}
+
+// --- the stage --------------------------------------------------------------------------------------------
+
+TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAndGlowingPickups) {
+    StationPanel* station = BootToHome("screens-stage-data");
+    ASSERT_NE(station, nullptr);
+    Click(station->startBtn.Get());
+    for (int i = 0; i < 600 && !(world.engine.activeSceneName() == "StationScene" && Player::Existing()); ++i) Frames(1);
+    ASSERT_EQ(world.engine.activeSceneName(), "StationScene");
+    Player* player = Player::Existing();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(Camera::main(), nullptr);
+    // The prepare screen's start (another screen's work, not in this build when its model is missing).
+    if (!AssetCatalogue::Get().Contains("UIPanel/PreparePanel", AssetKind::Model)) StationManager::Existing()->GameState = EGameState::Playing;
+
+    // Walk until a monster and a pickup stand ahead on screen.
+    const float startZ = player->transform()->position().z;
+    auto ahead = [&](Vector3 p) {
+        const Vector3 s = Screen(p);
+        return p.z > player->transform()->position().z + 1.5f && s.z > 0 && s.x > 30 && s.x < width - 30 && s.y > 200 &&
+               s.y < height - 250;
+    };
+    Enemy* monster = nullptr;
+    MagicArray* pickup = nullptr;
+    for (int i = 0; i < 1200 && !(monster && pickup); ++i) {
+        Frames(1);
+        if (!monster)
+            for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+                if (ahead(e->transform()->position())) monster = e;
+        if (!pickup)
+            for (MagicArray* m : GameObject::FindObjectsOfType<MagicArray>())
+                if (ahead(m->transform()->position())) pickup = m;
+        if (monster && !ahead(monster->transform()->position())) monster = nullptr;
+        if (pickup && !ahead(pickup->transform()->position())) pickup = nullptr;
+    }
+    ASSERT_NE(monster, nullptr) << "no monster ahead on screen";
+    Frames(2);
+    Snap();
+    Save("screens-stage.png");
+    EXPECT_GT(player->transform()->position().z, startZ + 1.0f) << "the avatar walks the track";
+
+    // The avatar from behind: its red cape over the blue robe (beside the orb that circles at its middle).
+    const Vector3 at = player->transform()->position();
+    const Vector3 cape = Screen(at + Vector3{0.09f, 0.5f, -0.22f});
+    const Vector3 arm = Screen(at + Vector3{-0.3f, 0.5f, 0});
+    EXPECT_TRUE(SameHue(AtScreen(arm.x, arm.y), {0x2f / 255.0f, 0x6f / 255.0f, 0xd8 / 255.0f}, 0.97f))
+        << "robe sleeve at " << arm.x << "," << arm.y << ": " << AtScreen(arm.x, arm.y).r << " " << AtScreen(arm.x, arm.y).g
+        << " " << AtScreen(arm.x, arm.y).b;
+    EXPECT_TRUE(SameHue(AtScreen(cape.x, cape.y), {0xb8 / 255.0f, 0x32 / 255.0f, 0x32 / 255.0f}, 0.97f))
+        << "cape at " << cape.x << "," << cape.y << ": " << AtScreen(cape.x, cape.y).r << " " << AtScreen(cape.x, cape.y).g
+        << " " << AtScreen(cape.x, cape.y).b;
+
+    // The monster in the colours of its own figure, at its projected body.
+    auto* body = monster->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(body && body->mesh());
+    std::vector<Color> own;
+    for (const MeshVertex& v : body->mesh()->vertices())
+        if (const Color c = v.color; (std::none_of(own.begin(), own.end(), [&](const Color& o) { return std::abs(o.r - c.r) + std::abs(o.g - c.g) + std::abs(o.b - c.b) < 0.02f; })))
+            own.push_back(c);
+    ASSERT_FALSE(own.empty());
+    const Vector3 mp = monster->transform()->position();
+    const float scale = monster->transform()->localScale().y;
+    const Vector3 ms = Screen(mp + Vector3{0, 0.3f * scale, 0});
+    int inOwn = 0, probed = 0;
+    for (int dy = -4; dy <= 4; dy += 2)
+        for (int dx = -4; dx <= 4; dx += 2) {
+            ++probed;
+            const Pixel p = AtScreen(ms.x + float(dx), ms.y + float(dy));
+            inOwn += std::any_of(own.begin(), own.end(), [&](const Color& c) { return SameHue(p, c); });
+        }
+    EXPECT_GE(inOwn, probed / 2) << monster->gameObject()->name() << " at " << ms.x << "," << ms.y;
+
+    // Its health over its head: light glyph pixels around the label's projection, the label saying the health.
+    Transform* label = monster->transform()->Find("HpLabel");
+    ASSERT_NE(label, nullptr);
+    Text* hp = label->Find("Text")->gameObject()->GetComponent<Text>();
+    ASSERT_NE(hp, nullptr);
+    EXPECT_FALSE(hp->displayedText().empty());
+    const Vector3 ls = Screen(label->position());
+    int glyph = 0, area = 0;
+    for (int y = int(ls.y) - 14; y < int(ls.y) + 14; ++y)
+        for (int x = int(ls.x) - 40; x < int(ls.x) + 40; ++x) {
+            ++area;
+            const Pixel p = AtScreen(float(x), float(y));
+            glyph += (p.r > 200 && p.g > 180) ;
+        }
+    EXPECT_GT(glyph, 25) << "health \"" << hp->displayedText() << "\" at " << ls.x << "," << ls.y;
+    EXPECT_LT(glyph, area / 2) << "glyphs, not a block";
+
+    // A pickup glowing in its quality's colour: its ring's light over the disc, in that hue.
+    if (pickup) {
+        GameObject* shown = nullptr;
+        for (const auto& v : pickup->tx)
+            if (v && v->activeSelf()) shown = v.Get();
+        ASSERT_NE(shown, nullptr);
+        const Color light = shown->transform()->Find("Glow")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color();
+        auto* disc = shown->transform()->Find("Disc")->gameObject()->GetComponent<MeshRenderer>();
+        const Vector3 ds = Screen(disc->transform()->position() + Vector3{0, 0, -0.2f});
+        const Pixel p = AtScreen(ds.x, ds.y);
+        EXPECT_TRUE(SameHue(p, light, 0.97f)) << "glow " << light.r << " " << light.g << " " << light.b << " at " << ds.x
+                                              << "," << ds.y << ": " << p.r << " " << p.g << " " << p.b;
+        const Vector3 rs = Screen(disc->transform()->position() + Vector3{0, 0, 0.36f});  // the ring's far side
+        const Pixel q = AtScreen(rs.x, rs.y);
+        EXPECT_GT(q.r + q.g + q.b, p.r + p.g + p.b) << "the ring glows brighter than the disc";
+    } else {
+        ADD_FAILURE() << "no pickup ahead on screen";
+    }
+}
+
+// --- the equipment page and the chest screen --------------------------------------------------------------
+
+std::vector<EquipMentPtr> Bag(int items) {
+    ReadJson* tables = ReadJson::Instance();
+    std::vector<EquipMentPtr> bag;
+    for (int i = 0; i < items; ++i)
+        bag.push_back(std::make_shared<EquipMent>(std::to_string(2000000 + i), tables->WeaponTables[size_t(i % 20)],
+                                                  1 + i % 5, 1 + i % 3));
+    PlayerData::SortInventory(bag);
+    return bag;
+}
+
+TEST_F(ScreensWindowTest, TheEquipmentPageFramesItemsInTheirQualityAndScrollsA500ItemBag) {
+    ASSERT_NE(BootToHome("screens-equip-data"), nullptr);
+    auto* home = GameObject::FindObjectOfType<HomePanel>();
+    ASSERT_NE(home, nullptr);
+    PlayerData::Instance()->SetEquipment_Has(Bag(500));
+    Click(home->bottomToggles[0].Get());
+    Frames(30);
+    auto* page = GameObject::FindObjectOfType<EquipFramePanel>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->gameObject()->activeInHierarchy()) << "the equipment tab shows the page";
+    Snap();
+    Save("screens-equipment.png");
+
+    const auto& frames = ReadJson::Instance()->qualityImage;
+    InfinityGridLayoutGroup* grid = page->infinityGridLayoutGroup.Get();
+    ASSERT_NE(grid, nullptr);
+    auto* scroll = grid->transform()->parent()->parent()->gameObject()->GetComponent<ScrollRect>();
+    const Rect view = RectOf(scroll);
+    auto checkCells = [&](const char* when) {
+        int checked = 0;
+        for (Transform* cell : grid->transform()->children()) {
+            auto* item = cell->gameObject()->GetComponent<EquipItem>();
+            if (!item || !cell->gameObject()->activeInHierarchy() || !item->MyEquipMent) continue;
+            const Rect r = RectOf(item);
+            if (r.yMin() < view.yMin() || r.yMax() > view.yMax()) continue;  // partly scrolled out
+            const size_t q = size_t(item->MyEquipMent->qualityInt);
+            ASSERT_LT(q, frames.size());
+            EXPECT_EQ(item->quality->sprite(), frames[q]) << when;
+            EXPECT_GT(SpriteShare(item->quality.Get(), 28, true), 0.6) << when << ": frame of quality " << q;
+            EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 30) << when << ": level caption " << item->gradeText->text();
+            ++checked;
+        }
+        EXPECT_GE(checked, 8) << when << ": whole cells in the view";
+    };
+    checkCells("top of the bag");
+    // The page's captions: the slot names under the slot holders.
+    int named = 0;
+    for (Transform* t : page->transform()->children())
+        if (t->gameObject()->name() == "slotName") {
+            EXPECT_GT(CountNear(RectOf(t->gameObject()->GetComponent<Text>()), {0.7f, 0.7f, 0.7f, 1}, 40), 10);
+            ++named;
+        }
+    EXPECT_EQ(named, 4);
+
+    // Scrolled a screen at a time to the end, the cells show the bag's last items.
+    for (int i = 0; i < 200 && scroll->verticalNormalizedPosition() > 0.0001f; ++i) {
+        scroll->ScrollFromUser({0, view.height / RectTransform::Of(scroll->gameObject())->lossyScale().y});
+        Frames(1);
+    }
+    Frames(20);  // the elastic settle
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 0.01f);
+    Snap();
+    Save("screens-equipment-end.png");
+    checkCells("end of the bag");
+    const auto bag = PlayerData::Instance()->Equipment_Has();
+    bool last = false;
+    for (Transform* cell : grid->transform()->children())
+        if (auto* item = cell->gameObject()->GetComponent<EquipItem>())
+            last |= cell->gameObject()->activeInHierarchy() && item->MyEquipMent == bag.back();
+    EXPECT_TRUE(last) << "the bag's last item is shown at its end";
+}
+
+TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsAndFramesTheRewardsInTheirQuality) {
+    ASSERT_NE(BootToHome("screens-chest-data"), nullptr);
+    auto* home = GameObject::FindObjectOfType<HomePanel>();
+    ASSERT_NE(home, nullptr);
+    Click(home->bottomToggles[1].Get());
+    Frames(30);
+    auto* panel = GameObject::FindObjectOfType<BoxPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
+    Snap();
+    Save("screens-chests.png");
+    ASSERT_FALSE(panel->box_FL.empty());
+    for (const auto& row : panel->box_FL) {
+        ASSERT_TRUE(row && row->nameText);
+        EXPECT_FALSE(row->nameText->text().empty());
+        EXPECT_GT(CountNear(RectOf(row->nameText.Get()), row->nameText->color(), 30), 60) << "row name " << row->nameText->text();
+    }
+
+    // The free chest, opened with the mouse: after the opening the reward frame shows the new items.
+    BoxItem_FL* free = nullptr;
+    for (const auto& row : panel->box_FL)
+        if (row->buyVideoButton && row->buyVideoButton->gameObject()->activeInHierarchy()) free = row.Get();
+    ASSERT_NE(free, nullptr) << "a free chest row";
+    Click(free->buyVideoButton.Get());
+    Frames(120);
+    RewardFrame* reward = panel->_RewardFrame.Get();
+    ASSERT_TRUE(reward && reward->gameObject()->activeInHierarchy());
+    Snap();
+    Save("screens-chest-reward.png");
+    const auto& frames = ReadJson::Instance()->qualityImage;
+    int cells = 0;
+    for (Transform* t : reward->content->children()) {
+        auto* item = t->gameObject()->GetComponent<EquipItem>();
+        if (!item || !t->gameObject()->activeInHierarchy()) continue;
+        const size_t q = size_t(item->MyEquipMent->qualityInt);
+        ASSERT_LT(q, frames.size());
+        EXPECT_EQ(item->quality->sprite(), frames[q]);
+        EXPECT_GT(SpriteShare(item->quality.Get(), 28, true), 0.6) << "reward frame of quality " << q;
+        EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 30) << "level caption";
+        ++cells;
+    }
+    EXPECT_EQ(cells, 3);
+    Click(reward->backButtn.Get());
+    Frames(10);
+    EXPECT_FALSE(reward->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace corvane
