@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/FirstScene.h"
+#include "app/LoginScene.h"
+#include "ui/battle/PreparePanel.h"
 #include "battle/Enemy.h"
 #include "battle/GameManager.h"
 #include "battle/MagicArray.h"
@@ -52,8 +54,11 @@ protected:
         std::filesystem::remove_all(data, ec);  // a new player each run
         Application::Get().SetPersistentDataPath(data.string());
         LoadFirstScene();
-        for (int i = 0; i < 900 && !(world.engine.activeSceneName() == "MainScene" && GameObject::FindObjectOfType<StationPanel>()); ++i)
+        // Through the loading screen and the login scene, acting there as a player does.
+        for (int i = 0; i < 1800 && !HomeShown(); ++i) {
+            StepLoginAsPlayer();
             Frames(1);
+        }
         if (world.engine.activeSceneName() != "MainScene") return nullptr;
         Frames(40);
         return GameObject::FindObjectOfType<StationPanel>();
@@ -211,8 +216,24 @@ TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAn
     Player* player = Player::Existing();
     ASSERT_NE(player, nullptr);
     ASSERT_NE(Camera::main(), nullptr);
-    // The prepare screen's start (another screen's work, not in this build when its model is missing).
-    if (!AssetCatalogue::Get().Contains("UIPanel/PreparePanel", AssetKind::Model)) StationManager::Existing()->GameState = EGameState::Playing;
+    // The prepare screen, as a player goes through it: the free draw, take it, start.
+    Frames(40);
+    auto* prepare = GameObject::FindObjectOfType<PreparePanel>();
+    ASSERT_NE(prepare, nullptr);
+    Click(prepare->QiYuBtn.Get());
+    auto shown = [](const Ref<Button>& b) { return b && b->gameObject()->activeInHierarchy(); };
+    for (int i = 0; i < 600 && !shown(prepare->GetBtn); ++i) Frames(1);  // the chest opens, then the offer
+    ASSERT_TRUE(shown(prepare->GetBtn));
+    Frames(30);
+    Snap();
+    Save("screens-prepare-offer.png");
+    Click(prepare->GetBtn.Get());
+    for (int i = 0; i < 600 && !shown(prepare->startBtn); ++i) Frames(1);
+    ASSERT_TRUE(shown(prepare->startBtn));
+    Frames(30);
+    Click(prepare->startBtn.Get());
+    Frames(30);
+    ASSERT_EQ(StationManager::Existing()->GameState, EGameState::Playing);
 
     // Walk until a monster and a pickup stand ahead on screen.
     const float startZ = player->transform()->position().z;
