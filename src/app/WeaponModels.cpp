@@ -24,6 +24,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 namespace corvane {
@@ -191,7 +194,16 @@ GameObject* BuildLightning(const WeaponArt& art) {
     // From the ground to 2.5 up and 1.2 across: it reaches a monster whose centre is 0.5 beyond it.
     go->AddComponent<BoxCollider>(Vector3{1.2f, 3.0f, 1.2f}, Vector3{0, 1.0f, 0});
     go->AddComponent<Lightning>();
-    Picture("Bolt", go->transform(), art.bolt, art.glow);  // the first child: what flashes
+    Transform* bolt = Picture("Bolt", go->transform(), art.bolt, art.glow)->transform();  // the first child: what flashes
+    // "fx1_3": the bolt strikes thin, swells past its size, settles, holds, then collapses to a line.
+    const Vector3 s = bolt->localScale();
+    auto strike = std::make_shared<AnimationClip>(Lightning::kClip, false);
+    strike->AddScale("Bolt", {{0.0f, {s.x * 0.2f, s.y, s.z * 0.2f}},
+                              {0.06f, s * 1.15f},
+                              {0.14f, s},
+                              {0.36f, s},
+                              {Lightning::kClipSeconds, {0, s.y, 0}}});
+    go->AddComponent<Animator>()->AddClip(std::move(strike));
     return go;
 }
 
@@ -225,9 +237,14 @@ GameObject* BuildOrb(const WeaponArt& art) {
 GameObject* BuildBulletDamage() {
     GameObject* go = GameObject::Create(BulletDamage::kItemName);
     auto* number = go->AddComponent<BulletDamage>();
-    // The label in canvas units; the number's scale (0.007) makes 100 units 0.7 world units.
+    // The label in canvas units on a small canvas drawn in the scene, facing the camera; the number's
+    // scale (0.007) makes 100 units 0.7 world units.
+    GameObject* board = GameObject::Create<RectTransform>("Canvas");
+    board->transform()->SetParent(go->transform(), false);
+    board->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::Of(board)->SetSizeDelta({260, 120});
     GameObject* label = GameObject::Create<RectTransform>("Text");
-    label->transform()->SetParent(go->transform(), false);
+    label->transform()->SetParent(board->transform(), false);
     auto* rt = RectTransform::Of(label);
     rt->SetSizeDelta({260, 120});
     auto* text = label->AddComponent<Text>();

@@ -1,5 +1,7 @@
 #include "battle/weapons/Lightning.h"
 
+#include "platform/render/Animator.h"
+
 #include "battle/weapons/LightningManager.h"
 #include "platform/GameObject.h"
 
@@ -29,15 +31,7 @@ void Lightning::Atk(const Vector3& pos) {
 }
 
 void Lightning::PlayClip() {
-    if (!armatureComponent) return;
-    platform::Transform* picture = armatureComponent.Get();
-    flash_.Kill();
-    picture->SetLocalScale({armatureScale_.x * 0.2f, armatureScale_.y, armatureScale_.z * 0.2f});
-    flash_ = platform::Sequence::Create(this)
-                 .Append(Tween::Scale(picture, armatureScale_ * 1.15f, 0.06f))
-                 .Append(Tween::Scale(picture, armatureScale_, 0.08f))
-                 .AppendInterval(0.22f)
-                 .Append(Tween::Scale(picture, {0, armatureScale_.y, 0}, kClipSeconds - 0.36f));
+    if (auto* animator = GetComponent<platform::Animator>()) animator->Play(kClip);
 }
 
 platform::Routine Lightning::DisGame() {
@@ -54,7 +48,7 @@ void Lightning::OnEnemyContact(platform::Collider* /*enemy*/) {
 
 void Lightning::OnDisable() {
     Bullet::OnDisable();
-    flash_.Kill();
+    if (auto* animator = GetComponent<platform::Animator>()) animator->Stop();
     if (armatureComponent) armatureComponent->SetLocalScale(armatureScale_);
 }
 

@@ -1,10 +1,8 @@
 // One lightning bolt: charged hidden, then struck at a point where it flashes for half a second,
 // hurting every monster that touches it, before it leaves its cycle and goes back to the pool.
 //
-// The bolt's clip "fx1_3" is meant for the animation runtime. Until that runtime is part of the
-// engine, the flash is a scale tween on the bolt's first child (the picture): it snaps up, holds and
-// collapses within the clip's half second. When the animator lands, armatureComponent becomes the
-// first child's animator and PlayClip plays kClip on it.
+// The strike plays the clip "fx1_3" on the bolt's animator (its model holds the clip): the first child,
+// the picture, snaps up, holds and collapses within the clip's half second.
 #pragma once
 #include "battle/weapons/Bullet.h"
 #include "platform/Object.h"
@@ -39,7 +37,6 @@ private:
     void CacheArmature();
     void PlayClip();
     platform::Vector3 armatureScale_{1, 1, 1};  // the picture's own scale, restored after a flash
-    platform::Sequence flash_;
 };
 
 }  // namespace corvane
