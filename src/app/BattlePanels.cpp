@@ -1,12 +1,11 @@
 #include "app/BattlePanels.h"
 
+#include "core/PlayTapMusic.h"
+
 #include <string>
 #include <vector>
 
 #include "app/AssetSetup.h"
-#include "core/Boxed.h"
-#include "core/EventDefine.h"
-#include "core/EventDispatcher.h"
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
@@ -91,7 +90,7 @@ Text* Label(const std::string& name, Transform* parent, Vector2 size, Vector2 po
 
 // Every button of the battle screens plays the tap sound when it is clicked.
 void TapSound(Button* b) {
-    b->onClick.AddListener([] { EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("tapButton")); });
+    if (!b->GetComponent<PlayTapMusic>()) b->gameObject()->AddComponent<PlayTapMusic>();
 }
 
 Button* Btn(const std::string& name, Transform* parent, Vector2 size, Vector2 pos, const std::string& caption,

@@ -1,10 +1,10 @@
 #include "app/UiKit.h"
 
+#include "core/PlayTapMusic.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "core/EventDefine.h"
-#include "core/EventDispatcher.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Texture.h"
 #include "platform/ui/RectTransform.h"
@@ -85,13 +85,11 @@ Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 anchor, V
 }
 
 void AddTapSound(Button* button) {
-    button->onClick.AddListener([] { EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("tapButton")); });
+    if (!button->GetComponent<PlayTapMusic>()) button->gameObject()->AddComponent<PlayTapMusic>();
 }
 
 void AddTapSound(Toggle* toggle) {
-    toggle->onValueChanged.AddListener([](bool on) {
-        if (on) EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("tapButton"));
-    });
+    if (!toggle->GetComponent<PlayTapMusic>()) toggle->gameObject()->AddComponent<PlayTapMusic>();
 }
 
 std::shared_ptr<Sprite> SpriteOf(const std::string& textureKey) {

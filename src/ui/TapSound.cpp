@@ -3,30 +3,30 @@
 #include <string>
 #include <utility>
 
-#include "core/Boxed.h"
-#include "core/EventDefine.h"
-#include "core/EventDispatcher.h"
+#include "core/PlayTapMusic.h"
+#include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
 namespace corvane {
 
-void PlayTapSound() { EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed(std::string("tapButton"))); }
+namespace {
+template <class Control>
+void AddTapMusic(Control* control) {
+    if (!control->template GetComponent<PlayTapMusic>()) control->gameObject()->template AddComponent<PlayTapMusic>();
+}
+}  // namespace
 
 void OnTap(platform::Button* button, std::function<void()> action) {
     if (!button) return;
-    button->onClick.AddListener([action = std::move(action)] {
-        PlayTapSound();
-        if (action) action();
-    });
+    AddTapMusic(button);
+    if (action) button->onClick.AddListener(std::move(action));
 }
 
 void OnTap(platform::Toggle* toggle, std::function<void(bool)> action) {
     if (!toggle) return;
-    toggle->onValueChanged.AddListener([action = std::move(action)](bool on) {
-        PlayTapSound();
-        if (action) action(on);
-    });
+    AddTapMusic(toggle);
+    if (action) toggle->onValueChanged.AddListener(std::move(action));
 }
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-// The tap sound of every button and toggle of the reward and equipment screens, and one-line wiring of it.
+// One-line wiring of a button or toggle of the reward and equipment screens: the tap sound and its action.
 #pragma once
 #include <functional>
 
@@ -9,12 +9,9 @@ class Button;
 class Toggle;
 }  // namespace platform
 
-// Plays "tapButton": sent on the bus as EVENT_PLAY_MUSIC, which the sound player answers.
-void PlayTapSound();
-
-// The button plays the tap sound, then runs `action`.
+// The button carries PlayTapMusic (the tap sound) and runs `action` when clicked.
 void OnTap(platform::Button* button, std::function<void()> action);
-// The toggle plays the tap sound on every change, then runs `action` with the new state.
+// The toggle carries PlayTapMusic and runs `action` with the new state on every change.
 void OnTap(platform::Toggle* toggle, std::function<void(bool)> action);
 
 }  // namespace corvane

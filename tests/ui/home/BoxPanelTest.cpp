@@ -106,7 +106,8 @@ TEST_F(BoxPanelTest, OpeningPlaysTheSequenceThenShowsTheNewItemsInTheRewardFrame
     BoxPanel* panel = Show();
     sounds.clear();
     ASSERT_TRUE(Tap(panel->box_FL[0]->buyVideoButton));
-    EXPECT_EQ(sounds, (std::vector<std::string>{"tapButton", "getReward"}));
+    // The button's own action runs first; PlayTapMusic adds its tap when it starts, after the row wired it.
+    EXPECT_EQ(sounds, (std::vector<std::string>{"getReward", "tapButton"}));
     EXPECT_TRUE(panel->_OpenPanel->activeSelf());
     EXPECT_FALSE(panel->_RewardFrame->gameObject()->activeSelf());
     Run(1.05f);
