@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -23,6 +20,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "testkit/SelfSignedCert.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/HttpClient.h"
@@ -404,43 +402,7 @@ TEST(HttpFormTest, UrlEncodingTable) {
 
 // --- HTTPS -------------------------------------------------------------------------------------------------
 
-// A server certificate made on the spot: self-signed, for 127.0.0.1.
-struct SelfSignedCert {
-    EVP_PKEY* key = nullptr;
-    X509* cert = nullptr;
-    SelfSignedCert() {
-        key = EVP_EC_gen("P-256");
-        cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
-        X509_set_pubkey(cert, key);
-        X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(cert, name);
-        X509V3_CTX ctx;
-        X509V3_set_ctx_nodb(&ctx);
-        X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                  std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-            X509_add_ext(cert, ext, -1);
-            X509_EXTENSION_free(ext);
-        }
-        X509_sign(cert, key, EVP_sha256());
-    }
-    ~SelfSignedCert() {
-        X509_free(cert);
-        EVP_PKEY_free(key);
-    }
-    void WritePem(const std::string& path) const {
-        FILE* f = std::fopen(path.c_str(), "w");
-        PEM_write_X509(f, cert);
-        std::fclose(f);
-    }
-};
+using corvane::testkit::SelfSignedCert;  // a server certificate made on the spot, self-signed for 127.0.0.1
 
 class HttpsTest : public ::testing::Test {
 protected:
@@ -486,7 +448,7 @@ TEST_F(HttpsTest, ATrustedCertificateWorks) {
     char tmpl[] = "/tmp/corvane-ca-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string ca = std::string(tmpl) + "/ca.pem";
-    tls.WritePem(ca);
+    tls.WriteCertPem(ca);
     engine->System<Application>().SetSetting(HttpClient::kCaFileSetting, ca);
     auto r = engine->System<HttpClient>().Get(Url());
     ASSERT_TRUE(Pump(r));
