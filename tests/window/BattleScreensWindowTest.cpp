@@ -302,6 +302,8 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
     ASSERT_TRUE(overlay->skipButton() && overlay->skipButton()->gameObject()->activeInHierarchy());
     EXPECT_FALSE(overlay->finished());
     ExpectGlyphs(overlay->countdownText(), "countdown", 20);
+    for (const char* label : {"Video/Title", "Video/Caption"})
+        EXPECT_GT(CountLight(RectOf(TextUnder(overlay, label)), 200), 60) << label << " readable on the video";
     Click(overlay->skipButton());
     Frames(30);
     EXPECT_EQ(GameObject::FindObjectOfType<TapAdVideoOverlay>(), nullptr) << "skipped, the overlay closes";
