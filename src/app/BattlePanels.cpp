@@ -249,19 +249,23 @@ GameObject* BuildPreparePanel() {
     Transform* t = root->transform();
     Label("Title", t, {700, 110}, {0, 820}, "冒险准备", 76, kGold);
 
+    // The stat captions are set light: a label's own default is dark grey, unreadable on this background.
     GameObject* att = Centred("AttText", t, {340, 70}, {-330, 690});
     att->AddComponent<Text>()->SetFontSize(38);
     att->GetComponent<Text>()->SetAlignment(TextAnchor::MiddleCenter);
+    att->GetComponent<Text>()->SetColor(Color::white());
     att->AddComponent<AttTxtUpdate>();
     GameObject* hp = Centred("HpText", t, {340, 70}, {0, 690});
     hp->AddComponent<Text>()->SetFontSize(38);
     hp->GetComponent<Text>()->SetAlignment(TextAnchor::MiddleCenter);
+    hp->GetComponent<Text>()->SetColor(Color::white());
     hp->AddComponent<HpTxtUpdate>();
     GameObject* coinIcon = Centred("CoinIcon", t, {56, 56}, {250, 690});
     Img(coinIcon, kGold)->SetRaycastTarget(false);
-    GameObject* coin = Centred("CoinText", t, {220, 70}, {380, 690});
+    GameObject* coin = Centred("CoinText", t, {220, 70}, {400, 690});  // starts clear of the icon
     coin->AddComponent<Text>()->SetFontSize(38);
     coin->GetComponent<Text>()->SetAlignment(TextAnchor::MiddleLeft);
+    coin->GetComponent<Text>()->SetColor(kGold);
     coin->AddComponent<CoinTxtUpdate>();
 
     GameObject* chest = Centred("Treasure", t, {400, 400}, {0, 340});

@@ -32,6 +32,7 @@ Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 size, V
     t->SetText(s);
     t->SetFontSize(fontSize);
     t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetColor(Color::white());  // a label's own default is dark grey, lost on the video's blue
     t->SetRaycastTarget(false);
     return t;
 }

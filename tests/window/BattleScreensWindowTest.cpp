@@ -1,0 +1,334 @@
+// The battle screens in a real window, reached the way a player reaches them (the login, home, stage 1
+// by mouse, the prepare screen by clicks): the prepare screen's offer, a three-choice offer taken by a
+// click, the win screen over the running stage and its way home, and the rewarded-video overlay driven
+// with the mouse. Each checks quality frames and glyph pixels where the layout puts them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "app/FirstScene.h"
+#include "app/LoginScene.h"
+#include "battle/Player.h"
+#include "battle/StationManager.h"
+#include "core/UIManager.h"
+#include "online/TapTapADManager.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/Texture.h"
+#include "platform/sdk/TapAdSdk.h"
+#include "platform/sdk/TapAdVideoOverlay.h"
+#include "platform/ui/Ui.h"
+#include "profile/PlayerData.h"
+#include "ui/battle/PreparePanel.h"
+#include "ui/battle/StageFlow.h"
+#include "ui/battle/StationPanel.h"
+#include "ui/battle/TriadDropItem.h"
+#include "ui/battle/TriadDropPanel.h"
+#include "ui/battle/WinPanel.h"
+#include "window/WindowTestKit.h"
+
+namespace corvane {
+namespace {
+
+using namespace platform;
+using Pixel = sdl::GameWindow::Pixel;
+
+bool Shown(const Ref<Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
+
+class BattleScreensWindowTest : public testkit::WindowTest {
+protected:
+    // Home through the login, as a player; the rewarded videos configured with stand-in identifiers so
+    // the video buttons reach the overlay.
+    StationPanel* BootToHome(const std::string& dataFolder) {
+        const auto data = testkit::WindowTestOutput() / dataFolder;
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);  // a new player each run
+        Application& app = Application::Get();
+        app.SetPersistentDataPath(data.string());
+        app.SetSetting(TapTapADManager::kMediaIdSetting, "1000001");
+        app.SetSetting(TapTapADManager::kMediaKeySetting, std::string(64, 'w'));
+        app.SetSetting(TapTapADManager::kClientIdSetting, "windowwindowwindow");
+        app.SetSetting(TapTapADManager::kSpaceIdSetting, "1000002");
+        app.SetSetting(TapAdSdk::kOutcomeSetting, "play");
+        app.SetSetting(TapAdSdk::kVideoSecondsSetting, "2");
+        LoadFirstScene();
+        for (int i = 0; i < 1800 && !HomeShown(); ++i) {
+            StepLoginAsPlayer();
+            Frames(1);
+        }
+        if (world.engine.activeSceneName() != "MainScene") return nullptr;
+        Frames(40);
+        return GameObject::FindObjectOfType<StationPanel>();
+    }
+
+    // Stage 1 started from the stage select by mouse; the prepare screen up.
+    PreparePanel* ToPrepare(const std::string& dataFolder) {
+        StationPanel* station = BootToHome(dataFolder);
+        if (!station) return nullptr;
+        Click(station->startBtn.Get());
+        for (int i = 0; i < 600 && !(world.engine.activeSceneName() == "StationScene" && Player::Existing()); ++i) Frames(1);
+        if (world.engine.activeSceneName() != "StationScene") return nullptr;
+        Frames(40);
+        return GameObject::FindObjectOfType<PreparePanel>();
+    }
+
+    // The free draw opened, its offer up.
+    bool OpenFreeOffer(PreparePanel* prepare) {
+        Click(prepare->QiYuBtn.Get());
+        for (int i = 0; i < 600 && !Shown(prepare->GetBtn); ++i) Frames(1);  // the chest opens, then the offer
+        Frames(30);
+        return Shown(prepare->GetBtn);
+    }
+
+    // Through the prepare screen by clicks to a running stage.
+    bool ThroughPrepare(PreparePanel* prepare) {
+        if (!OpenFreeOffer(prepare)) return false;
+        Click(prepare->GetBtn.Get());
+        for (int i = 0; i < 600 && !Shown(prepare->startBtn); ++i) Frames(1);
+        if (!Shown(prepare->startBtn)) return false;
+        Frames(30);
+        Click(prepare->startBtn.Get());
+        Frames(30);
+        return StationManager::Existing() && StationManager::Existing()->GameState == EGameState::Playing;
+    }
+
+    void Click(Component* widget) { window.PushClick(RectOf(widget).center()); }
+    void Save(const std::string& name) { window.SaveScreenshot((testkit::WindowTestOutput() / name).string()); }
+    static Rect RectOf(const Component* c) { return RectTransform::Of(c->gameObject())->worldRect(); }
+    static Text* TextUnder(Component* c, const std::string& path) {
+        Transform* t = c->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+    }
+
+    // The share of points on the frame's border (its outer tenth) whose screen colour is the sprite's
+    // own pixel there times the image's colour; see-through points of the sprite are not counted.
+    double FrameShare(const Image* image, int tol = 28) const {
+        const auto& sprite = image->sprite();
+        if (!sprite || !sprite->texture()) return 0;
+        const Texture& tex = *sprite->texture();
+        const Rect sr = sprite->rect();
+        const Rect r = RectOf(image);
+        const Color tint = image->color();
+        int counted = 0, same = 0;
+        const int n = 40;
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= n; ++i) {
+                const float u = 0.02f + 0.96f * (float(i) - 0.5f) / float(n);
+                const float v = 0.02f + 0.96f * (float(j) - 0.5f) / float(n);
+                if (std::min({u, 1 - u, v, 1 - v}) > 0.1f) continue;
+                const int tx = int(sr.x + u * sr.width), ty = tex.height() - 1 - int(sr.y + v * sr.height);
+                const Color c = tex.PixelAt(tx, ty);
+                if (c.a * tint.a < 0.95f) continue;
+                ++counted;
+                const Pixel p = AtScreen(r.xMin() + u * r.width, r.yMin() + v * r.height);
+                same += Near(p, int(c.r * tint.r * 255 + 0.5f), int(c.g * tint.g * 255 + 0.5f),
+                             int(c.b * tint.b * 255 + 0.5f), tol);
+            }
+        return counted ? double(same) / counted : 0;
+    }
+    int CountNear(const Rect& r, Color c, int tol = 40) const {
+        int n = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x)
+                n += Near(AtScreen(float(x), float(y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tol);
+        return n;
+    }
+    int CountLight(const Rect& r, int min = 200) const {
+        int n = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+                const Pixel p = AtScreen(float(x), float(y));
+                n += p.r > min && p.g > min && p.b > min;
+            }
+        return n;
+    }
+    // Glyphs, not a filled block: some pixels in the text's colour, far from all of them.
+    void ExpectGlyphs(Text* text, const char* what, int min = 60) const {
+        ASSERT_NE(text, nullptr) << what;
+        const Rect r = RectOf(text);
+        const int n = CountNear(r, text->color(), 30);
+        EXPECT_GT(n, min) << what << " \"" << text->text() << "\"";
+        EXPECT_LT(n, int(r.width * r.height * 0.6f)) << what << " is glyphs, not a block";
+    }
+};
+
+// --- the prepare screen -----------------------------------------------------------------------------------
+
+TEST_F(BattleScreensWindowTest, ThePrepareScreenTitlesItselfAndFramesTheOfferInItsQuality) {
+    PreparePanel* prepare = ToPrepare("battle-prepare-data");
+    ASSERT_NE(prepare, nullptr);
+    Snap();
+    Save("battle-prepare.png");
+    ExpectGlyphs(TextUnder(prepare, "Title"), "prepare title");
+    EXPECT_EQ(TextUnder(prepare, "Title")->text(), "冒险准备");
+    ExpectGlyphs(TextUnder(prepare->QiYuBtn.Get(), "Text"), "free draw caption", 30);
+    // The stats row readable on the dark background, the coin count clear of its icon.
+    EXPECT_GT(CountLight(RectOf(TextUnder(prepare, "AttText")), 150), 40) << "attack caption";
+    EXPECT_GT(CountLight(RectOf(TextUnder(prepare, "HpText")), 150), 40) << "health caption";
+    EXPECT_GT(CountNear(RectOf(TextUnder(prepare, "CoinText")), TextUnder(prepare, "CoinText")->color(), 60), 10) << "coin count";
+    for (const char* name : {"AttText", "HpText", "CoinText"}) {
+        const Color c = TextUnder(prepare, name)->color();
+        EXPECT_GT(c.r + c.g + c.b, 2.0f) << name << " is set light";
+    }
+    EXPECT_GE(RectOf(TextUnder(prepare, "CoinText")).xMin(), RectOf(prepare->transform()->Find("CoinIcon")).xMax())
+        << "the coin count starts right of its icon";
+
+    ASSERT_TRUE(OpenFreeOffer(prepare));
+    Snap();
+    Save("battle-prepare-offer.png");
+    ASSERT_TRUE(prepare->qiyubuff);
+    const int quality = prepare->qiyubuff->buff.quality;
+    Image* frame = prepare->qualityLight.Get();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->sprite(), StageFlow::QualityFrame(quality));
+    EXPECT_GT(FrameShare(frame), 0.6) << "the offer's frame of quality " << quality;
+    // The frame sits where the layout puts it: centred across, above the offer's text, in the popup.
+    const Rect fr = RectOf(frame);
+    EXPECT_NEAR(fr.center().x, width / 2.0f, 2.0f);
+    EXPECT_GT(fr.yMin(), RectOf(prepare->buffAttr.Get()).yMax());
+    ExpectGlyphs(prepare->buffAttr.Get(), "offer text", 30);
+    ExpectGlyphs(TextUnder(prepare, "QiYuObj/Box/Title"), "offer title", 30);
+}
+
+// --- the three-choice offer ---------------------------------------------------------------------------------
+
+TEST_F(BattleScreensWindowTest, AThreeChoiceOfferFramesItsCardsInTheirQualityAndAClickTakesOneAndResumes) {
+    PreparePanel* prepare = ToPrepare("battle-triad-data");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    StationManager* stage = StationManager::Existing();
+    Frames(30);
+    stage->OpenTriadDrop();  // what the stage does after the glove or a boss
+    Frames(40);              // the pop-in
+    auto* panel = GameObject::FindObjectOfType<TriadDropPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(stage->GameState, EGameState::None) << "the stage waits for the choice";
+    Snap();
+    Save("battle-triad.png");
+    ExpectGlyphs(TextUnder(panel, "Title"), "offer title");
+    ASSERT_EQ(panel->shownCards(), 3);
+    float lastX = -float(width);
+    for (const auto& card : panel->TriadDropItems) {
+        ASSERT_TRUE(card && card->frame);
+        EXPECT_EQ(card->frame->sprite(), StageFlow::QualityFrame(card->quality));
+        EXPECT_GT(FrameShare(card->frame.Get()), 0.6) << "card frame of quality " << card->quality;
+        EXPECT_GT(CountLight(RectOf(card->descriptions.Get())), 40) << "card text " << card->descriptions->text();
+        const Rect r = RectOf(card.Get());
+        EXPECT_GT(r.center().x, lastX + width * 0.25f) << "cards side by side, left to right";
+        lastX = r.center().x;
+    }
+
+    const int takenBuff = panel->TriadDropItems[1]->buffid;
+    EXPECT_GT(takenBuff, 0);
+    Click(panel->TriadDropItems[1].Get());
+    Frames(40);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "the offer closes";
+    EXPECT_EQ(stage->GameState, EGameState::Playing) << "play resumes";
+    Snap();
+    Save("battle-triad-taken.png");
+    // The stage is drawn again where the cards were: not the card frame's picture any more.
+    EXPECT_LT(FrameShare(panel->TriadDropItems[1]->frame.Get()), 0.3);
+}
+
+// --- the win screen ---------------------------------------------------------------------------------------
+
+TEST_F(BattleScreensWindowTest, TheWinScreenShowsOverTheRunningStageAndItsReturnButtonGoesHome) {
+    PreparePanel* prepare = ToPrepare("battle-win-data");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    Frames(60);
+    StationManager::Existing()->Win();  // as the last boss's death does
+    Frames(60);
+    auto* win = GameObject::FindObjectOfType<WinPanel>();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(win->gameObject()->activeInHierarchy());
+    Snap();
+    Save("battle-win.png");
+    Transform* box = win->transform()->GetChild(0);
+    ExpectGlyphs(TextUnder(win, "Box/Title"), "win title");
+    EXPECT_EQ(TextUnder(win, "Box/Title")->text(), "胜利");
+    ExpectGlyphs(win->coin_add.Get(), "coin payout", 20);
+    ExpectGlyphs(TextUnder(win->returnBtn.Get(), "Text"), "return caption", 20);
+
+    // Beside the box the stage shows through: the strip left of it holds the stage's many colours, not
+    // one panel fill.
+    const Rect b = RectTransform::Of(box->gameObject())->worldRect();
+    std::set<int> colours;
+    for (int y = int(b.yMin()); y < int(b.yMax()); y += 7)
+        for (int x = 2; x < int(b.xMin()) - 2; x += 5) {
+            const Pixel p = AtScreen(float(x), float(y));
+            colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+        }
+    EXPECT_GT(colours.size(), 4u) << "the stage is drawn beside the win box";
+
+    Click(win->returnBtn.Get());
+    for (int i = 0; i < 900 && !HomeShown(); ++i) Frames(1);
+    EXPECT_EQ(world.engine.activeSceneName(), "MainScene");
+    EXPECT_TRUE(HomeShown());
+}
+
+// --- the rewarded-video overlay ---------------------------------------------------------------------------
+
+TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNothingWhenSkipped) {
+    PreparePanel* prepare = ToPrepare("battle-ad-data");
+    ASSERT_NE(prepare, nullptr);
+    PlayerData& profile = *PlayerData::Instance();
+    Click(prepare->CopyBtn.Get());
+    for (int i = 0; i < 120 && !Shown(prepare->getFiveCopyBtn); ++i) Frames(1);
+    ASSERT_TRUE(Shown(prepare->getFiveCopyBtn));
+    Frames(30);
+    const int before = profile.CopyNum();
+
+    auto openVideo = [&]() -> TapAdVideoOverlay* {
+        Click(prepare->getFiveCopyBtn.Get());
+        TapAdVideoOverlay* overlay = nullptr;
+        for (int i = 0; i < 120 && !overlay; ++i) {
+            Frames(1);
+            overlay = GameObject::FindObjectOfType<TapAdVideoOverlay>();
+        }
+        Frames(10);
+        return overlay;
+    };
+
+    // Skipped: the overlay goes, nothing is paid.
+    TapAdVideoOverlay* overlay = openVideo();
+    ASSERT_NE(overlay, nullptr) << "the paid button shows the video";
+    Snap();
+    Save("battle-ad-overlay.png");
+    ASSERT_TRUE(overlay->skipButton() && overlay->skipButton()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(overlay->finished());
+    ExpectGlyphs(overlay->countdownText(), "countdown", 20);
+    for (const char* label : {"Video/Title", "Video/Caption"})
+        EXPECT_GT(CountLight(RectOf(TextUnder(overlay, label)), 200), 60) << label << " readable on the video";
+    Click(overlay->skipButton());
+    Frames(30);
+    EXPECT_EQ(GameObject::FindObjectOfType<TapAdVideoOverlay>(), nullptr) << "skipped, the overlay closes";
+    EXPECT_EQ(profile.CopyNum(), before) << "a skipped video pays nothing";
+
+    // Watched to the end: the run-out countdown verifies and pays once (the stand-in verifies there, as
+    // the SDK does when the video completes), the close button appears and its click closes the video.
+    overlay = openVideo();
+    ASSERT_NE(overlay, nullptr);
+    for (int i = 0; i < 400 && !overlay->finished(); ++i) Frames(1);
+    ASSERT_TRUE(overlay->finished());
+    Frames(5);
+    ASSERT_TRUE(overlay->closeButton() && overlay->closeButton()->gameObject()->activeInHierarchy());
+    Snap();
+    Save("battle-ad-finished.png");
+    EXPECT_EQ(profile.CopyNum(), before + PreparePanel::kCopiesPerVideo) << "paid when the countdown ran out";
+    Click(overlay->closeButton());
+    Frames(30);
+    EXPECT_EQ(GameObject::FindObjectOfType<TapAdVideoOverlay>(), nullptr);
+    EXPECT_EQ(profile.CopyNum(), before + PreparePanel::kCopiesPerVideo) << "a watched video pays once";
+    Snap();
+    Save("battle-ad-paid.png");
+    EXPECT_NE(prepare->copyNum->text().find(std::to_string(before + PreparePanel::kCopiesPerVideo)), std::string::npos)
+        << "the clone popup shows the new count: " << prepare->copyNum->text();
+}
+
+}  // namespace
+}  // namespace corvane
