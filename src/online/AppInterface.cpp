@@ -165,24 +165,30 @@ bool AppInterface::LoadStoredSave() {
     return storedSaveLoaded_;
 }
 
-platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
-    HttpRequestRef req = platform::HttpClient::Instance().Get(AccountUrl("/get_pid_by_openid?openid=" + UrlEncode(key)));
-    co_await req;
-    if (!Succeeded(*req)) {
-        Debug::Log(" error:" + req->error());
-        AccountStepFailed(req->error());
-        co_return;
-    }
-    Debug::Log("HttpGetPidByOpenId----" + req->text());
-    GetPidData reply;
+bool AppInterface::AccountRequestOk(const platform::HttpRequest& req) {
+    if (Succeeded(req)) return true;
+    Debug::Log(" error:" + req.error());
+    AccountStepFailed(req.error());
+    return false;
+}
+
+GetPidData AppInterface::ReadPidReply(const std::string& text) {
     try {
-        reply = ServerReplyReader::ReadGetPidData(req->text());
-        if (reply.errcode == 0 && reply.pid.empty())
-            throw std::runtime_error("GetPidData: errcode 0 without a pid");
+        GetPidData reply = ServerReplyReader::ReadGetPidData(text);
+        if (reply.errcode == 0 && reply.pid.empty()) throw std::runtime_error("GetPidData: errcode 0 without a pid");
+        return reply;
     } catch (const std::exception& e) {
         AccountStepFailed(e.what());
         throw;
     }
+}
+
+platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
+    HttpRequestRef req = platform::HttpClient::Instance().Get(AccountUrl("/get_pid_by_openid?openid=" + UrlEncode(key)));
+    co_await req;
+    if (!AccountRequestOk(*req)) co_return;
+    Debug::Log("HttpGetPidByOpenId----" + req->text());
+    const GetPidData reply = ReadPidReply(req->text());
     if (reply.errcode != 0) {
         StartCoroutine(RegisterPid(key));
         co_return;
@@ -194,11 +200,7 @@ platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
 platform::Routine AppInterface::PidLogin(std::string url, std::string key) {
     HttpRequestRef req = platform::HttpClient::Instance().Get(url);
     co_await req;
-    if (!Succeeded(*req)) {
-        Debug::Log(" error:" + req->error());
-        AccountStepFailed(req->error());
-        co_return;
-    }
+    if (!AccountRequestOk(*req)) co_return;
     Debug::Log("PidLogin----" + req->text());
     LoginData reply;
     try {
@@ -225,21 +227,9 @@ platform::Routine AppInterface::RegisterPid(std::string key) {
 platform::Routine AppInterface::GetRegisterPid(std::string url) {
     HttpRequestRef req = platform::HttpClient::Instance().Get(url);
     co_await req;
-    if (!Succeeded(*req)) {
-        Debug::Log(" error:" + req->error());
-        AccountStepFailed(req->error());
-        co_return;
-    }
+    if (!AccountRequestOk(*req)) co_return;
     Debug::Log("GetRegisterPid----" + req->text());
-    GetPidData reply;
-    try {
-        reply = ServerReplyReader::ReadGetPidData(req->text());
-        if (reply.errcode == 0 && reply.pid.empty())
-            throw std::runtime_error("GetPidData: errcode 0 without a pid");
-    } catch (const std::exception& e) {
-        AccountStepFailed(e.what());
-        throw;
-    }
+    const GetPidData reply = ReadPidReply(req->text());
     if (reply.errcode != 0) {
         Debug::Log("注册失败");
         AccountStepFailed("注册失败");
@@ -255,11 +245,7 @@ platform::Routine AppInterface::GetRegisterPid(std::string url) {
 platform::Routine AppInterface::IEBindPidwithOpenId(std::string url) {
     HttpRequestRef req = platform::HttpClient::Instance().Get(url);
     co_await req;
-    if (!Succeeded(*req)) {
-        Debug::Log(" error:" + req->error());
-        AccountStepFailed(req->error());
-        co_return;
-    }
+    if (!AccountRequestOk(*req)) co_return;
     Debug::Log("IEBindPidwithOpenId----" + req->text());
     AccountStepSucceeded();
 }

@@ -32,9 +32,12 @@
 namespace corvane {
 
 namespace platform {
+class HttpRequest;
 class Texture;
 class WWWForm;
 }  // namespace platform
+
+struct GetPidData;
 
 // One leaderboard row.
 struct playRankData {
@@ -146,6 +149,10 @@ private:
     platform::Routine DonLoadImage(std::string url, bool isNeedJumpScene);
 
     void AccountStepFailed(const std::string& why);
+    // A finished account-step request: false (logged, the step failed) when it did not succeed.
+    bool AccountRequestOk(const platform::HttpRequest& req);
+    // A pid reply read; a broken one (or errcode 0 without a pid) fails the step and throws.
+    GetPidData ReadPidReply(const std::string& text);
     void AccountStepSucceeded();
     void SettleRankRow(uint64_t read);
     void SendRankSpriteOver(uint64_t read);
