@@ -28,7 +28,7 @@
 #include "ui/battle/TriadDropItem.h"
 #include "ui/battle/TriadDropPanel.h"
 #include "ui/battle/WinPanel.h"
-#include "window/WindowTestKit.h"
+#include "window/HomeWindowTestKit.h"
 
 namespace corvane {
 namespace {
@@ -38,30 +38,14 @@ using Pixel = sdl::GameWindow::Pixel;
 
 bool Shown(const Ref<Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
 
-class BattleScreensWindowTest : public testkit::WindowTest {
+class BattleScreensWindowTest : public testkit::HomeWindowTest {
 protected:
-    // Home through the login, as a player; the rewarded videos configured with stand-in identifiers so
-    // the video buttons reach the overlay.
+    // Home through the login, as a player, with the videos shown as the overlay (2 s long).
     StationPanel* BootToHome(const std::string& dataFolder) {
-        const auto data = testkit::WindowTestOutput() / dataFolder;
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);  // a new player each run
         Application& app = Application::Get();
-        app.SetPersistentDataPath(data.string());
-        app.SetSetting(TapTapADManager::kMediaIdSetting, "1000001");
-        app.SetSetting(TapTapADManager::kMediaKeySetting, std::string(64, 'w'));
-        app.SetSetting(TapTapADManager::kClientIdSetting, "windowwindowwindow");
-        app.SetSetting(TapTapADManager::kSpaceIdSetting, "1000002");
         app.SetSetting(TapAdSdk::kOutcomeSetting, "play");
         app.SetSetting(TapAdSdk::kVideoSecondsSetting, "2");
-        LoadFirstScene();
-        for (int i = 0; i < 1800 && !HomeShown(); ++i) {
-            StepLoginAsPlayer();
-            Frames(1);
-        }
-        if (world.engine.activeSceneName() != "MainScene") return nullptr;
-        Frames(40);
-        return GameObject::FindObjectOfType<StationPanel>();
+        return HomeWindowTest::BootToHome(dataFolder);
     }
 
     // Stage 1 started from the stage select by mouse; the prepare screen up.
@@ -95,9 +79,6 @@ protected:
         return StationManager::Existing() && StationManager::Existing()->GameState == EGameState::Playing;
     }
 
-    void Click(Component* widget) { window.PushClick(RectOf(widget).center()); }
-    void Save(const std::string& name) { window.SaveScreenshot((testkit::WindowTestOutput() / name).string()); }
-    static Rect RectOf(const Component* c) { return RectTransform::Of(c->gameObject())->worldRect(); }
     static Text* TextUnder(Component* c, const std::string& path) {
         Transform* t = c->transform()->Find(path);
         return t ? t->gameObject()->GetComponent<Text>() : nullptr;
@@ -128,22 +109,6 @@ protected:
                              int(c.b * tint.b * 255 + 0.5f), tol);
             }
         return counted ? double(same) / counted : 0;
-    }
-    int CountNear(const Rect& r, Color c, int tol = 40) const {
-        int n = 0;
-        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
-            for (int x = int(r.xMin()); x < int(r.xMax()); ++x)
-                n += Near(AtScreen(float(x), float(y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tol);
-        return n;
-    }
-    int CountLight(const Rect& r, int min = 200) const {
-        int n = 0;
-        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
-            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
-                const Pixel p = AtScreen(float(x), float(y));
-                n += p.r > min && p.g > min && p.b > min;
-            }
-        return n;
     }
     // Glyphs, not a filled block: some pixels in the text's colour, far from all of them.
     void ExpectGlyphs(Text* text, const char* what, int min = 60) const {

@@ -37,7 +37,7 @@
 #include "ui/home/BoxPanel.h"
 #include "ui/home/HomePanel.h"
 #include "ui/home/RewardFrame.h"
-#include "window/WindowTestKit.h"
+#include "window/HomeWindowTestKit.h"
 
 namespace corvane {
 namespace {
@@ -45,29 +45,8 @@ namespace {
 using namespace platform;
 using Pixel = sdl::GameWindow::Pixel;
 
-class ScreensWindowTest : public testkit::WindowTest {
+class ScreensWindowTest : public testkit::HomeWindowTest {
 protected:
-    // The first scene, its loading screen, then home with the stage select shown and its pop-ins over.
-    StationPanel* BootToHome(const std::string& dataFolder) {
-        const auto data = testkit::WindowTestOutput() / dataFolder;
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);  // a new player each run
-        Application::Get().SetPersistentDataPath(data.string());
-        LoadFirstScene();
-        // Through the loading screen and the login scene, acting there as a player does.
-        for (int i = 0; i < 1800 && !HomeShown(); ++i) {
-            StepLoginAsPlayer();
-            Frames(1);
-        }
-        if (world.engine.activeSceneName() != "MainScene") return nullptr;
-        Frames(40);
-        return GameObject::FindObjectOfType<StationPanel>();
-    }
-
-    void Click(Component* widget) { window.PushClick(RectTransform::Of(widget->gameObject())->worldRect().center()); }
-    void Save(const std::string& name) { window.SaveScreenshot((testkit::WindowTestOutput() / name).string()); }
-    Rect RectOf(Component* c) const { return RectTransform::Of(c->gameObject())->worldRect(); }
-
     // The share of a grid of points inside the image (its outer tenth left out) whose screen colour is
     // the sprite's own pixel there times the image's colour; points where the picture is see-through are
     // not counted. Children drawn over the image lower the share.
@@ -98,23 +77,6 @@ protected:
         return counted ? double(same) / counted : 0;
     }
 
-    // Pixels within `tol` of the colour inside the rectangle.
-    int CountNear(const Rect& r, Color c, int tol = 40) const {
-        int n = 0;
-        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
-            for (int x = int(r.xMin()); x < int(r.xMax()); ++x)
-                n += Near(AtScreen(float(x), float(y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tol);
-        return n;
-    }
-    int CountLight(const Rect& r, int min = 200) const {
-        int n = 0;
-        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
-            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
-                const Pixel p = AtScreen(float(x), float(y));
-                n += p.r > min && p.g > min && p.b > min;
-            }
-        return n;
-    }
     // The same hue as `c` (lighting scales a colour, it does not turn it): the colours as directions agree.
     static bool SameHue(Pixel p, Color c, float minCos = 0.985f) {
         const float a[3] = {float(p.r), float(p.g), float(p.b)}, b[3] = {c.r, c.g, c.b};

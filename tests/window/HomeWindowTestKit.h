@@ -1,0 +1,67 @@
+// A window test that boots the real game to its home screen, with the pixel helpers the screen tests
+// share (colour and light-pixel counts in a rectangle, clicks on widgets, saved screenshots).
+#pragma once
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/FirstScene.h"
+#include "app/LoginScene.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/battle/StationPanel.h"
+#include "window/WindowTestKit.h"
+
+namespace corvane::testkit {
+
+class HomeWindowTest : public WindowTest {
+protected:
+    using Pixel = platform::sdl::GameWindow::Pixel;
+
+    // The first scene, its loading screen and the login (acting there as a player does), then home
+    // with the stage select shown and its pop-ins over; a new player in `dataFolder` each run.
+    StationPanel* BootToHome(const std::string& dataFolder) {
+        const auto data = WindowTestOutput() / dataFolder;
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        platform::Application::Get().SetPersistentDataPath(data.string());
+        LoadFirstScene();
+        for (int i = 0; i < 1800 && !HomeShown(); ++i) {
+            StepLoginAsPlayer();
+            Frames(1);
+        }
+        if (world.engine.activeSceneName() != "MainScene") return nullptr;
+        Frames(40);
+        return platform::GameObject::FindObjectOfType<StationPanel>();
+    }
+
+    void Click(platform::Component* widget) {
+        window.PushClick(platform::RectTransform::Of(widget->gameObject())->worldRect().center());
+    }
+    void Save(const std::string& name) { window.SaveScreenshot((WindowTestOutput() / name).string()); }
+    static platform::Rect RectOf(const platform::Component* c) {
+        return platform::RectTransform::Of(c->gameObject())->worldRect();
+    }
+
+    // Pixels within `tol` of the colour inside the rectangle.
+    int CountNear(const platform::Rect& r, platform::Color c, int tol = 40) const {
+        int n = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x)
+                n += Near(AtScreen(float(x), float(y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tol);
+        return n;
+    }
+    // Pixels lighter than `min` in every channel inside the rectangle (glyphs of light text).
+    int CountLight(const platform::Rect& r, int min = 200) const {
+        int n = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+                const Pixel p = AtScreen(float(x), float(y));
+                n += p.r > min && p.g > min && p.b > min;
+            }
+        return n;
+    }
+};
+
+}  // namespace corvane::testkit
