@@ -1,5 +1,7 @@
 #include "app/StationScene.h"
 
+#include "app/UiKit.h"
+
 #include <string>
 
 #include "app/StageModels.h"
@@ -42,22 +44,8 @@ GameObject* ModelIfRegistered(const std::string& key, Transform* parent) {
     return model ? model->Instantiate(parent) : nullptr;
 }
 
-GameObject* Box(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
-    GameObject* go = GameObject::Create<RectTransform>(name);
-    go->transform()->SetParent(parent, false);
-    auto* rt = RectTransform::Of(go);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return go;
-}
-
-GameObject* Stretched(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::Create<RectTransform>(name);
-    go->transform()->SetParent(parent, false);
-    RectTransform::Of(go)->Stretch();
-    return go;
-}
+using uikit::Box;
+using uikit::Stretched;
 
 Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, const std::string& text,
             int fontSize = 40, Vector2 size = {420, 70}) {
