@@ -436,7 +436,7 @@ platform::Routine AppInterface::DownloadHead(std::string url) {
         KeepHead(url, texture);
     } else if (req->result() == HttpResult::DataProcessingError) {
         // Not a picture we take (too large, or not an image): the same address is not fetched again.
-        Debug::LogWarning("AppInterface: head picture " + url + " refused: " + req->error());
+        Debug::LogWarning("AppInterface: head picture " + url + " not used: " + req->error());
         KeepHead(url, nullptr);
     } else {
         Debug::Log(req->error());  // unreachable or not found: a later lookup may try again
