@@ -42,7 +42,9 @@ for head in none small big; do
   mkdir -p "$dir/server" "$dir/client"
   "$b/corvane-server" --host 127.0.0.1 --account-port $account --rank-port $rank --data "$dir/server" >"$dir/server.log" 2>&1 &
   server=$!
-  for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/$rank) 2>/dev/null && break; sleep 0.1; done
+  for p in $account $rank; do
+    for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null && break; sleep 0.1; done
+  done
   before=$(grep -c "GET /$head.png" "$work/www.log" || true)
   python3 - "$head" $account $rank $www "$b/corvane" "$dir/client" <<'PY'
 import json, os, resource, subprocess, sys, urllib.request
