@@ -141,6 +141,7 @@ public:
 
     // Uploads still in flight, and a bounded wait for them at quit: pumps frames until none is left or
     // `maxSeconds` of real time passed. Returns true when none is left.
+    static constexpr double kQuitUploadWaitSeconds = 5.0;  // what a headless run gives them at quit
     int uploadsInFlight() const { return uploadsInFlight_; }
     static bool FinishUploads(double maxSeconds);
 
