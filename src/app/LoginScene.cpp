@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "battle/SceneLoader.h"
 #include "core/UIManager.h"
 #include "online/TapLogin.h"
 #include "online/WXLogin.h"
@@ -175,7 +176,7 @@ bool StepLoginAsPlayer() {
 }
 
 bool HomeShown() {
-    if (Engine::Get().activeSceneName() != "MainScene") return false;
+    if (Engine::Get().activeSceneName() != SceneLoader::kHomeScene) return false;
     UIManager* ui = UIManager::Existing();
     auto* home = ui ? dynamic_cast<HomePanel*>(ui->GetUIPanel("UIPanel/HomePanel")) : nullptr;
     return home && home->isInited;

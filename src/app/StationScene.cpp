@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/StageModels.h"
+#include "battle/GameLayers.h"
+#include "battle/SceneLoader.h"
 #include "battle/TrunkControl.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
@@ -73,7 +75,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
     RegisterStageModels(catalogue);
-    catalogue.RegisterScene("StationScene", [] { BuildStationScene(); });
+    catalogue.RegisterScene(SceneLoader::kStationScene, [] { BuildStationScene(); });
 }
 
 StationManager* BuildStationScene() {
@@ -174,7 +176,7 @@ StationManager* BuildStationScene() {
     GameObject* avatar = BuildPlayerModel();
     avatar->SetName("Player");
     avatar->SetTag("Player");
-    avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    avatar->SetLayer(GameLayers::kPlayer);
     GameObject* copyParent = GameObject::Create("CopyParent");
     copyParent->transform()->SetParent(avatar->transform(), false);
     copyParent->SetActive(false);

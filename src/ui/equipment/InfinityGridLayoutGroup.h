@@ -60,7 +60,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool Vertical() const { return vertical_; }

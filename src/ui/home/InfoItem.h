@@ -36,7 +36,6 @@ public:
     // "第" level "关 " bosses "/" B for a progress score.
     static std::string ProgressText(int score, int bossRows);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane
