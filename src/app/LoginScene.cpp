@@ -5,6 +5,7 @@
 
 #include "app/AudioModels.h"
 #include "app/LoginWait.h"
+#include "battle/SceneLoader.h"
 #include "core/UIManager.h"
 #include "online/TapLogin.h"
 #include "online/WXLogin.h"
@@ -193,7 +194,7 @@ bool StepLoginAsPlayer() {
 }
 
 bool HomeShown() {
-    if (Engine::Get().activeSceneName() != "MainScene") return false;
+    if (Engine::Get().activeSceneName() != SceneLoader::kHomeScene) return false;
     UIManager* ui = UIManager::Existing();
     auto* home = ui ? dynamic_cast<HomePanel*>(ui->GetUIPanel("UIPanel/HomePanel")) : nullptr;
     return home && home->isInited;

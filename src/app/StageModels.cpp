@@ -7,6 +7,8 @@
 #include "app/AssetSetup.h"
 #include "battle/Effect.h"
 #include "battle/Enemy.h"
+#include "battle/GameLayers.h"
+#include "battle/HungryGlove.h"
 #include "battle/MagicArray.h"
 #include "battle/TrunkControl.h"
 #include "data/ReadJson.h"
@@ -229,7 +231,7 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
 GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mesh) {
     const bool boss = IsBossKey(key);
     GameObject* go = GameObject::Create(key);
-    go->SetLayer(Engine::Get().NameToLayer("Enemy"));
+    go->SetLayer(GameLayers::kEnemy);
     auto material = Material::Create(ShaderKind::Lit, Color::white());
     material->SetFloat(Material::kAlbedoIntensity, Enemy::kNormalIntensity);
     Show(go, mesh, material);
@@ -332,6 +334,7 @@ GameObject* BuildMagicArrayModel(bool pair) { return MakeMagicArray(pair); }
 GameObject* BuildHungryGloveModel() {
     GameObject* go = GameObject::Create(StageModelKeys::kHungryGlove);
     go->AddComponent<BoxCollider>(Vector3{0.8f, 1.0f, 0.8f}, Vector3{0, 0, 0});
+    go->AddComponent<HungryGlove>();
     GameObject* glove = Child("Glove", go->transform(), {0, 0.05f, 0});
     glove->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
     Show(glove, GloveMesh(), Material::Create(ShaderKind::Lit, Color::white()));

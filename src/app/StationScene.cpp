@@ -6,6 +6,8 @@
 
 #include "app/StageModels.h"
 #include "app/bot/RunReportOverlay.h"
+#include "battle/GameLayers.h"
+#include "battle/SceneLoader.h"
 #include "battle/TrunkControl.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
@@ -74,7 +76,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
     RegisterStageModels(catalogue);
-    catalogue.RegisterScene("StationScene", [] { BuildStationScene(); });
+    catalogue.RegisterScene(SceneLoader::kStationScene, [] { BuildStationScene(); });
 }
 
 StationManager* BuildStationScene() {
@@ -178,7 +180,7 @@ StationManager* BuildStationScene() {
     GameObject* avatar = BuildPlayerModel();
     avatar->SetName("Player");
     avatar->SetTag("Player");
-    avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    avatar->SetLayer(GameLayers::kPlayer);
     GameObject* copyParent = GameObject::Create("CopyParent");
     copyParent->transform()->SetParent(avatar->transform(), false);
     copyParent->SetActive(false);

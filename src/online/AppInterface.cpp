@@ -7,6 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "battle/SceneLoader.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "data/ReadJson.h"
@@ -571,7 +572,7 @@ platform::Routine AppInterface::DonLoadImage(std::string url, bool isNeedJumpSce
         co_return;
     }
     PlayerData::Instance()->PlayerIcon = req->texture();
-    if (isNeedJumpScene) platform::Assets::LoadScene("MainScene");
+    if (isNeedJumpScene) platform::Assets::LoadScene(SceneLoader::kHomeScene);
 }
 
 }  // namespace corvane

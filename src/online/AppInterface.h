@@ -156,7 +156,6 @@ public:
     void CreatAd();
     void ShowADbyName(const std::string& name);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::Routine HttpGetPidByOpenId(std::string openid);
