@@ -43,6 +43,7 @@ struct WindowOptions {
     bool pace = true;          // without vsync, sleep to the display's rate
     float fixedFrameTime = 0;  // > 0: every frame advances the clock by this much (tests)
     bool preferDesktopGl = false;
+    int glyphAtlasSize = 2048;  // side of the glyph page in pixels (tests use a small one to see it refill)
 };
 
 struct FrameStats {
@@ -54,6 +55,7 @@ struct FrameStats {
     float fps = 0;       // averaged over the last half second
     size_t meshUploads = 0;     // since the window opened: each mesh goes up once
     size_t textureUploads = 0;  // likewise each texture
+    int glyphPages = 0;         // times the glyph page was (re)filled since the window opened
 };
 
 class GameWindow {

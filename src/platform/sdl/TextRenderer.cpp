@@ -1,97 +1,73 @@
 #include "platform/sdl/TextRenderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
 
 #include "platform/Log.h"
-#include "platform/sdl/GlTextureCache.h"
+#include "platform/text/Font.h"
+#include "platform/text/GlyphAtlas.h"
 
 namespace corvane::platform::sdl {
 
-namespace {
-size_t Utf8Length(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-struct Piece {
-    std::string text;
-    Color color;
-    int x = 0;
-};
-struct Line {
-    std::vector<Piece> pieces;
-    int width = 0;
-};
-}  // namespace
-
-TextRenderer::TextRenderer() {
-    if (!TTF_WasInit() && TTF_Init() != 0) Debug::LogError(std::string("SDL_ttf does not start: ") + TTF_GetError());
-}
+TextRenderer::TextRenderer(int atlasSize) : atlasSize_(atlasSize) {}
 
 TextRenderer::~TextRenderer() {
-    for (auto& [k, l] : labels_)
-        if (l.texture) glDeleteTextures(1, &l.texture);
-    for (auto& [s, f] : fonts_) TTF_CloseFont(f);
-    if (TTF_WasInit()) TTF_Quit();
+    if (texture_) glDeleteTextures(1, &texture_);
 }
 
-std::string TextRenderer::FindFont(const std::string& setting) {
-    if (!setting.empty()) return setting;
-    static const char* const places[] = {
-        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-        "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
-        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-    };
-    std::error_code ec;
-    for (const char* p : places)
-        if (std::filesystem::exists(p, ec)) return p;
-    return places[0];
-}
+std::string TextRenderer::FindFont(const std::string& setting) { return Font::Find(setting); }
 
 bool TextRenderer::Open(const std::string& fontPath) {
-    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 24);
-    if (!f) {
-        Debug::LogError("font '" + fontPath + "' cannot be read (" + TTF_GetError() +
-                        "); texts are drawn as magenta boxes. Install fonts-wqy-microhei or set font_path");
+    auto font = std::make_unique<Font>();
+    std::string why;
+    if (!font->Open(fontPath, &why)) {
+        Debug::LogError("font '" + fontPath + "' " + why +
+                        "; texts are drawn as magenta boxes. Install fonts-wqy-microhei or set font_path");
         path_.clear();
+        atlas_.reset();
+        font_.reset();
         return false;
     }
-    TTF_CloseFont(f);
+    labels_.clear();
+    atlas_.reset();
+    font_ = std::move(font);
+    atlas_ = std::make_unique<GlyphAtlas>(*font_, atlasSize_);
     path_ = fontPath;
+    if (!texture_) glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_->size(), atlas_->size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return true;
 }
 
-TTF_Font* TextRenderer::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = path_.empty() ? nullptr : TTF_OpenFont(path_.c_str(), pixelSize);
-    fonts_[pixelSize] = f;
-    return f;
+float TextRenderer::solidUv() const { return atlas_ ? atlas_->solidCentre() / float(atlas_->size()) : 0.0f; }
+
+GLuint TextRenderer::Texture() {
+    if (!atlas_) return 0;
+    const GlyphAtlas::Region r = atlas_->TakeDirty();
+    if (r.empty()) return texture_;
+    // White with the coverage as alpha: the vertex colour gives each run its colour.
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    upload_.resize(size_t(w) * size_t(h) * 4);
+    const uint8_t* src = atlas_->coverage();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = src + size_t(r.y0 + y) * size_t(atlas_->size()) + size_t(r.x0);
+        uint8_t* d = &upload_[size_t(y) * size_t(w) * 4];
+        for (int x = 0; x < w; ++x, d += 4) d[0] = d[1] = d[2] = 255, d[3] = row[x];
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
+    return texture_;
 }
 
-int TextRenderer::Advance(TTF_Font* f, int pixelSize, const std::string& glyph) {
-    std::string key = std::to_string(pixelSize) + ":" + glyph;
-    auto it = advances_.find(key);
-    if (it != advances_.end()) return it->second;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(f, glyph.c_str(), &w, &h);
-    advances_.emplace(std::move(key), w);
-    return w;
-}
-
-const TextRenderer::Label& TextRenderer::Get(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth,
-                                             TextAnchor align, int64_t frame) {
+const TextLayout* TextRenderer::Layout(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth,
+                                       TextAnchor align, int64_t frame, const std::function<void()>& beforeRefill) {
+    if (!atlas_ || runs.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 256);
-    // FNV-1a over everything the picture depends on.
+    // FNV-1a over everything the layout depends on.
     uint64_t key = 1469598103934665603ull;
     auto mix = [&key](const void* data, size_t n) {
         const auto* b = static_cast<const unsigned char*>(data);
@@ -105,99 +81,32 @@ const TextRenderer::Label& TextRenderer::Get(const std::vector<TextRun>& runs, i
         mix(r.text.data(), r.text.size());
         mix("\0", 1);
     }
-    auto it = labels_.find(key);
-    if (it != labels_.end()) {
-        Label& l = it->second;
-        if (l.pixelSize == pixelSize && l.wrapWidth == wrapWidth && l.align == align && l.runs == runs) {
-            l.lastUsed = frame;
-            return l;
-        }
-        // Another label with the same hash: this one takes the place.
-        if (l.texture) glDeleteTextures(1, &l.texture);
-        labels_.erase(it);
+    auto [it, fresh] = labels_.try_emplace(key);
+    Label& l = it->second;
+    if (!fresh && !(l.pixelSize == pixelSize && l.wrapWidth == wrapWidth && l.align == align && l.runs == runs))
+        fresh = true;  // another label with the same hash: this one takes the place
+    if (fresh) {
+        l.runs = runs;
+        l.pixelSize = pixelSize;
+        l.wrapWidth = wrapWidth;
+        l.align = align;
+        l.layout.generation = -1;
     }
-    TTF_Font* font = Font(pixelSize);
-    if (!font || runs.empty()) return empty_;
-
-    // Lay out: pieces of one run on one line, broken at '\n' and where the next character would
-    // pass the wrap width.
-    std::vector<Line> lines(1);
-    for (const TextRun& r : runs) {
-        const std::string& s = r.text;
-        for (size_t i = 0; i < s.size();) {
-            const size_t n = std::min(Utf8Length((unsigned char)s[i]), s.size() - i);
-            const std::string glyph = s.substr(i, n);
-            i += n;
-            if (glyph == "\n") {
-                lines.emplace_back();
-                continue;
-            }
-            const int adv = Advance(font, pixelSize, glyph);
-            if (wrapWidth > 0 && lines.back().width > 0 && lines.back().width + adv > wrapWidth) lines.emplace_back();
-            Line& line = lines.back();
-            if (line.pieces.empty() || !(line.pieces.back().color == r.color))
-                line.pieces.push_back({"", r.color, line.width});
-            line.pieces.back().text += glyph;
-            line.width += adv;
-        }
+    l.lastUsed = frame;
+    if (l.layout.generation != atlas_->generation() && !l.layout.Build(*atlas_, runs, pixelSize, wrapWidth, align)) {
+        // The page is full: start a fresh one with this label's glyphs first.
+        if (beforeRefill) beforeRefill();
+        atlas_->Clear();
+        if (!l.layout.Build(*atlas_, runs, pixelSize, wrapWidth, align))
+            Debug::LogWarning("a label needs more glyphs than the atlas holds; part of it is not drawn");
     }
-    const int lineHeight = std::max(TTF_FontLineSkip(font), 1);
-    int width = 1;
-    for (const Line& l : lines) width = std::max(width, l.width);
-    const int height = lineHeight * int(lines.size());
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 0);
-    const float hAlign = AlignmentOnAxis(align, 0);
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
-        const int x0 = int(std::lround(float(width - line.width) * hAlign));
-        for (const Piece& p : line.pieces) {
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!glyphs) continue;
-            SDL_Surface* conv = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(glyphs);
-            if (!conv) continue;
-            SDL_LockSurface(conv);
-            const uint8_t cr = uint8_t(std::lround(std::clamp(p.color.r, 0.0f, 1.0f) * 255));
-            const uint8_t cg = uint8_t(std::lround(std::clamp(p.color.g, 0.0f, 1.0f) * 255));
-            const uint8_t cb = uint8_t(std::lround(std::clamp(p.color.b, 0.0f, 1.0f) * 255));
-            const float ca = std::clamp(p.color.a, 0.0f, 1.0f);
-            for (int y = 0; y < conv->h; ++y) {
-                const int dy = int(li) * lineHeight + y;
-                if (dy >= height) break;
-                const uint8_t* src = static_cast<const uint8_t*>(conv->pixels) + size_t(y) * size_t(conv->pitch);
-                for (int x = 0; x < conv->w; ++x) {
-                    const int dx = x0 + p.x + x;
-                    if (dx < 0 || dx >= width) continue;
-                    const uint8_t a = uint8_t(std::lround(float(src[x * 4 + 3]) * ca));
-                    if (!a) continue;
-                    uint8_t* d = &rgba[(size_t(dy) * size_t(width) + size_t(dx)) * 4];
-                    d[0] = cr, d[1] = cg, d[2] = cb, d[3] = std::max(d[3], a);
-                }
-            }
-            SDL_UnlockSurface(conv);
-            SDL_FreeSurface(conv);
-        }
-    }
-    Label label;
-    label.texture = GlTextureCache::Upload(width, height, rgba.data());
-    label.width = width;
-    label.height = height;
-    label.lastUsed = frame;
-    label.runs = runs;
-    label.pixelSize = pixelSize;
-    label.wrapWidth = wrapWidth;
-    label.align = align;
-    return labels_.emplace(key, std::move(label)).first->second;
+    return &l.layout;
 }
 
 void TextRenderer::Sweep(int64_t frame, int64_t frames) {
     for (auto it = labels_.begin(); it != labels_.end();) {
-        if (frame - it->second.lastUsed > frames) {
-            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
-            it = labels_.erase(it);
-        } else {
-            ++it;
-        }
+        if (frame - it->second.lastUsed > frames) it = labels_.erase(it);
+        else ++it;
     }
 }
 

@@ -1,19 +1,24 @@
-// Labels drawn through SDL2_ttf: each distinct label (text runs, colours, pixel size, wrap width) is
-// laid out and rendered once into an RGBA texture and reused while it keeps being drawn. The font is
-// the setting "font_path", else the first CJK font found among the usual system places; lines wrap
-// at the label's width (between any two characters, as Chinese text does) and at '\n'.
+// Labels drawn from the glyph atlas: the font (the setting "font_path", else the first CJK font
+// found among the usual system places) is rasterised glyph by glyph into one page that lives in a
+// GL texture, so every label is a run of quads from that texture and labels batch with each other
+// and with plain-colour quads. Each distinct label's layout is kept while it keeps being drawn.
 #pragma once
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/TextLayout.h"
 #include "platform/ui/Text.h"
 
-typedef struct _TTF_Font TTF_Font;
+namespace corvane::platform {
+class Font;
+class GlyphAtlas;
+}  // namespace corvane::platform
 
 namespace corvane::platform::sdl {
 
@@ -21,9 +26,33 @@ class TextRenderer {
 public:
     static constexpr const char* kFontSetting = "font_path";
 
+    explicit TextRenderer(int atlasSize = 2048);
+    ~TextRenderer();
+
+    // Opens the font; false (logged once) when none can be read: labels then draw as placeholders.
+    bool Open(const std::string& fontPath);
+    bool ok() const { return atlas_ != nullptr; }
+    const std::string& fontPath() const { return path_; }
+    static std::string FindFont(const std::string& setting);
+
+    // The runs laid out at `pixelSize`, wrapped at `wrapWidth` pixels (0 = no wrapping), lines placed
+    // by `align`; null for empty text. When the atlas must be refilled on the way, `beforeRefill`
+    // runs first (draw what still refers to the old page).
+    const TextLayout* Layout(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth, TextAnchor align,
+                             int64_t frame, const std::function<void()>& beforeRefill);
+    // The atlas texture with every glyph laid out so far (uploads what changed).
+    GLuint Texture();
+    GLuint textureName() const { return texture_; }
+    // Where plain-colour quads sample the atlas (its solid block), 0..1.
+    float solidUv() const;
+    // Forgets layouts not drawn for `frames` frames.
+    void Sweep(int64_t frame, int64_t frames = 120);
+    size_t cached() const { return labels_.size(); }
+    const GlyphAtlas* atlas() const { return atlas_.get(); }
+
+private:
     struct Label {
-        GLuint texture = 0;
-        int width = 0, height = 0;  // pixels
+        TextLayout layout;
         int64_t lastUsed = 0;
         // What it shows, compared on every hit (the map is keyed by a hash of it).
         std::vector<TextRun> runs;
@@ -31,33 +60,15 @@ public:
         TextAnchor align{};
     };
 
-    TextRenderer();
-    ~TextRenderer();
-
-    // Opens the font; false (logged once) when none can be read: labels then draw as placeholders.
-    bool Open(const std::string& fontPath);
-    bool ok() const { return !path_.empty(); }
-    const std::string& fontPath() const { return path_; }
-    static std::string FindFont(const std::string& setting);
-
-    // The texture of the runs at `pixelSize`, wrapped at `wrapWidth` pixels (0 = no wrapping), lines
-    // placed by `align` (left / centre / right of the widest line). Null texture for empty text.
-    const Label& Get(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth, TextAnchor align, int64_t frame);
-    // Frees labels not drawn for `frames` frames.
-    void Sweep(int64_t frame, int64_t frames = 120);
-    size_t cached() const { return labels_.size(); }
-
-private:
-    TTF_Font* Font(int pixelSize);
-    int Advance(TTF_Font* f, int pixelSize, const std::string& glyph);
-
+    int atlasSize_;
     std::string path_;
-    std::map<int, TTF_Font*> fonts_;
-    std::unordered_map<std::string, int> advances_;  // "size:glyph" -> width
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    GLuint texture_ = 0;
+    std::vector<uint8_t> upload_;
     // Keyed by a hash of the label's content, so a frame that draws the same labels again builds no
     // key and allocates nothing.
     std::unordered_map<uint64_t, Label> labels_;
-    Label empty_;
 };
 
 }  // namespace corvane::platform::sdl
