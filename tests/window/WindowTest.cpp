@@ -23,7 +23,7 @@
 #include "platform/Texture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/sdl/SceneRenderer.h"
+#include "platform/gl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/ui/Ui.h"
 #include "window/WindowTestKit.h"
@@ -566,7 +566,7 @@ TEST(SceneRendererTest, ClosedShapesAreToldApartFromOpenOnes) {
         {Mesh::Box(), true},        {Mesh::Sphere(), true},  {Mesh::Capsule(), true}, {Mesh::Cylinder(), true},
         {b.Build("figure"), true},  {Mesh::Quad(), false},   {Mesh::Ring(1, 2), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sdl::SceneRenderer::IsClosed(*c.mesh), c.closed) << c.mesh->name();
+    for (const auto& c : cases) EXPECT_EQ(gl::SceneRenderer::IsClosed(*c.mesh), c.closed) << c.mesh->name();
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/sdl/GlTextureCache.h"
-#include "platform/sdl/SceneRenderer.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/SceneRenderer.h"
+#include "platform/gl/TextRenderer.h"
 #include "platform/text/GlyphAtlas.h"
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
@@ -150,11 +150,11 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) frameBudget_ = 1.0 / mode.refresh_rate;
 
-    textures_ = std::make_unique<GlTextureCache>();
-    text_ = std::make_unique<TextRenderer>(options.glyphAtlasSize);
-    text_->Open(TextRenderer::FindFont(Application::Get().Setting(TextRenderer::kFontSetting)));
-    scene_ = std::make_unique<SceneRenderer>(*textures_);
-    ui_ = std::make_unique<UiRenderer>(*textures_, *text_);
+    textures_ = std::make_unique<gl::GlTextureCache>();
+    text_ = std::make_unique<gl::TextRenderer>(options.glyphAtlasSize);
+    text_->Open(gl::TextRenderer::FindFont(Application::Get().Setting(gl::TextRenderer::kFontSetting)));
+    scene_ = std::make_unique<gl::SceneRenderer>(*textures_);
+    ui_ = std::make_unique<gl::UiRenderer>(*textures_, *text_);
     if (!scene_->Init() || !ui_->Init()) return fail("the shaders do not build on this GL (" + glDescription() + ")");
     Debug::Log("window: " + drv + ", " + glDescription());
     ApplySize();

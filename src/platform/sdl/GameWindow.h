@@ -25,13 +25,14 @@ union SDL_Event;
 namespace corvane::platform {
 class Engine;
 }
-
-namespace corvane::platform::sdl {
-
+namespace corvane::platform::gl {
 class GlTextureCache;
 class TextRenderer;
 class SceneRenderer;
 class UiRenderer;
+}  // namespace corvane::platform::gl
+
+namespace corvane::platform::sdl {
 
 struct WindowOptions {
     std::string title = "Corvane";
@@ -127,10 +128,10 @@ private:
     int fpsFrames_ = 0;
     double fpsSince_ = 0;
     int64_t drawn_ = 0;
-    std::unique_ptr<GlTextureCache> textures_;
-    std::unique_ptr<TextRenderer> text_;
-    std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<gl::GlTextureCache> textures_;
+    std::unique_ptr<gl::TextRenderer> text_;
+    std::unique_ptr<gl::SceneRenderer> scene_;
+    std::unique_ptr<gl::UiRenderer> ui_;
 };
 
 }  // namespace corvane::platform::sdl

@@ -1,12 +1,12 @@
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Transform.h"
 #include "platform/Texture.h"
-#include "platform/sdl/GlTextureCache.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/TextRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 namespace {
 const char* kVertex = R"(
@@ -307,4 +307,4 @@ void UiRenderer::DrawWorld(const EventSystem& es, const Matrix4x4& viewProjectio
     End();
 }
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

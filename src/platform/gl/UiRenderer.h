@@ -2,14 +2,14 @@
 // scissor rectangles) and world-space canvases in the scene (depth-tested against it, not written).
 // Quads and fans of one texture and clip go out in one draw call.
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/text/TextLayout.h"
 #include "platform/ui/UiTypes.h"
 
@@ -19,7 +19,7 @@ class EventSystem;
 struct UiDrawItem;
 }  // namespace corvane::platform
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 class GlTextureCache;
 class TextRenderer;
@@ -75,4 +75,4 @@ private:
     int drawCalls_ = 0;
 };
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

@@ -1,4 +1,4 @@
-#include "platform/sdl/TextRenderer.h"
+#include "platform/gl/TextRenderer.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/GlyphAtlas.h"
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 TextRenderer::TextRenderer(int atlasSize) : atlasSize_(atlasSize) {}
 
@@ -110,4 +110,4 @@ void TextRenderer::Sweep(int64_t frame, int64_t frames) {
     }
 }
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

@@ -3,7 +3,7 @@
 // GL texture, so every label is a run of quads from that texture and labels batch with each other
 // and with plain-colour quads. Each distinct label's layout is kept while it keeps being drawn.
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +20,7 @@ class Font;
 class GlyphAtlas;
 }  // namespace corvane::platform
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 class TextRenderer {
 public:
@@ -71,4 +71,4 @@ private:
     std::unordered_map<uint64_t, Label> labels_;
 };
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl
