@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "ui/battle/StageFeedback.h"
 
 namespace corvane {
 
@@ -161,6 +162,11 @@ StationManager* BuildStationScene() {
     gmPanel->SetActive(false);
     sm->GMPanelObj = gmPanel;
 
+    // Boss warnings, hit flashes and sparks, the level-up glow, the steering hint: over the HUD, under
+    // the panels.
+    StageFeedback::Build(canvas, RectTransform::Of(headStrip))->transform()->SetSiblingIndex(
+        hud->GetSiblingIndex() + 1);
+
     // The toast banner, above the panels.
     GameObject* banner = BuildBannerModel();
     banner->transform()->SetParent(top, false);
@@ -175,6 +181,7 @@ StationManager* BuildStationScene() {
     avatar->SetName("Player");
     avatar->SetTag("Player");
     avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    AttachAvatarHealthBar(avatar);
     GameObject* copyParent = GameObject::Create("CopyParent");
     copyParent->transform()->SetParent(avatar->transform(), false);
     copyParent->SetActive(false);

@@ -250,7 +250,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
             Quad(m, r, 0, 0, 1, 1, {1, 1, 1, color.a});
             return;
         }
-        const int px = int(std::lround(float(text->fontSize()) * scale));
+        const int px = int(std::lround(float(text->fontSize()) * scale * textScale_));
         const int wrap = int(std::floor(r.width * scale));
         const auto& label = text_.Get(text->runs(), px, wrap > 0 ? wrap : 0, text->alignment(), frame);
         if (!label.texture) return;
@@ -269,6 +269,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
 
 void UiRenderer::DrawOverlay(const EventSystem& es, int width, int height, int64_t frame) {
     BeginScreen(width, height);
+    textScale_ = es.textScale();
     es.ForEachGraphic([&](const UiDrawItem& item) { DrawItem(item, false, frame); });
     End();
 }
@@ -277,6 +278,7 @@ void UiRenderer::DrawWorld(const EventSystem& es, const Matrix4x4& viewProjectio
     const auto& canvases = es.worldCanvases();
     if (canvases.empty()) return;
     Begin(viewProjection, true);
+    textScale_ = es.textScale();
     for (const Canvas* c : canvases) es.ForEachGraphicOf(c, [&](const UiDrawItem& item) { DrawItem(item, true, frame); });
     End();
 }

@@ -47,6 +47,7 @@ private:
     };
     void Begin(const Matrix4x4& vp, bool world);
     void DrawItem(const UiDrawItem& item, bool world, int64_t frame);
+    float textScale_ = 1;  // the event system's, for the walk in progress
     void SetTexture(GLuint t);
     void SetClip(bool on, Rect r);
     // A quad of local rectangle `r` placed by m; uv given as lower-left (u0, v0) to upper-right (u1, v1) in GL terms.
