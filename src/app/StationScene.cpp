@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/StageModels.h"
+#include "app/bot/RunReportOverlay.h"
 #include "battle/TrunkControl.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
@@ -166,6 +167,9 @@ StationManager* BuildStationScene() {
     // the panels.
     StageFeedback::Build(canvas, RectTransform::Of(headStrip))->transform()->SetSiblingIndex(
         hud->GetSiblingIndex() + 1);
+
+    // F4: the run report over the HUD; it belongs to the stage and goes with it.
+    bot::RunReportOverlay::Place();
 
     // The toast banner, above the panels.
     GameObject* banner = BuildBannerModel();
