@@ -73,6 +73,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void DetachFromParent();
 
     Transform* parent_ = nullptr;

@@ -102,15 +102,18 @@ public:
     void SetUseInput(bool on) { useInput_ = on; }
 
     void BeforeUpdate() override;
+    void EndFrame() override;
 
 private:
+    void CloseHoles();
     using Visit = void (*)(void* ctx, const UiDrawItem& item);
     void Walk(void* ctx, Visit visit) const;
     void WalkCanvas(const Canvas* canvas, void* ctx, Visit visit) const;
     void WalkNode(Transform* t, UiDrawItem state, void* ctx, Visit visit) const;
 
     Vector2 screenSize_{1080, 1920};
-    std::vector<Canvas*> canvases_;  // enabled, in enable order
+    std::vector<Canvas*> canvases_;  // enabled, in enable order; null where one left (see CloseHoles)
+    size_t holes_ = 0;
     mutable std::vector<Canvas*> roots_;
     mutable std::vector<Canvas*> worldRoots_;
 
