@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/AssetSetup.h"
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "battle/weapons/FireManager.h"
@@ -63,7 +64,6 @@ public:
     void OnTriggerEnter(platform::Collider* other) override {
         if (other->gameObject()->GetComponent<Bullet>()) ++hits;
     }
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 class HeavyWorld {
@@ -97,7 +97,7 @@ public:
         // 50 monsters on the track ahead, in the reach of every family.
         for (int i = 0; i < 50; ++i) {
             GameObject* m = GameObject::Create("Monster");
-            m->SetLayer(engine.NameToLayer("Enemy"));
+            m->SetLayer(GameLayers::kEnemy);
             m->transform()->SetPosition({i % 2 == 0 ? -1.0f : 1.0f, 0, 3.0f + 0.25f * float(i)});
             m->AddComponent<platform::BoxCollider>(platform::Vector3{1.2f, 2.4f, 1.2f}, platform::Vector3{0, 1.2f, 0});
             monsters.push_back(m->AddComponent<BenchMonster>());
@@ -105,7 +105,7 @@ public:
         // Avatars side by side across the track, as copies stand beside the player.
         for (int a = 0; a < avatars; ++a) {
             GameObject* player = GameObject::Create("Player");
-            player->SetLayer(engine.NameToLayer("Player"));
+            player->SetLayer(GameLayers::kPlayer);
             player->transform()->SetPosition({0.4f * (float(a) - float(avatars - 1) * 0.5f), 0, 0});
             player->AddComponent<FlyingSwordManager>();
             player->AddComponent<SymbolManager>();
