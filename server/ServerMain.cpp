@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 
+#include "server/ConfigFile.h"
 #include "server/GameServer.h"
 #include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
@@ -19,7 +21,9 @@ void Usage(FILE* to) {
     std::fprintf(to,
                  "usage: corvane-server [--host 127.0.0.1] [--data DIR] [--postgres CONNINFO]\n"
                  "                      [--tls-cert FILE --tls-key FILE] [--account-port 8777] [--rank-port 8801]\n"
-                 "                      [--threads N] [--pg-pool N] [--allow-plain-http]\n"
+                 "                      [--threads N] [--pg-pool N] [--allow-plain-http] [--config FILE]\n"
+                 "  --config FILE       settings from FILE, one \"name = value\" a line for each --name value\n"
+                 "                      (a switch: \"name = true\"); the command line wins over the file\n"
                  "  --threads N         request threads per port (default 64; one per connected client)\n"
                  "  --pg-pool N         PostgreSQL connections of this process (default 16)\n"
                  "  --data DIR          folder of the SQLite database (default: $XDG_DATA_HOME/corvane-server)\n"
@@ -50,14 +54,20 @@ int main(int argc, char** argv) {
     std::string postgres;
     int pgPool = 16;  // database connections per process; requests beyond wait for a free one
     if (const char* env = std::getenv("CORVANE_SERVER_POSTGRES")) postgres = env;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    std::vector<std::string> args;
+    if (std::string error; !ConfigFile::Expand(argc, argv, args, error)) {
+        std::fprintf(stderr, "corvane-server: %s\n", error.c_str());
+        return 2;
+    }
+    const int count = int(args.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string a = args[size_t(i)];
         auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
+            if (i + 1 >= count) {
                 std::fprintf(stderr, "corvane-server: %s needs a value\n", a.c_str());
                 std::exit(2);
             }
-            return argv[++i];
+            return args[size_t(++i)].c_str();
         };
         if (a == "--host") config.host = value();
         else if (a == "--data") dataDir = value();
