@@ -15,7 +15,6 @@
 #include "app/MainScene.h"
 #include "app/StationScene.h"
 #include "app/UiKit.h"
-#include "app/bot/RunReportOverlay.h"
 #include "battle/LoadPanel.h"
 #include "battle/SceneLoader.h"
 #include "core/LogManager.h"
@@ -95,7 +94,6 @@ void LoadFirstScene() {
     RegisterGameAssets();
     PlaceFileLog();
     PlaceDataHub();
-    bot::RunReportOverlay::Place();  // F4 during a stage
     BuildLoadingScreen();
 }
 

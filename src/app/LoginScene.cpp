@@ -1,7 +1,10 @@
 #include "app/LoginScene.h"
 
 #include <chrono>
+#include <cmath>
 
+#include "app/AudioModels.h"
+#include "app/LoginWait.h"
 #include "battle/SceneLoader.h"
 #include "core/UIManager.h"
 #include "online/TapLogin.h"
@@ -10,13 +13,14 @@
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/AudioSource.h"
 #include "platform/ui/Toggle.h"
+#include "profile/PlayerData.h"
 #include "ui/home/HomePanel.h"
 
 namespace corvane {
@@ -66,6 +70,19 @@ Text* TextButton(const std::string& name, Transform* parent, Vector2 pos, const 
     return t;
 }
 
+// The title music: its own looping object under the canvas, at the stored music volume, gone with the
+// scene like the home and stage ones.
+void PlayLoginMusic(Transform* canvas) {
+    if (!AssetCatalogue::Get().Contains(kLoginMusicKey, AssetKind::Model)) return;
+    AssetHandle music = Assets::Instantiate(kLoginMusicKey, canvas);
+    music->Completed += [](const AssetHandle& h) {
+        if (!h->Succeeded() || !h->Instance()) return;
+        auto* au = h->Instance()->GetComponentInChildren<AudioSource>(true);
+        const float v = PlayerData::Instance()->MusicValue();
+        if (au) au->SetVolume(std::isfinite(v) ? v : 1.0f);
+    };
+}
+
 }  // namespace
 
 void RegisterLoginScene(AssetCatalogue& catalogue) {
@@ -84,6 +101,7 @@ GameObject* BuildLoginScene() {
     RectTransform::Of(bgGo)->Stretch();
     auto* bgImage = bgGo->AddComponent<Image>();
     bgImage->SetColor({0.08f, 0.09f, 0.14f, 1});
+    PlayLoginMusic(canvas);
     auto* loadingBg = bgGo->AddComponent<Button>();
     loadingBg->SetTargetGraphic(bgImage);
     loadingBg->SetInteractable(false);  // armed once nobody is signed in
@@ -184,19 +202,10 @@ bool HomeShown() {
 
 bool RunToHomeAsPlayer(float maxSeconds) {
     Engine& engine = Engine::Get();
-    HttpClient& http = HttpClient::Instance();
-    const auto realEnd = std::chrono::steady_clock::now() +
-                         std::chrono::duration<double>(double(maxSeconds) + http.timeoutSeconds());
-    double simLeft = maxSeconds;
+    LoginWait wait(maxSeconds);
     while (!HomeShown()) {
         if (engine.quitRequested()) return false;
-        if (http.activeCount() > 0) {
-            if (std::chrono::steady_clock::now() >= realEnd) return false;
-            http.WaitForActivity(5);
-        } else {
-            if (simLeft <= 0) return false;
-            simLeft -= Engine::kDefaultFrameTime;
-        }
+        if (!wait.BeforeFrame(Engine::kDefaultFrameTime)) return false;
         StepLoginAsPlayer();
         engine.Step(1);
     }

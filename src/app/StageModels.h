@@ -22,6 +22,8 @@ int RegisterStageModels(platform::AssetCatalogue& catalogue);
 
 // The builders behind the keys (the scene factory uses some of them directly).
 platform::GameObject* BuildPlayerModel();
+// The avatar's own health bar over its head (the escort copies, built from the same model, have none).
+void AttachAvatarHealthBar(platform::GameObject* avatar);
 platform::GameObject* BuildMonsterModel(const std::string& key);
 platform::GameObject* BuildMagicArrayModel(bool pair);
 platform::GameObject* BuildHungryGloveModel();

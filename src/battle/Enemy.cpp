@@ -35,7 +35,7 @@ const Vector3 kDropLift{0, 0.6f, 0};
 
 void Enemy::Init(int type, int hp_, int coin_, int exp_) {
     if (!hpText) hpText = gameObject()->GetComponentInChildren<platform::Text>(true);
-    hp = realHp = hp_;
+    hp = realHp = maxHp = hp_;
     isBoss = type;
     coin = coin_;
     exp = exp_;

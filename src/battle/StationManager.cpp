@@ -567,6 +567,7 @@ void StationManager::RefreashHp(int damage) {
     PlayerData& profile = *PlayerData::Instance();
     profile.SetHpInGame(int(GetAttribute::GetHp()));
     playerRealHp = profile.HpInGame() - totalDamage;
+    tally.NoteHealth(damage, playerRealHp, profile.HpInGame());
     if (playerRealHp < 0) {
         playerRealHp = 0;
         if (CanOpenModal()) {

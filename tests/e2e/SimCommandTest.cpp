@@ -39,6 +39,9 @@ TEST(SimCommand, TwoStagesThreeSeedsTwoJobsWriteTheCsvAndTheCharts) {
     std::string header, line;
     std::getline(lines, header);
     EXPECT_EQ(header.rfind("stage,seed,result,sim_seconds,real_seconds,bosses", 0), 0u) << header;
+    for (const char* column : {",levels,", ",stage_real_seconds,", ",login,", ",offers,", ",hits_taken,", ",min_hp,",
+                               ",time_to_first_boss,", ",share_sword,", ",share_orb"})
+        EXPECT_NE(header.find(column), std::string::npos) << column;
     int rows = 0, stage1 = 0, stage2 = 0;
     while (std::getline(lines, line)) {
         ++rows;
@@ -53,11 +56,18 @@ TEST(SimCommand, TwoStagesThreeSeedsTwoJobsWriteTheCsvAndTheCharts) {
     const std::string html = Slurp(out / "report.html");
     size_t svgs = 0;
     for (size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1)) ++svgs;
-    EXPECT_EQ(svgs, 5u) << "win rate, time, bosses, coins, experience";
+    EXPECT_EQ(svgs, 7u) << "win rate, lowest health, family shares, time, bosses, coins, experience";
     EXPECT_NE(html.find("Win rate per stage"), std::string::npos);
+    EXPECT_NE(html.find("Lowest health of won runs"), std::string::npos);
+    EXPECT_NE(html.find("Share of the damage per family"), std::string::npos);
+    EXPECT_NE(html.find("Pacing goals"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     const std::string terminal = Slurp(out / "terminal.txt");
     EXPECT_NE(terminal.find("[6/6]"), std::string::npos) << terminal;
+    // The figures per stage and the goals, on the terminal too.
+    EXPECT_NE(terminal.find("stage  runs  not played  win rate"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find(": stage 1 won at least 95 %"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("not measured: stage 20 won less than 5 %"), std::string::npos) << terminal;
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
 }
