@@ -9,7 +9,8 @@ pkgs=(build-essential cmake pkg-config git
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
       fonts-wqy-microhei
-      xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2)
+      xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2
+      dpkg-dev lintian systemd curl appstream)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

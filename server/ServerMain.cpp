@@ -15,7 +15,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "server/ConfigFile.h"
 #include "server/GameServer.h"
 #include "server/PostgresStore.h"
 #include "server/ScoreCeiling.h"
@@ -64,6 +66,8 @@ void Usage(FILE* to) {
         "Operating:\n"
         "  --log-level LEVEL         one line per request (method, path, status, time): all (default),\n"
         "                            refusals (4xx and 5xx), errors (5xx) or off\n"
+        "  --config FILE             settings from FILE, one \"name = value\" a line for each --name value\n"
+        "                            (a switch: \"name = true\"); the command line wins over the file\n"
         "  --help                    this text\n"
         "GET /healthz on either game port answers {\"status\":\"ok\"}. SIGTERM or SIGINT stop the server after\n"
         "the requests in flight.\n");
@@ -130,11 +134,17 @@ int main(int argc, char** argv) {
     int pgPool = 16;  // database connections per process; requests beyond wait for a free one
     int maxScore = -1;
     if (const char* env = std::getenv("CORVANE_SERVER_POSTGRES")) postgres = env;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    std::vector<std::string> args;
+    if (std::string error; !ConfigFile::Expand(argc, argv, args, error)) {
+        std::fprintf(stderr, "corvane-server: %s\n", error.c_str());
+        return 2;
+    }
+    const int count = int(args.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string a = args[size_t(i)];
         auto value = [&]() -> const char* {
-            if (i + 1 >= argc) Die(a + " needs a value");
-            return argv[++i];
+            if (i + 1 >= count) Die(a + " needs a value");
+            return args[size_t(++i)].c_str();
         };
         if (a == "--host") config.host = value();
         else if (a == "--data") dataDir = value();
