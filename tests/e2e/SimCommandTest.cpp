@@ -1,13 +1,17 @@
 // The balance simulator on a tiny set: two stages, three seeds, two jobs, each run a process of the
 // real program; the CSV has a row per run and the report an SVG per chart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/bot/SimCommand.h"
 #include "data/ReadJsonTestKit.h"
+#include "platform/AssetCatalogue.h"
 
 using namespace corvane;
 using namespace corvane::bot;
@@ -105,6 +109,46 @@ TEST(SimCommand, IntervalsAndArguments) {
     EXPECT_EQ(o.lastStage, 4);
     EXPECT_EQ(o.seeds, 7);
     EXPECT_EQ(o.gear, "expected");
+
+    // Without --stages every stage of the shipped level table; beyond its last row is refused.
+    SimOptions all;
+    std::vector<std::string> plain = {"corvane", "sim"};
+    std::vector<char*> plainArgv;
+    for (auto& a : plain) plainArgv.push_back(a.data());
+    ASSERT_TRUE(ParseSimArgs(int(plainArgv.size()), plainArgv.data(), all, error)) << error;
+    EXPECT_EQ(all.firstStage, 1);
+    EXPECT_EQ(all.lastStage, 20);
+}
+
+// The stage count comes from the level table of the assets folder, not from the program.
+TEST(SimCommand, StageRangeFollowsTheLevelTable) {
+    const auto root = std::filesystem::temp_directory_path() / ("corvane-sim-levels-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "tables");
+    nlohmann::json shipped;
+    std::ifstream(std::string(CORVANE_SOURCE_DIR) + "/assets/tables/level.json") >> shipped;
+    ASSERT_TRUE(shipped.is_array() && shipped.size() >= 3);
+    shipped.erase(shipped.begin() + 3, shipped.end());
+    std::ofstream(root / "tables" / "level.json") << shipped.dump();
+    ASSERT_EQ(setenv(platform::AssetCatalogue::kAssetsRootEnv, root.c_str(), 1), 0);
+    auto parse = [](std::vector<std::string> args, SimOptions& o, std::string& error) {
+        args.insert(args.begin(), {"corvane", "sim"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        return ParseSimArgs(int(argv.size()), argv.data(), o, error);
+    };
+    SimOptions o;
+    std::string error;
+    EXPECT_TRUE(parse({}, o, error)) << error;
+    EXPECT_EQ(o.lastStage, 3);
+    SimOptions beyond;
+    EXPECT_FALSE(parse({"--stages", "2-4"}, beyond, error));
+    EXPECT_EQ(error, "--stages: '2-4' is not a range A-B of stages 1 to 3");
+    std::filesystem::remove(root / "tables" / "level.json");
+    SimOptions none;
+    EXPECT_FALSE(parse({}, none, error));
+    EXPECT_NE(error.find("level.json"), std::string::npos) << error;
+    unsetenv(platform::AssetCatalogue::kAssetsRootEnv);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -126,8 +126,6 @@ EQUIPMENT = [  # equipId, type, name, glyph, main attribute key, attrValue1, tip
     # it is the day-7 sign-in reward.
     (406, 4, "力量指环", "力", "atk", 3.0, "七日签到的馈赠，全面提升攻击力。"),
 ]
-STAT_BADGE = {"Atk": "伤", "AtkPer": "伤", "CD": "频", "CDPer": "频", "MoveSpeed": "速",
-              "Num": "数", "Range": "距", "RangePer": "距"}
 FAMILY_ICON_STATS = ["Atk", "AtkPer", "CD", "CDPer", "MoveSpeed", "Num", "Range", "RangePer"]
 GENERAL_ICONS = [  # id, name, glyph, badge, colour, percent
     (301, "hp", "心", "血", "#d8344a", False),
@@ -154,21 +152,35 @@ def family_icon(fkey, stat):
 GENERAL_ICON = {name: iid for iid, name, *_ in GENERAL_ICONS}
 
 
+# What each icon shows (tools/artgen/Pictograms.cpp draws the shapes): the slot's thing in one of
+# its six kinds, the family's emblem with the stat's mark, or a general pictogram.
+EQUIP_SHAPE = {1: "weapon", 2: "armour", 3: "amulet", 4: "ring"}
+GENERAL_SHAPE = {"hp": "hp", "atk": "atk", "atkPer": "atk", "exp": "exp", "crit": "crit",
+                 "critDamage": "critDamage", "dodgePer": "dodge", "moveSpeed": "moveSpeed",
+                 "multi": "multi", "clone": "clone"}
+
+
 def icon_rows_and_art():
     rows, art = [], []
 
-    def add(iid, colour, glyph, badge, percent):
+    def add(iid, colour, percent, **picture):
         rows.append(dict(id=iid, text=str(iid)))
-        art.append(dict(file="icons/%d.png" % iid, kind="icon", color=colour, glyph=glyph,
-                        badge=badge, percent=percent))
+        art.append(dict(file="icons/%d.png" % iid, kind="icon", color=colour, percent=percent, **picture))
 
-    for k, (_, etype, _, glyph, _, _, _) in enumerate(EQUIPMENT):
-        add(101 + k, EQUIP_TYPES[etype][2], glyph, EQUIP_TYPES[etype][1], False)
-    for fkey, _, _, fglyph, colour in FAMILIES:
+    kinds_seen = {}
+    for k, (_, etype, _, _, _, _, _) in enumerate(EQUIPMENT):
+        variant = kinds_seen.get(etype, 0)
+        kinds_seen[etype] = variant + 1
+        add(101 + k, EQUIP_TYPES[etype][2], False, shape=EQUIP_SHAPE[etype], variant=variant)
+    for fkey, _, _, _, colour in FAMILIES:
         for stat in FAMILY_ICON_STATS:
-            add(family_icon(fkey, stat), colour, fglyph, STAT_BADGE[stat], stat.endswith("Per"))
-    for iid, _, glyph, badge, colour, percent in GENERAL_ICONS + ITEM_ICONS:
-        add(iid, colour, glyph, badge, percent)
+            add(family_icon(fkey, stat), colour, stat.endswith("Per"), shape=fkey, mark=stat)
+    for iid, name, _, _, colour, percent in GENERAL_ICONS + ITEM_ICONS:
+        if name == "coin":  # the coin is a coin, not a tile
+            rows.append(dict(id=iid, text=str(iid)))
+            art.append(dict(file="icons/%d.png" % iid, kind="coin"))
+            continue
+        add(iid, colour, percent, shape=GENERAL_SHAPE[name])
     return rows, art
 
 
@@ -593,6 +605,32 @@ PEDESTAL_COLOURS = ["#7a8a6a", "#6a7a8a", "#8a6a5a", "#7a6a8a", "#8a5a5a", "#5a6
 CHEST_PICTURES = [1, 2, 3, 4, 5, 7]  # chest qualities and the opening overlay's "7_open"
 
 
+# The screens' own pictures (assets/art/ui/, texture keys "ui/<name>"): buttons and panels, stars,
+# arrows, the experience and gem marks, the health bar, the console opener, the title art and logo.
+INTERFACE_PICTURES = [
+    dict(file="ui/exp.png", kind="badge", shape="exp", color="#4fae34"),
+    dict(file="ui/gem.png", kind="badge", shape="gem", color="#c040c0"),
+    dict(file="ui/star.png", kind="badge", shape="star", color="#ffc83a"),
+    dict(file="ui/star_empty.png", kind="badge", shape="star_empty", color="#5a5a66"),
+    dict(file="ui/console.png", kind="badge", shape="console", color="#8a90a0"),
+    dict(file="ui/arrow_left.png", kind="arrow", direction="left", color="#e0a040"),
+    dict(file="ui/arrow_right.png", kind="arrow", direction="right", color="#e0a040"),
+    dict(file="ui/arrow_up.png", kind="arrow", direction="up", color="#57e03a"),
+    dict(file="ui/button_brown.png", kind="plate", color="#9a6430"),
+    dict(file="ui/button_blue.png", kind="plate", color="#3a78d0"),
+    dict(file="ui/button_green.png", kind="plate", color="#34a050"),
+    dict(file="ui/button_orange.png", kind="plate", color="#e08a2a"),
+    dict(file="ui/button_grey.png", kind="plate", color="#6a6a72"),
+    dict(file="ui/panel.png", kind="plate", color="#3a2e2a", size=[256, 224], radius=0.12, edge=5),
+    dict(file="ui/panel_light.png", kind="plate", color="#e8e2d6", size=[256, 224], radius=0.12, edge=5),
+    dict(file="ui/bar_back.png", kind="bar", color="#40404a", back=True),
+    dict(file="ui/bar_hp.png", kind="bar", color="#e23a3a"),
+    dict(file="ui/bar_boss.png", kind="bar", color="#b040e0"),
+    dict(file="ui/title.png", kind="title", seed=3),
+    dict(file="ui/logo.png", kind="logo", text="Corvane"),
+]
+
+
 def art_description(icon_art):
     quality_colour = {q: lc for q, _, lc, _, _, _ in QUALITIES}
     pics = list(icon_art)
@@ -608,19 +646,21 @@ def art_description(icon_art):
                          seed=k))
     for k, (name, _, colour) in enumerate(MONSTERS, start=1):
         pics.append(dict(file="stage/stage_monster_%02d.png" % k, kind="monster", color=colour,
-                         glyph=name[0], seed=k))
+                         seed=k))
     pics.append(dict(file="stage/stage_lock.png", kind="lock", color="#9a9aa8"))
     for n in CHEST_PICTURES:
         colour = quality_colour.get(n, "#ffd34a")
         for state in ("loop", "open"):
             pics.append(dict(file="chest/chest_%d_%s.png" % (n, state), kind="chest", color=colour,
-                             open=(state == "open"), level=n))
+                             open=(state == "open")))
+    pics.extend(INTERFACE_PICTURES)
     return {
         "comment": "Written by tools/tablegen/make_tables.py; drawn by corvane-artgen.",
         "font": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
         "sizes": {"icon": [96, 96], "frame": [128, 128], "card": [240, 300],
                   "pedestal": [256, 128], "monster": [256, 256], "lock": [96, 96],
-                  "chest": [160, 160]},
+                  "chest": [160, 160], "coin": [96, 96], "badge": [96, 96], "arrow": [96, 96],
+                  "plate": [240, 80], "bar": [128, 24], "title": [360, 640], "logo": [512, 160]},
         "pictures": pics,
     }
 

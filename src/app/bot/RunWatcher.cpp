@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/SceneLoader.h"
 #include "battle/StationManager.h"
 #include "core/UIManager.h"
 #include "core/EventDefine.h"
@@ -66,9 +67,9 @@ void RunWatcher::Capture() {
 
 void RunWatcher::Observe() {
     platform::Engine& engine = platform::Engine::Get();
-    const bool onStage = engine.activeSceneName() == "StationScene";
+    const bool onStage = engine.activeSceneName() == SceneLoader::kStationScene;
     if (!onStage) {
-        if (settled_ && engine.activeSceneName() == "MainScene") finished_ = true;
+        if (settled_ && engine.activeSceneName() == SceneLoader::kHomeScene) finished_ = true;
         return;
     }
     StationManager* sm = StationManager::Existing();

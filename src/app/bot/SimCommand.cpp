@@ -22,6 +22,8 @@
 #include "app/bot/PacingGoals.h"
 #include "app/bot/StageFigures.h"
 #include "app/bot/SvgChart.h"
+#include "data/TableParser.h"
+#include "platform/AssetCatalogue.h"
 
 extern char** environ;
 
@@ -29,7 +31,7 @@ namespace corvane::bot {
 
 namespace {
 
-bool ParseRange(const std::string& text, int& a, int& b) {
+bool ParseRange(const std::string& text, int stageCount, int& a, int& b) {
     int x = 0, y = 0;
     char dash = 0;
     std::istringstream in(text);
@@ -41,7 +43,7 @@ bool ParseRange(const std::string& text, int& a, int& b) {
     }
     std::string rest;
     if (in >> rest) return false;
-    if (x < 1 || y > 20 || x > y) return false;
+    if (x < 1 || y > stageCount || x > y) return false;
     a = x;
     b = y;
     return true;
@@ -84,6 +86,18 @@ void WilsonInterval(int wins, int n, double& low, double& high) {
 }
 
 bool ParseSimArgs(int argc, char** argv, SimOptions& o, std::string& error) {
+    const std::string levelPath = platform::AssetCatalogue::DefaultAssetsRoot() + "/tables/level.json";
+    int stageCount = 0;
+    try {
+        std::ifstream in(levelPath, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot be read");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        stageCount = int(ParseTable<LevelData>("level", text).size());
+    } catch (const std::exception& e) {
+        error = "the level table " + levelPath + ": " + e.what();
+        return false;
+    }
+    if (o.lastStage == 0) o.lastStage = stageCount;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) {
@@ -92,8 +106,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions& o, std::string& error) {
         }
         const std::string v = argv[++i];
         if (a == "--stages") {
-            if (!ParseRange(v, o.firstStage, o.lastStage)) {
-                error = "--stages: '" + v + "' is not a range A-B of stages 1 to 20";
+            if (!ParseRange(v, stageCount, o.firstStage, o.lastStage)) {
+                error = "--stages: '" + v + "' is not a range A-B of stages 1 to " + std::to_string(stageCount);
                 return false;
             }
         } else if (a == "--seeds") {
