@@ -40,7 +40,9 @@ for head in none small big; do
   account=$((port += 1)) rank=$((port += 1))
   dir="$work/$head"
   mkdir -p "$dir/server" "$dir/client"
-  "$b/corvane-server" --host 127.0.0.1 --account-port $account --rank-port $rank --data "$dir/server" >"$dir/server.log" 2>&1 &
+  # --test-heads: the pictures come from a loopback server over plain http.
+  "$b/corvane-server" --host 127.0.0.1 --account-port $account --rank-port $rank --data "$dir/server" \
+    --test-heads >"$dir/server.log" 2>&1 &
   server=$!
   for p in $account $rank; do
     for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null && break; sleep 0.1; done
@@ -52,7 +54,7 @@ head, account, rank, www, game, data = sys.argv[1:]
 for i in range(3):
     r = json.load(urllib.request.urlopen(f"http://127.0.0.1:{account}/guest_register?uname=wx&openid=ahead-{i}"))
     url = "" if head == "none" else f"http://127.0.0.1:{www}/{head}.png"
-    body = f"pid={r['pid']}&count={1000 + i}&name=ahead{i}&head={url}".encode()
+    body = f"pid={r['pid']}&count={400 + i}&name=ahead{i}&head={url}&secret={r['secret']}".encode()
     urllib.request.urlopen(f"http://127.0.0.1:{rank}/updateLeardBoard", body).read()
 env = dict(os.environ, CORVANE_SETTING_GAME_SERVER_URL="http://127.0.0.1",
            CORVANE_SETTING_GAME_SERVER_ACCOUNT_PORT=account, CORVANE_SETTING_GAME_SERVER_RANK_PORT=rank)

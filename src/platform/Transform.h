@@ -72,6 +72,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void DetachFromParent();
 
     Transform* parent_ = nullptr;

@@ -245,6 +245,35 @@ TEST_F(ObjectsTest, DelayedDestroyLandsInTheFrameItsTimeIsReached) {
     EXPECT_TRUE(engine.AllObjects().empty());
 }
 
+// One object asked to go several times, before and after other destroys reshaped the queue: the
+// earliest time wins, and each goes once.
+TEST_F(ObjectsTest, RepeatedDelayedDestroysKeepTheEarliestTime) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* c = GameObject::Create("c");
+    Ref<GameObject> ra(a), rb(b), rc(c);
+    int destroyed = 0;
+    for (GameObject* go : {a, b, c}) go->AddComponent<OnDestroyDo>()->fn = [&destroyed] { ++destroyed; };
+    GameObject::Destroy(a, 1.0f);
+    GameObject::Destroy(b);
+    GameObject::Destroy(c, 0.75f);
+    GameObject::Destroy(b);
+    engine.Step(1, 0.125f);  // b goes; a and c wait
+    EXPECT_TRUE(ra && rc && !rb);
+    GameObject::Destroy(a, 0.25f);  // due at 0.375 s now
+    GameObject::Destroy(a, 2.0f);   // later: changes nothing
+    GameObject::Destroy(c, 5.0f);
+    engine.Step(1, 0.125f);
+    EXPECT_TRUE(ra);
+    engine.Step(1, 0.125f);  // 0.375 s
+    EXPECT_FALSE(ra);
+    EXPECT_TRUE(rc);
+    engine.Step(3, 0.125f);  // 0.75 s
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_TRUE(engine.AllObjects().empty());
+}
+
 TEST_F(ObjectsTest, HooksThatDestroyOrReparentDuringATeardownLeaveNoDanglingLinks) {
     auto* outside = GameObject::Create("outside");
     auto* p = GameObject::Create("p");
