@@ -14,7 +14,6 @@
 #include "app/MainScene.h"
 #include "app/StationScene.h"
 #include "app/UiKit.h"
-#include "app/bot/RunReportOverlay.h"
 #include "battle/LoadPanel.h"
 #include "core/LogManager.h"
 #include "data/ReadJson.h"
@@ -92,7 +91,6 @@ void LoadFirstScene() {
     RegisterGameAssets();
     PlaceFileLog();
     PlaceDataHub();
-    bot::RunReportOverlay::Place();  // F4 during a stage
     BuildLoadingScreen();
 }
 

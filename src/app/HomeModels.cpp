@@ -19,8 +19,11 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/ToggleGroup.h"
 #include "profile/PlayerData.h"
+#include "ui/battle/ExpScrollBarUpdate.h"
+#include "ui/battle/PlayerNameUpdate.h"
 #include "ui/battle/StationItem.h"
 #include "ui/battle/StationPanel.h"
+#include "ui/battle/TxtUpdate.h"
 #include "ui/battle/UIAnimation.h"
 #include "ui/home/HomePanel.h"
 #include "ui/home/InfoItem.h"
@@ -62,9 +65,12 @@ GameObject* BuildHomePanel() {
     GameObject* head = Box("Icon", top->transform(), kLeft, {160, 160}, {110, 0});
     panel->Icon = head->AddComponent<RawImage>();
     panel->Icon->SetTexture(AssetCatalogue::Get().LoadNow<Texture>("309"));
+    // The strip's texts and bar follow the profile through their bindings; the bar also levels it up.
     Label("PlayerName", top->transform(), kLeft, {440, 70}, {440, 40}, TextOf(profile->PlayerName()), 44,
-          TextAnchor::MiddleLeft);
+          TextAnchor::MiddleLeft)
+        ->gameObject()->AddComponent<PlayerNameUpdate>();
     panel->level = Label("level", top->transform(), kLeft, {150, 60}, {295, -45}, "1级", 40, TextAnchor::MiddleLeft);
+    panel->level->gameObject()->AddComponent<LvTxtUpdate>();
     GameObject* bar = Box("exp", top->transform(), kLeft, {330, 30}, {555, -45});
     bar->AddComponent<Image>()->SetColor({0.1f, 0.08f, 0.07f, 1});
     GameObject* handle = Stretched("Handle", bar->transform());
@@ -74,8 +80,10 @@ GameObject* BuildHomePanel() {
     panel->exp->SetInteractable(false);  // it only shows progress
     panel->exp->SetValue(0);
     panel->exp->SetSize(0);
+    bar->AddComponent<ExpScrollBarUpdate>();
     Picture("CoinIcon", top->transform(), kRight, {90, 90}, {-290, 0}, SpriteOf("401"));
     panel->coin = Label("coin", top->transform(), kRight, {200, 70}, {-140, 0}, "0", 48, TextAnchor::MiddleLeft);
+    panel->coin->gameObject()->AddComponent<CoinTxtUpdate>();
 
     // The tab bar: equipment, chests, stages, ranking, then the talent button.
     panel->bottomtoggleIsonSprite = FlatSprite("tab_on", {0.62f, 0.42f, 0.2f, 1}, {0.98f, 0.86f, 0.5f, 1});

@@ -1,7 +1,9 @@
 #include "app/LoginScene.h"
 
 #include <chrono>
+#include <cmath>
 
+#include "app/AudioModels.h"
 #include "core/UIManager.h"
 #include "online/TapLogin.h"
 #include "online/WXLogin.h"
@@ -15,7 +17,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/AudioSource.h"
 #include "platform/ui/Toggle.h"
+#include "profile/PlayerData.h"
 #include "ui/home/HomePanel.h"
 
 namespace corvane {
@@ -65,6 +69,19 @@ Text* TextButton(const std::string& name, Transform* parent, Vector2 pos, const 
     return t;
 }
 
+// The title music: its own looping object under the canvas, at the stored music volume, gone with the
+// scene like the home and stage ones.
+void PlayLoginMusic(Transform* canvas) {
+    if (!AssetCatalogue::Get().Contains(kLoginMusicKey, AssetKind::Model)) return;
+    AssetHandle music = Assets::Instantiate(kLoginMusicKey, canvas);
+    music->Completed += [](const AssetHandle& h) {
+        if (!h->Succeeded() || !h->Instance()) return;
+        auto* au = h->Instance()->GetComponentInChildren<AudioSource>(true);
+        const float v = PlayerData::Instance()->MusicValue();
+        if (au) au->SetVolume(std::isfinite(v) ? v : 1.0f);
+    };
+}
+
 }  // namespace
 
 void RegisterLoginScene(AssetCatalogue& catalogue) {
@@ -83,6 +100,7 @@ GameObject* BuildLoginScene() {
     RectTransform::Of(bgGo)->Stretch();
     auto* bgImage = bgGo->AddComponent<Image>();
     bgImage->SetColor({0.08f, 0.09f, 0.14f, 1});
+    PlayLoginMusic(canvas);
     auto* loadingBg = bgGo->AddComponent<Button>();
     loadingBg->SetTargetGraphic(bgImage);
     loadingBg->SetInteractable(false);  // armed once nobody is signed in

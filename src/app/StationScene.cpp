@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/StageModels.h"
+#include "app/bot/RunReportOverlay.h"
 #include "battle/TrunkControl.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
@@ -160,6 +161,9 @@ StationManager* BuildStationScene() {
     }
     gmPanel->SetActive(false);
     sm->GMPanelObj = gmPanel;
+
+    // F4: the run report over the HUD; it belongs to the stage and goes with it.
+    bot::RunReportOverlay::Place();
 
     // The toast banner, above the panels.
     GameObject* banner = BuildBannerModel();

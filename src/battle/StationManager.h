@@ -84,7 +84,7 @@ public:
     platform::Ref<platform::GameObject> playerPrefab;
     std::string lastPlayerName;
     bool rankAvailable = true;  // the leaderboard's availability as the strip last saw it
-    bool devControls = true;  // the key A revives; the scene sets it from DevControls::Enabled()
+    bool devControls = false;  // the key A revives; off unless the scene switches it on (DevControls::Enabled())
     bool isSettled = false;   // Win or Lose was called: the stage's result is fixed
     BattleTally tally;        // damage per weapon family and kills, for the bot and the run report
 

@@ -484,6 +484,15 @@ TEST_F(WindowTest, APlayedClipReachesTheAudioOutput) {
         }
     }
     EXPECT_GT(peak, 2000) << "the recording is silent";
+
+    // The music loops are Vorbis: the mixer decodes them too.
+    for (const char* key : {"LoginBgMusic", "MainBgMusic", "StationBgMusic"}) {
+        auto loop = AssetCatalogue::Get().LoadNow<AudioClip>(key);
+        ASSERT_NE(loop, nullptr) << key;
+        GameObject::Create(key)->AddComponent<AudioSource>(loop, true, true);
+    }
+    EXPECT_EQ(out->decodedClips(), 4u);
+    EXPECT_EQ(out->silentClips(), 0u);
 }
 
 

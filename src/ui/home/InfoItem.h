@@ -37,6 +37,10 @@ public:
     static std::string ProgressText(int score, int bossRows);
 
     uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+
+private:
+    std::shared_ptr<platform::Texture> templateIcon_;  // the icon the row was made with
+    bool templateIconTaken_ = false;
 };
 
 }  // namespace corvane
