@@ -247,15 +247,18 @@ GameObject* BuildSetPanel() {
     RectTransform::Of(root)->Stretch();
     root->AddComponent<Image>()->SetColor({0, 0, 0, 0});  // the dimmed background; keeps taps off the home
     auto* panel = root->AddComponent<SetPanel>();
-    GameObject* window = Box("Window", root->transform(), kCentre, {860, 760}, {0, 0});
+    GameObject* window = Box("Window", root->transform(), kCentre, {860, 1100}, {0, 0});
     window->AddComponent<Image>()->SetColor(kPanelColor);
     Transform* w = window->transform();
-    Label("Title", w, kCentre, {600, 90}, {0, 290}, "设置", 60);
-    Label("MusicLabel", w, kCentre, {180, 70}, {-300, 130}, "音乐", 46);
-    panel->_YySlider = MakeSlider("_YySlider", w, kCentre, {520, 36}, {90, 130});
-    Label("SoundLabel", w, kCentre, {180, 70}, {-300, -30}, "音效", 46);
-    panel->_YxSlider = MakeSlider("_YxSlider", w, kCentre, {520, 36}, {90, -30});
-    panel->backPanel = MakeButton("backPanel", w, kCentre, {360, 120}, {0, -250}, "返回", 50);
+    Label("Title", w, kCentre, {600, 90}, {0, 460}, "设置", 60);
+    Label("MusicLabel", w, kCentre, {180, 70}, {-300, 300}, "音乐", 46);
+    panel->_YySlider = MakeSlider("_YySlider", w, kCentre, {520, 36}, {90, 300});
+    Label("SoundLabel", w, kCentre, {180, 70}, {-300, 160}, "音效", 46);
+    panel->_YxSlider = MakeSlider("_YxSlider", w, kCentre, {520, 36}, {90, 160});
+    panel->damageNumbersToggle = MakeSwitch("damageNumbersToggle", w, kCentre, {0, 20}, "伤害数字");
+    panel->hitFlashToggle = MakeSwitch("hitFlashToggle", w, kCentre, {0, -110}, "受击闪光");
+    panel->largeTextToggle = MakeSwitch("largeTextToggle", w, kCentre, {0, -240}, "大号文字");
+    panel->backPanel = MakeButton("backPanel", w, kCentre, {360, 120}, {0, -420}, "返回", 50);
     return root;
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/StageModels.h"
 #include "app/bot/RunReportOverlay.h"
+#include "battle/GameLayers.h"
+#include "battle/SceneLoader.h"
 #include "battle/TrunkControl.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "ui/battle/StageFeedback.h"
 
 namespace corvane {
 
@@ -74,7 +77,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
     RegisterStageModels(catalogue);
-    catalogue.RegisterScene("StationScene", [] { BuildStationScene(); });
+    catalogue.RegisterScene(SceneLoader::kStationScene, [] { BuildStationScene(); });
 }
 
 StationManager* BuildStationScene() {
@@ -162,6 +165,11 @@ StationManager* BuildStationScene() {
     gmPanel->SetActive(false);
     sm->GMPanelObj = gmPanel;
 
+    // Boss warnings, hit flashes and sparks, the level-up glow, the steering hint: over the HUD, under
+    // the panels.
+    StageFeedback::Build(canvas, RectTransform::Of(headStrip))->transform()->SetSiblingIndex(
+        hud->GetSiblingIndex() + 1);
+
     // F4: the run report over the HUD; it belongs to the stage and goes with it.
     bot::RunReportOverlay::Place();
 
@@ -178,7 +186,8 @@ StationManager* BuildStationScene() {
     GameObject* avatar = BuildPlayerModel();
     avatar->SetName("Player");
     avatar->SetTag("Player");
-    avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    avatar->SetLayer(GameLayers::kPlayer);
+    AttachAvatarHealthBar(avatar);
     GameObject* copyParent = GameObject::Create("CopyParent");
     copyParent->transform()->SetParent(avatar->transform(), false);
     copyParent->SetActive(false);

@@ -395,6 +395,7 @@ TEST_F(WindowTest, AResizeRescalesTheScreenCanvasAndKeysReachInput) {
 
     int seen = 0;
     struct KeyWatcher : Component {
+        uint8_t FramePhases() const override { return kUpdatePhase; }
         int* seen = nullptr;
         void Update() override {
             if (Input::GetKeyDown(KeyCode::A)) *seen |= 1;

@@ -261,7 +261,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
         const Color base = text->color();
         auto ratio = [](float d, float b) { return b > 1e-4f ? std::min(d / b, 1.0f) : 1.0f; };
         const Color tint{ratio(color.r, base.r), ratio(color.g, base.g), ratio(color.b, base.b), ratio(color.a, base.a)};
-        const int px = int(std::lround(float(text->fontSize()) * scale));
+        const int px = int(std::lround(float(text->fontSize()) * scale * textScale_));
         const int wrap = int(std::floor(r.width * scale));
         Label(m, r, text->runs(), px, wrap > 0 ? wrap : 0, text->alignment(), scale, tint, frame);
     }
@@ -295,6 +295,7 @@ Vector2 UiRenderer::Label2D(Vector2 topLeft, const std::string& line, int pixelS
 
 void UiRenderer::DrawOverlay(const EventSystem& es, int width, int height, int64_t frame) {
     BeginScreen(width, height);
+    textScale_ = es.textScale();
     es.ForEachGraphic([&](const UiDrawItem& item) { DrawItem(item, false, frame); });
     End();
 }
@@ -303,6 +304,7 @@ void UiRenderer::DrawWorld(const EventSystem& es, const Matrix4x4& viewProjectio
     const auto& canvases = es.worldCanvases();
     if (canvases.empty()) return;
     Begin(viewProjection, true);
+    textScale_ = es.textScale();
     for (const Canvas* c : canvases) es.ForEachGraphicOf(c, [&](const UiDrawItem& item) { DrawItem(item, true, frame); });
     End();
 }

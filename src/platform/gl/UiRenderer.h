@@ -55,6 +55,7 @@ private:
     // pixels per local unit.
     const TextLayout* Label(const Matrix4x4& m, Rect r, const std::vector<TextRun>& runs, int pixelSize, int wrapWidth,
                             TextAnchor align, float scale, Color tint, int64_t frame);
+    float textScale_ = 1;  // the event system's, for the walk in progress
     void SetTexture(GLuint t);
     void SetClip(bool on, Rect r);
     // A quad of local rectangle `r` placed by m; uv given as lower-left (u0, v0) to upper-right (u1, v1) in GL terms.

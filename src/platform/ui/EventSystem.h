@@ -54,6 +54,9 @@ public:
 
     Vector2 screenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 s);
+    // How much larger than their font size labels are drawn (1: as set; a reading-comfort choice).
+    float textScale() const { return textScale_; }
+    void SetTextScale(float s) { textScale_ = s > 0 ? s : 1.0f; }
 
     // --- canvases and the draw order ---
     void RegisterCanvas(Canvas* c);    // canvases do this themselves when enabled
@@ -102,15 +105,19 @@ public:
     void SetUseInput(bool on) { useInput_ = on; }
 
     void BeforeUpdate() override;
+    void EndFrame() override;
 
 private:
+    void CloseHoles();
     using Visit = void (*)(void* ctx, const UiDrawItem& item);
     void Walk(void* ctx, Visit visit) const;
     void WalkCanvas(const Canvas* canvas, void* ctx, Visit visit) const;
     void WalkNode(Transform* t, UiDrawItem state, void* ctx, Visit visit) const;
 
     Vector2 screenSize_{1080, 1920};
-    std::vector<Canvas*> canvases_;  // enabled, in enable order
+    float textScale_ = 1;
+    std::vector<Canvas*> canvases_;  // enabled, in enable order; null where one left (see CloseHoles)
+    size_t holes_ = 0;
     mutable std::vector<Canvas*> roots_;
     mutable std::vector<Canvas*> worldRoots_;
 
