@@ -271,7 +271,7 @@ void StageFeedback::Animate(float dt) {
         bannerLeft_ -= dt;
         // A quick pop in, then a steady pulse.
         const float shown = kBannerSeconds - bannerLeft_;
-        const float s = std::min(1.0f, shown / 0.15f) * (1 + 0.04f * std::sin(shown * 12));
+        const float s = std::min(1.0f, shown / 0.15f) * (1 + 0.04f * platform::Mathf::Sin(shown * 12));
         bossBanner->transform()->SetLocalScale({s, s, 1});
         if (bannerLeft_ <= 0) bossBanner->SetActive(false);
     }
