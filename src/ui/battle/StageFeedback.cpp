@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/Enemy.h"
 #include "battle/MagicArray.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/BulletDamage.h"
+#include "core/UIBase.h"
+#include "core/UIManager.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Sprite.h"
 #include "profile/ComfortSettings.h"
 #include "profile/PlayerData.h"
+#include "ui/battle/HealthBar.h"
 
 namespace corvane {
 
@@ -102,8 +106,8 @@ StageFeedback* StageFeedback::Build(Transform* canvas, RectTransform* hudHead) {
     fb->hitFlash->SetColor({1, 1, 1, 0});
     fb->hitFlash->SetRaycastTarget(false);
 
-    // The banner sits below the HUD's head, over the track where the boss comes from.
-    GameObject* banner = Widget("BossBanner", root->transform(), {0.5f, 1.0f}, {760, 120}, {0, -420});
+    // The banner stands over the middle of the track, below where the boss comes into view.
+    GameObject* banner = Widget("BossBanner", root->transform(), {0.5f, 1.0f}, {760, 120}, {0, -700});
     auto* plate = banner->AddComponent<Image>();
     plate->SetSprite(Art("ui/button_orange"));
     plate->SetColor({0.85f, 0.25f, 0.2f, 0.95f});
@@ -111,6 +115,24 @@ StageFeedback* StageFeedback::Build(Transform* canvas, RectTransform* hudHead) {
     Caption(banner->transform(), kBossWarning, 64, {1, 0.97f, 0.85f, 1});
     banner->SetActive(false);
     fb->bossBanner = banner;
+
+    // The boss's health, top right, beside the track.
+    GameObject* bossBar = Widget("BossHealth", root->transform(), {1.0f, 1.0f}, {400, 44}, {-230, -70});
+    auto* trough = bossBar->AddComponent<Image>();
+    trough->SetSprite(Art("ui/bar_back"));
+    trough->SetRaycastTarget(false);
+    GameObject* fill = GameObject::Create<RectTransform>("Fill");
+    fill->transform()->SetParent(bossBar->transform(), false);
+    RectTransform::Of(fill)->Stretch();
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->SetSprite(Art("ui/bar_boss"));
+    fillImage->SetType(Image::Type::Filled);
+    fillImage->SetFillMethod(Image::FillMethod::Horizontal);
+    fillImage->SetRaycastTarget(false);
+    fb->bossBar = bossBar->AddComponent<HealthBar>();
+    fb->bossBar->fill = fillImage;
+    fb->bossBar->caption = Caption(bossBar->transform(), "", 34, Color::white());
+    bossBar->SetActive(false);
 
     GameObject* level = Widget("LevelUp", root->transform(), {0.5f, 0.5f}, {700, 120}, {0, 120});
     fb->levelUp = Caption(level->transform(), kLevelUp, 72, {1, 0.85f, 0.3f, 1});
@@ -148,6 +170,7 @@ void StageFeedback::Start() {
 }
 
 bool StageFeedback::bannerShown() const { return bossBanner && bossBanner->activeSelf(); }
+bool StageFeedback::bossBarShown() const { return bossBar && bossBar->gameObject()->activeSelf(); }
 float StageFeedback::flashAlpha() const { return hitFlash ? hitFlash->color().a : 0; }
 bool StageFeedback::levelUpShown() const { return levelUp && levelUp->gameObject()->activeSelf(); }
 bool StageFeedback::hintShown() const { return steerHint && steerHint->activeSelf(); }
@@ -176,7 +199,10 @@ bool StageFeedback::LabelAllowedAt(Vector2 screen) const {
 
 void StageFeedback::LateUpdate() {
     StationManager* sm = StationManager::Existing();
-    screenOpen_ = sm && (sm->isGamePause || sm->isShowGMPanel || sm->isSettled);
+    // A screen over the stage (the prepare screen, a choice, revive, win, lose, the console).
+    screenOpen_ = sm && sm->isShowGMPanel;
+    if (UIManager* ui = UIManager::Existing())
+        for (const auto& [name, panel] : ui->nameUIDict) screenOpen_ = screenOpen_ || (panel && panel->gameObject()->activeInHierarchy());
     WatchBosses();
     WatchHealthAndLevel();
     KeepLabels();
@@ -194,6 +220,15 @@ void StageFeedback::WatchBosses() {
             bossBanner->SetActive(true);
             bannerLeft_ = kBannerSeconds;
         }
+    // The bar follows the boss nearest to the avatar (the next to arrive).
+    Enemy* nearest = nullptr;
+    for (GameObject* go : now)
+        if (auto* e = go->GetComponent<Enemy>(); e && (!nearest || e->transform()->position().z < nearest->transform()->position().z))
+            nearest = e;
+    if (bossBar) {
+        bossBar->enemy = nearest;
+        if (bossBar->gameObject()->activeSelf() != (nearest != nullptr)) bossBar->gameObject()->SetActive(nearest != nullptr);
+    }
     bossesSeen_ = std::move(now);
 }
 

@@ -19,6 +19,8 @@
 
 namespace corvane {
 
+class HealthBar;
+
 class StageFeedback : public platform::Component {
 public:
     static constexpr const char* kBossWarning = "首领来袭！";
@@ -32,6 +34,9 @@ public:
     static constexpr int kSparks = 24;  // sparks kept for reuse
 
     platform::Ref<platform::GameObject> bossBanner;
+    // The health of the boss on the track, at the screen's top right (a boss's head is above the view
+    // once it is near); shown while a boss is out.
+    platform::Ref<HealthBar> bossBar;
     platform::Ref<platform::Image> hitFlash;      // a full-screen picture, clear in the middle
     platform::Ref<platform::Text> levelUp;
     platform::Ref<platform::GameObject> steerHint;
@@ -43,6 +48,7 @@ public:
 
     // What the player sees now (for tests and the run report).
     bool bannerShown() const;
+    bool bossBarShown() const;
     float flashAlpha() const;
     bool levelUpShown() const;
     bool hintShown() const;
