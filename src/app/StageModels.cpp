@@ -8,6 +8,7 @@
 #include "app/UiKit.h"
 #include "battle/Effect.h"
 #include "battle/Enemy.h"
+#include "battle/IdleBob.h"
 #include "battle/MagicArray.h"
 #include "battle/TrunkControl.h"
 #include "data/ReadJson.h"
@@ -272,7 +273,10 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     go->SetLayer(Engine::Get().NameToLayer("Enemy"));
     auto material = Material::Create(ShaderKind::Lit, Color::white());
     material->SetFloat(Material::kAlbedoIntensity, Enemy::kNormalIntensity);
-    Show(go, mesh, material);
+    // The figure is a child that bobs; the object itself (collider, position, the game's tweens) stays.
+    GameObject* body = Child("Body", go->transform());
+    Show(body, mesh, material);
+    body->AddComponent<IdleBob>()->height = boss ? 0.03f : 0.06f;
     // A boss stands across the whole track (spawned at scale 3): it cannot be walked past.
     go->AddComponent<BoxCollider>(boss ? Vector3{0.8f, 1.1f, 0.5f} : Vector3{0.6f, 1.0f, 0.5f},
                                   Vector3{0, 0.5f, 0});

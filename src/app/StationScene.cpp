@@ -109,9 +109,9 @@ StationManager* BuildStationScene() {
     stripImage->SetSprite(uikit::SpriteOf(InterfaceArtKey("panel")));
     stripImage->SetColor({1, 1, 1, 0.75f});
     stripImage->SetRaycastTarget(false);
-    sm->tittle = Label("tittle", hud, corner, {190, -50}, "", 44, {360, 64});
-    sm->tittleText = Label("tittleText", hud, corner, {190, -105}, "", 32, {360, 50});
-    sm->StationInfo = Label("StationInfo", hud, corner, {190, -160}, "", 38, {360, 56});
+    sm->tittle = Label("tittle", hud, corner, {190, -48}, "", 44, {360, 64});
+    sm->tittleText = Label("tittleText", hud, corner, {190, -106}, "", 32, {360, 50});
+    sm->StationInfo = Label("StationInfo", hud, corner, {190, -162}, "", 38, {360, 56});
     GameObject* barGo = Box("_scrollbar", hud, corner, {250, 26}, {150, -222});
     barGo->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
     GameObject* handle = Stretched("Handle", barGo->transform());

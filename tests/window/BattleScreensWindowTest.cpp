@@ -148,6 +148,7 @@ TEST_F(BattleScreensWindowTest, ThePrepareScreenTitlesItselfAndFramesTheOfferInI
     }
     EXPECT_GE(RectOf(TextUnder(prepare, "CoinText")).xMin(), RectOf(prepare->transform()->Find("CoinIcon")).xMax())
         << "the coin count starts right of its icon";
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(prepare->transform()->Find("CoinIcon")))) << "the coin icon";
 
     ASSERT_TRUE(OpenFreeOffer(prepare));
     Snap();
@@ -190,6 +191,11 @@ TEST_F(BattleScreensWindowTest, AThreeChoiceOfferFramesItsCardsInTheirQualityAnd
         EXPECT_EQ(card->frame->sprite(), StageFlow::QualityFrame(card->quality));
         EXPECT_GT(FrameShare(card->frame.Get()), 0.6) << "card frame of quality " << card->quality;
         EXPECT_GT(CountLight(RectOf(card->descriptions.Get())), 40) << "card text " << card->descriptions->text();
+        for (const auto& star : card->stars) {
+            if (star && star->activeInHierarchy()) {
+                EXPECT_TRUE(LooksLikeAPicture(RectOf(star->transform()))) << "a star";
+            }
+        }
         const Rect r = RectOf(card.Get());
         EXPECT_GT(r.center().x, lastX + width * 0.25f) << "cards side by side, left to right";
         lastX = r.center().x;

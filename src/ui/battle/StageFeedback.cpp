@@ -5,6 +5,7 @@
 
 #include "battle/Enemy.h"
 #include "battle/MagicArray.h"
+#include "battle/Player.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/BulletDamage.h"
 #include "core/UIBase.h"
@@ -159,6 +160,7 @@ void StageFeedback::Start() {
         go->SetActive(false);
         sparks_.emplace_back(go);
         sparkAge_.push_back(0);
+        sparkSize_.push_back(1);
     }
     ComfortSettings& comfort = ComfortSettings::Get();
     const bool firstStage = PlayerData::Instance()->CurrentLevel() == 1;
@@ -204,6 +206,7 @@ void StageFeedback::LateUpdate() {
     if (UIManager* ui = UIManager::Existing())
         for (const auto& [name, panel] : ui->nameUIDict) screenOpen_ = screenOpen_ || (panel && panel->gameObject()->activeInHierarchy());
     WatchBosses();
+    WatchDeaths();
     WatchHealthAndLevel();
     KeepLabels();
     Animate(Engine::Get().unscaledDeltaTime());
@@ -230,6 +233,28 @@ void StageFeedback::WatchBosses() {
         if (bossBar->gameObject()->activeSelf() != (nearest != nullptr)) bossBar->gameObject()->SetActive(nearest != nullptr);
     }
     bossesSeen_ = std::move(now);
+}
+
+void StageFeedback::WatchDeaths() {
+    Pool* pool = Pool::Find("Enemy");
+    Player* player = Player::Existing();
+    if (!pool || !player) return;
+    const float playerZ = player->transform()->position().z;
+    std::vector<Seen> now;
+    for (const auto& sub : pool->subPools())
+        for (GameObject* go : sub->spawned())
+            now.push_back({go, go->transform()->position(), go->transform()->localScale().y});
+    for (const Seen& was : monstersSeen_) {
+        const bool gone = std::none_of(now.begin(), now.end(), [&](const Seen& s) { return s.go == was.go; });
+        // Gone while still ahead of the avatar: it fell (one left behind just walks out of view).
+        if (gone && was.at.z > playerZ - 1.0f) {
+            ++bursts_;
+            for (int k = 0; k < 3; ++k)
+                Spark(was.at + Vector3{0.25f * float(k - 1) * was.size, 0.5f * was.size + 0.15f * float(k % 2), 0},
+                      1.5f * was.size);
+        }
+    }
+    monstersSeen_ = std::move(now);
 }
 
 void StageFeedback::WatchHealthAndLevel() {
@@ -278,7 +303,7 @@ void StageFeedback::KeepLabels() {
     }
 }
 
-void StageFeedback::Spark(const Vector3& at) {
+void StageFeedback::Spark(const Vector3& at, float size) {
     // The oldest spark makes room when all are out.
     size_t pick = 0;
     for (size_t i = 0; i < sparks_.size(); ++i) {
@@ -293,6 +318,7 @@ void StageFeedback::Spark(const Vector3& at) {
     sparks_[pick]->transform()->SetPosition(at);
     sparks_[pick]->SetActive(true);
     sparkAge_[pick] = 0;
+    sparkSize_[pick] = size;
 }
 
 void StageFeedback::Animate(float dt) {
@@ -332,7 +358,7 @@ void StageFeedback::Animate(float dt) {
             s->SetActive(false);
             continue;
         }
-        const float scale = 0.6f + 1.2f * t;
+        const float scale = (0.6f + 1.2f * t) * sparkSize_[i];
         s->transform()->SetLocalScale({scale, scale, scale});
         s->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 90 * t));
         if (auto* r = s->GetComponent<MeshRenderer>())
