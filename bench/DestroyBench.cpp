@@ -1,6 +1,10 @@
 // Destroying a tree: one root with n children, each child with a component, freed in one call (as a scene
 // change frees a pool's container). Building the tree is outside the measured time.
+// Destroying many roots: a scene change of n roots (each with a component), and as many Destroy()
+// calls taken in one frame's flush.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -12,7 +16,6 @@ namespace {
 
 struct Payload : Component {
     float damage = 0;
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 // Routines running elsewhere in the scene (delayed calls, timers), which a destroy must not walk once per
@@ -22,7 +25,6 @@ struct Waiter : Component {
         for (;;) co_await NextFrame{};
     }
     void Start() override { StartCoroutine(Wait()); }
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 void BM_DestroyTreeWithChildren(benchmark::State& state) {
@@ -52,5 +54,44 @@ BENCHMARK(BM_DestroyTreeWithChildren)
     ->Args({16000, 0})
     ->Args({16000, 2000})
     ->Unit(benchmark::kMillisecond);
+
+// The objects a scene change takes, made outside the measured time.
+void MakeRoots(int n) {
+    for (int i = 0; i < n; ++i) GameObject::Create("root")->AddComponent<Payload>();
+}
+
+void BM_SceneChangeRoots(benchmark::State& state) {
+    Engine engine{1};
+    engine.log().SetConsole(false);
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        MakeRoots(n);
+        state.ResumeTiming();
+        engine.ClearScene();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+}
+BENCHMARK(BM_SceneChangeRoots)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_DestroyRootsInOneFrame(benchmark::State& state) {
+    Engine engine{1};
+    engine.log().SetConsole(false);
+    const int n = int(state.range(0));
+    std::vector<GameObject*> roots;
+    for (auto _ : state) {
+        state.PauseTiming();
+        roots.clear();
+        for (int i = 0; i < n; ++i) {
+            roots.push_back(GameObject::Create("root"));
+            roots.back()->AddComponent<Payload>();
+        }
+        state.ResumeTiming();
+        for (GameObject* go : roots) GameObject::Destroy(go);
+        engine.Step(1);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+}
+BENCHMARK(BM_DestroyRootsInOneFrame)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

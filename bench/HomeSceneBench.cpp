@@ -1,10 +1,12 @@
-// The home scene, headless, with the shipped tables and art: building "MainScene" until its home panel
-// has started (the way back from every stage), and one idle frame of it.
+// The home scene, headless, with the shipped tables and art: the boot to it (the first scene's tables
+// and icons, the login played offline, "MainScene" until its home panel has started), building
+// "MainScene" again (the way back from every stage), and one idle frame of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/FirstScene.h"
 #include "app/LoginScene.h"
@@ -44,6 +46,23 @@ struct BootedHome {
     std::unique_ptr<platform::Engine> engine;
     bool ok = false;
 };
+
+// A headless start on a new profile, from the first scene to the home panel started.
+void BM_HeadlessBootToHome(benchmark::State& state) {
+    std::optional<BootedHome> home;
+    for (auto _ : state) {
+        home.emplace();
+        const bool ok = home->ok;
+        state.PauseTiming();  // the teardown and the folder's removal are not the boot
+        home.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the home scene was not reached");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HeadlessBootToHome)->Unit(benchmark::kMillisecond);
 
 // Back home from a stage: the scene load, its factory, and the frames until the home panel started.
 void BM_HomeSceneLoad(benchmark::State& state) {

@@ -2,8 +2,16 @@
 // 50, the others 20) and its cooldown floor, 50 monsters in reach, the stage in play. One iteration is
 // one whole frame holding one fixed step: the five managers and every projectile, the ray fans, the
 // contact pass, routines, tweens, the damage numbers and the pools.
+//
+// The same step with the managers of 1, 2, 4 and 8 avatars against the same 50 monsters shows how the
+// step grows with its load: `exponent` (on the 8-avatar line) is log(t8 / t1) / log 8, 1 for a step
+// whose cost is linear in what it holds.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +20,7 @@
 #include <vector>
 
 #include "app/AssetSetup.h"
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "battle/weapons/FireManager.h"
@@ -28,6 +37,8 @@
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Pool.h"
 #include "profile/GetAttribute.h"
 #include "profile/PlayerData.h"
@@ -53,12 +64,11 @@ public:
     void OnTriggerEnter(platform::Collider* other) override {
         if (other->gameObject()->GetComponent<Bullet>()) ++hits;
     }
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 class HeavyWorld {
 public:
-    HeavyWorld() : engine(5) {
+    explicit HeavyWorld(int avatars = 1) : engine(5) {
         engine.log().SetConsole(false);
         char tmpl[] = "/tmp/corvane-bench-weapons-XXXXXX";
         folder = mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "corvane-bench-weapons";
@@ -87,18 +97,22 @@ public:
         // 50 monsters on the track ahead, in the reach of every family.
         for (int i = 0; i < 50; ++i) {
             GameObject* m = GameObject::Create("Monster");
-            m->SetLayer(engine.NameToLayer("Enemy"));
+            m->SetLayer(GameLayers::kEnemy);
             m->transform()->SetPosition({i % 2 == 0 ? -1.0f : 1.0f, 0, 3.0f + 0.25f * float(i)});
             m->AddComponent<platform::BoxCollider>(platform::Vector3{1.2f, 2.4f, 1.2f}, platform::Vector3{0, 1.2f, 0});
             monsters.push_back(m->AddComponent<BenchMonster>());
         }
-        GameObject* player = GameObject::Create("Player");
-        player->SetLayer(engine.NameToLayer("Player"));
-        player->AddComponent<FlyingSwordManager>();
-        player->AddComponent<SymbolManager>();
-        player->AddComponent<LightningManager>();
-        player->AddComponent<OrbManager>();
-        player->AddComponent<FireManager>();
+        // Avatars side by side across the track, as copies stand beside the player.
+        for (int a = 0; a < avatars; ++a) {
+            GameObject* player = GameObject::Create("Player");
+            player->SetLayer(GameLayers::kPlayer);
+            player->transform()->SetPosition({0.4f * (float(a) - float(avatars - 1) * 0.5f), 0, 0});
+            player->AddComponent<FlyingSwordManager>();
+            player->AddComponent<SymbolManager>();
+            player->AddComponent<LightningManager>();
+            player->AddComponent<OrbManager>();
+            player->AddComponent<FireManager>();
+        }
         ok = true;
     }
     ~HeavyWorld() {
@@ -156,6 +170,37 @@ void BM_WeaponsHeaviestFixedStep(benchmark::State& state) {
     state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WeaponsHeaviestFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Mean step time in ms by log2 of the avatar count, as the runs so far measured it.
+std::array<double, 4> g_stepMs{};
+
+void BM_WeaponsFixedStepByAvatars(benchmark::State& state) {
+    const int avatars = int(state.range(0));
+    HeavyWorld w(avatars);
+    if (!w.ok) {
+        state.SkipWithError("the tables did not load");
+        return;
+    }
+    w.engine.RunFor(10.0f, platform::Engine::kFixedDeltaTime);
+    int64_t steps = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.engine.Frame(platform::Engine::kFixedDeltaTime);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++steps;
+    }
+    const double ms = steps ? seconds * 1000.0 / double(steps) : 0;
+    const int k = std::countr_zero(unsigned(avatars));
+    if (k < int(g_stepMs.size())) g_stepMs[size_t(k)] = ms;
+    state.counters["step_ms"] = ms;
+    state.counters["pairs"] = double(platform::Physics::world().overlapCount());
+    state.counters["new_pairs"] = double(platform::Physics::world().newContactCount());
+    state.counters["projectiles"] = double(w.station->BulletPool->spawnedCount());
+    state.counters["numbers"] = double(w.station->BulletDamagePool->spawnedCount());
+    if (avatars == 8 && g_stepMs[0] > 0 && ms > 0) state.counters["exponent"] = std::log(ms / g_stepMs[0]) / std::log(8.0);
+}
+BENCHMARK(BM_WeaponsFixedStepByAvatars)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace corvane

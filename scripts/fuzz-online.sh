@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the online fuzz targets (server/fuzz) with clang-14, libFuzzer, AddressSanitizer and UBSan
-# in build-fuzz-online/ and runs each for a while on a copy of its seed corpus.
-#   bash scripts/fuzz-online.sh [SECONDS=120] [TARGET...]    targets: ServerRequest ServerReply
+# Builds the game server's fuzz target (server/fuzz: its request handling and what it stores) with
+# clang-14, libFuzzer, AddressSanitizer and UBSan in build-fuzz-online/ and runs it for a while on a
+# copy of its seed corpus. The client's reply readers are fuzzed with the game's targets (fuzz.sh).
+#   bash scripts/fuzz-online.sh [SECONDS=120] [TARGET...]    targets: ServerRequest
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ServerRequest ServerReply)
+[ ${#targets[@]} -eq 0 ] && targets=(ServerRequest)
 command -v clang++-14 >/dev/null || { echo "fuzz-online.sh needs clang-14"; exit 1; }
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz-online -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF -DCORVANE_WINDOW=OFF >/dev/null

@@ -5,14 +5,14 @@
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]      (default: 600 s each, every target, one after another)
 #   FUZZ_PARALLEL=1 bash scripts/fuzz.sh 600        (all targets at once)
 #
-# Targets: TableReader, SaveReader, PrefsReader. A finding stops its target and leaves the input as
+# Targets: TableReader, SaveReader, PrefsReader, ServerReply (the client's readers of server replies). A finding stops its target and leaves the input as
 # build-fuzz/findings/<target>/crash-*; the summary prints each target's run count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(TableReader SaveReader PrefsReader)
+[ ${#targets[@]} -eq 0 ] && targets=(TableReader SaveReader PrefsReader ServerReply)
 command -v clang++-14 >/dev/null || { echo "fuzz.sh needs clang-14 (apt-get install clang-14)"; exit 1; }
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

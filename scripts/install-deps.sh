@@ -5,11 +5,12 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
       nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
-      libcpp-httplib-dev libsqlite3-dev libssl-dev libpqxx-dev postgresql wrk
+      libcpp-httplib-dev libsqlite3-dev libssl-dev libpqxx-dev postgresql wrk libboost1.81-dev
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
-      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
+      libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
       fonts-wqy-microhei
-      xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2)
+      xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2
+      dpkg-dev lintian systemd curl appstream)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

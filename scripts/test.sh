@@ -14,3 +14,5 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # draws there), so they need no display and run side by side without taking each other's focus.
 # The PostgreSQL cases run against a throw-away server started here (they skip when there is none).
 bash scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j"$jobs"
+# The Debian packages, built from a Release build, unpacked and run; lintian and systemd-analyze on them.
+CORVANE_JOBS="$jobs" bash scripts/package-test.sh

@@ -1,7 +1,5 @@
 #include "server/GameServer.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <stdexcept>
 
 #include "server/RequestRules.h"
+#include "server/ScoreCeiling.h"
+#include "server/StaticSite.h"
 #include "server/Token.h"
 
 namespace corvane::server {
@@ -39,7 +39,7 @@ bool Field(const Params& p, const std::string& name, std::string& out, std::stri
     return true;
 }
 
-int64_t NowMs() {
+int64_t SystemMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
@@ -71,13 +71,22 @@ struct Fields {
 
 }  // namespace
 
-GameServer::GameServer(GameStore& store, ServerConfig config) : store_(store), config_(std::move(config)) {}
+
+GameServer::GameServer(GameStore& store, ServerConfig config)
+    : store_(store),
+      config_(std::move(config)),
+      credentials_(config_.accountKey, config_.signinKey),
+      writes_(config_.writesPerMinute) {
+    if (config_.maxScore < 0) config_.maxScore = ScoreCeiling::FromTables(ScoreCeiling::DefaultTablesDir());
+}
 
 GameServer::~GameServer() { Stop(); }
 
 bool GameServer::IsLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
+
+int64_t GameServer::NowMs() const { return config_.clock ? config_.clock() : SystemMs(); }
 
 Reply GameServer::Handle(std::string_view method, std::string_view path, const Params& params) {
     const bool post = method == "POST";
@@ -92,11 +101,37 @@ Reply GameServer::Handle(std::string_view method, std::string_view path, const P
     return Error(404, "no such endpoint");
 }
 
+bool GameServer::ProofGiven(const Params& p, const std::string& openid, std::string& problem) {
+    std::string proof;
+    if (!Field(p, "proof", proof, problem)) return false;
+    if (proof.empty()) return false;
+    return credentials_.ProofValid(openid, proof, NowMs() / 1000);
+}
+
+std::string GameServer::SecretToHand(const AccountRecord& account, bool proof) {
+    std::optional<std::string> salt = account.salt;
+    if (proof && !account.proven)
+        salt = store_.ResaltAccount(account.pid, RandomToken("", 32), true);
+    else if (account.salt.empty())
+        salt = store_.ResaltAccount(account.pid, RandomToken("", 32), false);
+    else if (account.proven && !proof)
+        return {};
+    if (!salt || salt->empty()) return {};
+    return credentials_.SecretFor(account.pid, *salt);
+}
+
 Reply GameServer::PidByOpenid(const Params& p) {
     Fields f{p};
     std::string openid;
     if (!f.Text("openid", openid, Limits::kOpenid, true)) return BadRequest(f.problem);
-    if (auto pid = store_.PidByOpenid(openid)) return Json(200, {{"pid", *pid}, {"errcode", 0}, {"errmsg", ""}});
+    std::string problem;
+    const bool proof = ProofGiven(p, openid, problem);
+    if (!problem.empty()) return BadRequest(problem);
+    if (auto account = store_.AccountByOpenid(openid)) {
+        json reply = {{"pid", account->pid}, {"errcode", 0}, {"errmsg", ""}};
+        if (auto secret = SecretToHand(*account, proof); !secret.empty()) reply["secret"] = secret;
+        return Json(200, reply);
+    }
     return Json(200, {{"pid", ""}, {"errcode", 1}, {"errmsg", "no account for this openid"}});
 }
 
@@ -121,10 +156,13 @@ Reply GameServer::GuestRegister(const Params& p) {
     if (!f.Text("uname", uname, Limits::kUname, false) || !f.Text("openid", openid, Limits::kOpenid, true) ||
         !f.Text("platform", platform, Limits::kPlatform, false))
         return BadRequest(f.problem);
-    AccountRecord account{RandomToken("p", 24), openid, uname, platform, NowMs()};
+    std::string problem;
+    const bool proof = ProofGiven(p, openid, problem);
+    if (!problem.empty()) return BadRequest(problem);
+    AccountRecord account{RandomToken("p", 24), openid, uname, platform, NowMs(), RandomToken("", 32), proof};
     if (!store_.RegisterGuest(account))
         return Json(200, {{"pid", ""}, {"errcode", 2}, {"errmsg", "this openid already has an account"}});
-    return Json(200, {{"pid", account.pid}, {"errcode", 0}, {"errmsg", ""}});
+    return Json(200, {{"pid", account.pid}, {"errcode", 0}, {"errmsg", ""}, {"secret", SecretOf(account)}});
 }
 
 Reply GameServer::BindOpenid(const Params& p) {
@@ -132,13 +170,38 @@ Reply GameServer::BindOpenid(const Params& p) {
     std::string openid, pid;
     if (!f.Text("openid", openid, Limits::kOpenid, true) || !f.Text("pid", pid, Limits::kPid, true))
         return BadRequest(f.problem);
+    std::string problem;
+    const bool proof = ProofGiven(p, openid, problem);
+    if (!problem.empty()) return BadRequest(problem);
     switch (store_.Bind(pid, openid)) {
-        case BindOutcome::Bound: return Json(200, {{"errcode", 0}, {"errmsg", "bound"}});
+        case BindOutcome::Bound: {
+            json reply = {{"errcode", 0}, {"errmsg", "bound"}};
+            if (auto account = store_.Account(pid))
+                if (auto secret = SecretToHand(*account, proof); !secret.empty()) reply["secret"] = secret;
+            return Json(200, reply);
+        }
         case BindOutcome::NoSuchPid: return Error(404, "no such pid");
         case BindOutcome::PidBoundElsewhere: return Error(409, "this pid is bound to another openid");
         case BindOutcome::OpenidBoundElsewhere: return Error(409, "this openid is bound to another pid");
     }
     return Error(500, "unknown binding outcome");
+}
+
+std::unique_ptr<Reply> GameServer::RefuseWrite(const Params& p, const std::string& pid) {
+    std::string secret, problem;
+    if (!Field(p, "secret", secret, problem)) return std::make_unique<Reply>(BadRequest(problem));
+    if (secret.size() > Limits::kSecret) return std::make_unique<Reply>(Error(403, "wrong secret"));
+    const auto account = store_.Account(pid);
+    if (!account) return std::make_unique<Reply>(Error(404, "no such pid"));
+    if (!credentials_.Matches(secret, account->pid, account->salt))
+        return std::make_unique<Reply>(Error(403, secret.empty() ? "this write needs the player's secret" : "wrong secret"));
+    int retryAfter = 0;
+    if (!writes_.Take(pid, NowMs(), retryAfter)) {
+        auto r = std::make_unique<Reply>(Error(429, "too many writes for this player"));
+        r->headers.emplace_back("Retry-After", std::to_string(retryAfter));
+        return r;
+    }
+    return nullptr;
 }
 
 Reply GameServer::SaveData(const Params& p) {
@@ -149,8 +212,9 @@ Reply GameServer::SaveData(const Params& p) {
         return BadRequest(f.problem);
     std::string problem;
     if (!Field(p, "data", data, problem)) return BadRequest(problem);
+    if (auto refused = RefuseWrite(p, pid)) return std::move(*refused);
     if (auto bad = CheckSaveData(data); !bad.empty()) return Error(data.size() > Limits::kSaveData ? 413 : 400, bad);
-    switch (store_.StoreSave(pid, openid, uname, platform, data, NowMs())) {
+    switch (store_.StoreSave(pid, openid, uname, platform, data, NowMs(), config_.keepVersions)) {
         case SaveOutcome::Stored: return Json(200, {{"errcode", 0}, {"errmsg", "saved"}});
         case SaveOutcome::NoSuchPid: return Error(404, "no such pid");
         case SaveOutcome::OpenidMismatch: return Error(403, "pid and openid do not match");
@@ -193,65 +257,73 @@ Reply GameServer::UpdateLeardBoard(const Params& p) {
     if (!Field(p, "count", countText, problem) || !Field(p, "head", head, problem)) return BadRequest(problem);
     const auto count = ParseBoundedInt(countText, 0, INT32_MAX);
     if (!count) return BadRequest("count must be a whole number from 0 to 2147483647");
-    if (auto bad = CheckHead(head); !bad.empty()) return BadRequest(bad);
-    if (store_.UpdateScore(pid, name, head, *count, RandomToken("r", 16), NowUs()) == ScoreOutcome::NoSuchPid)
-        return Error(404, "no such pid");
-    return Json(200, {{"errcode", 0}, {"errmsg", "updated"}});
+    if (*count > config_.maxScore)
+        return BadRequest("count is above the highest score a player can reach (" + std::to_string(config_.maxScore) + ")");
+    if (auto bad = CheckHead(head, config_.testHeads); !bad.empty()) return BadRequest(bad);
+    if (auto refused = RefuseWrite(p, pid)) return std::move(*refused);
+    switch (store_.UpdateScore(pid, name, head, *count, RandomToken("r", 16), NowUs())) {
+        case ScoreOutcome::Stored: return Json(200, {{"errcode", 0}, {"errmsg", "updated"}});
+        case ScoreOutcome::Unchanged: return Json(200, {{"errcode", 0}, {"errmsg", "not above the best score"}});
+        case ScoreOutcome::NoSuchPid: return Error(404, "no such pid");
+    }
+    return Error(500, "unknown score outcome");
 }
 
-std::unique_ptr<httplib::Server> GameServer::MakeListener(bool rankService) {
-    std::unique_ptr<httplib::Server> s;
-    if (tls()) {
-        auto ssl = std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
-        if (!ssl->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
-        s = std::move(ssl);
-    } else {
-        s = std::make_unique<httplib::Server>();
+// --- the HTTP side ---------------------------------------------------------------------------------------
+
+void GameServer::AddCrossOrigin(const HttpRequestView& req, HttpReply& reply) const {
+    if (req.origin.empty()) return;
+    bool allowed = false;
+    for (const auto& o : config_.allowOrigins) allowed = allowed || o == req.origin;
+    const int webPort = webPort_.load();
+    if (!allowed && webPort > 0) {
+        // Our own pages: the web port on the address we serve (under any of its names on loopback, and
+        // any address of this machine when serving on all of them).
+        const std::string scheme = tls() ? "https://" : "http://";
+        const std::string port = ":" + std::to_string(webPort);
+        const bool everywhere = config_.host == "0.0.0.0" || config_.host == "::";
+        if (everywhere)
+            allowed = req.origin.starts_with(scheme) && req.origin.ends_with(port) &&
+                      req.origin.size() > scheme.size() + port.size();
+        else
+            allowed = req.origin == scheme + config_.host + port ||
+                      (IsLoopback(config_.host) &&
+                       (req.origin == scheme + "localhost" + port || req.origin == scheme + "127.0.0.1" + port));
     }
-    const int threads = config_.threads > 0 ? config_.threads : 8;
-    s->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    s->set_payload_max_length(Limits::kBody);
-    s->set_read_timeout(10, 0);
-    s->set_write_timeout(10, 0);
-    s->set_keep_alive_timeout(5);
-    s->set_tcp_nodelay(true);  // a reply's head and body go out at once, not 40 ms apart
-    s->set_keep_alive_max_count(10000);  // a client keeps its connection (and its request thread)
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        Params params(req.params.begin(), req.params.end());
-        Reply r = Handle(req.method, req.path, params);
-        res.status = r.status;
-        res.set_content(r.body, r.contentType.c_str());
-    };
-    if (rankService) {
-        for (const char* path : kRankPaths) {
-            s->Get(path, handler);
-            s->Post(path, handler);
-        }
+    if (!allowed) return;
+    reply.headers.emplace_back("Access-Control-Allow-Origin", req.origin);
+    reply.headers.emplace_back("Vary", "Origin");
+}
+
+HttpReply GameServer::Serve(bool rankService, const HttpRequestView& req) {
+    HttpReply reply;
+    if (req.method == "OPTIONS") {
+        reply = HttpReply{204, "", "text/plain"};
+        reply.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST");
+        reply.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+        reply.headers.emplace_back("Access-Control-Max-Age", "600");
+    } else if (req.path == kHealthPath && req.method == "GET") {
+        reply = Json(200, {{"status", "ok"}, {"service", rankService ? "leaderboard" : "account"}});
     } else {
-        for (const char* path : kAccountPaths) {
-            s->Get(path, handler);
-            s->Post(path, handler);
+        bool known = false;
+        if (rankService)
+            for (const char* path : kRankPaths) known = known || req.path == path;
+        else
+            for (const char* path : kAccountPaths) known = known || req.path == path;
+        Params params;
+        const bool formBody = req.contentType.empty() || req.contentType.starts_with("application/x-www-form-urlencoded");
+        if (!known) {
+            reply = Error(404, "no such endpoint");
+        } else if (!FormDecoder::Decode(req.query, params) || (formBody && !FormDecoder::Decode(req.body, params))) {
+            reply = BadRequest("a field is not URL-encoded properly");
+        } else if (req.method != "GET" && req.method != "POST") {
+            reply = Error(405, "only GET and POST");
+        } else {
+            reply = Handle(req.method, req.path, params);
         }
     }
-    s->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown failure";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        std::fprintf(stderr, "corvane-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
-        res.status = 500;
-        res.set_content(json{{"errcode", 500}, {"errmsg", "internal error"}}.dump(), "application/json; charset=utf-8");
-    });
-    s->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        res.set_content(json{{"errcode", res.status}, {"errmsg", res.status == 413 ? "request too large" : "refused"}}.dump(),
-                        "application/json; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    return s;
+    AddCrossOrigin(req, reply);
+    return reply;
 }
 
 void GameServer::Start() {
@@ -260,28 +332,26 @@ void GameServer::Start() {
     if (!tls() && !IsLoopback(config_.host) && !config_.allowPlainHttp)
         throw std::runtime_error("plain HTTP is served on loopback only: give --tls-cert and --tls-key for " +
                                  config_.host);
-    account_ = MakeListener(false);
-    rank_ = MakeListener(true);
-    auto bind = [&](httplib::Server& s, int port, const char* what) {
-        const int got = port == 0 ? s.bind_to_any_port(config_.host) : (s.bind_to_port(config_.host, port) ? port : -1);
-        if (got <= 0)
-            throw std::runtime_error(std::string("cannot listen on ") + config_.host + ":" + std::to_string(port) +
-                                     " for the " + what);
-        return got;
-    };
-    accountPort_ = bind(*account_, config_.accountPort, "account service");
-    rankPort_ = bind(*rank_, config_.rankPort, "leaderboard service");
-    accountThread_ = std::thread([this] { account_->listen_after_bind(); });
-    rankThread_ = std::thread([this] { rank_->listen_after_bind(); });
+    std::vector<HttpService::Port> ports = {
+        {"account", config_.accountPort, [this](const HttpRequestView& r) { return Serve(false, r); }},
+        {"leaderboard", config_.rankPort, [this](const HttpRequestView& r) { return Serve(true, r); }}};
+    if (!config_.webDir.empty()) {
+        site_ = std::make_unique<StaticSite>(config_.webDir);
+        ports.push_back({"web", config_.webPort, [this](const HttpRequestView& r) { return site_->Serve(r); }});
+    }
+    HttpLimits limits = config_.limits;
+    limits.body = Limits::kBody;
+    http_ = std::make_unique<HttpService>(config_.host, std::move(ports), limits, config_.tlsCert,
+                                          config_.tlsKey, config_.ioThreads, config_.threads, config_.requestLog);
+    http_->Start();
+    accountPort_ = http_->BoundPort(0);
+    rankPort_ = http_->BoundPort(1);
+    if (site_) webPort_ = http_->BoundPort(2);
 }
 
 void GameServer::Stop() {
-    if (account_) account_->stop();
-    if (rank_) rank_->stop();
-    if (accountThread_.joinable()) accountThread_.join();
-    if (rankThread_.joinable()) rankThread_.join();
-    account_.reset();
-    rank_.reset();
+    if (http_) http_->Stop();
+    http_.reset();
 }
 
 }  // namespace corvane::server

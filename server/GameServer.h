@@ -1,24 +1,39 @@
 // The reference game server: the account and save service and the leaderboard service on their two
-// ports, every field checked before it reaches the storage.
+// ports (and, when asked, a folder of web pages on a third), every field checked before it reaches the
+// storage.
 //
-// The wire format carries no credentials, so the server closes what it can without changing it:
-// a guest login never hands out the stored save ("{}") nor the openid; a pid once bound is never bound
-// to another openid; a save is taken only when its pid and openid match the binding; leaderboard rows
-// name their player by an opaque row id, never by pid; every upload is kept as a version.
+// The requests of the game carry no credentials of their own, so the server adds them beside the
+// fields the game sends (extra fields a client that does not know them never sends, extra reply
+// members such a client skips):
+// - every account has a secret, handed to the device that registers it and at a pid lookup; every save
+//   upload and leaderboard update must carry it ("secret"), else 403;
+// - a sign-in proof ("proof": the sign-in service's signature of the openid and a time) on a lookup,
+//   registration or binding marks the account proven; the first proven login replaces a secret handed
+//   out before (to whoever registered the openid first), and a proven account's secret is handed out
+//   only with a proof from then on;
+// - a guest login never hands out the stored save ("{}") nor the openid; a pid once bound is never
+//   bound to another openid; a save is taken only when its pid and openid match the binding;
+//   leaderboard rows name their player by an opaque row id, never by pid;
+// - writes per player are limited (429 with Retry-After), scores above a ceiling are refused, only
+//   the newest save versions are kept, and a head must be an https address on a public host name.
 #pragma once
-#include <map>
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
+#include "server/Credentials.h"
+#include "server/FormDecoder.h"
 #include "server/GameStore.h"
-
-namespace httplib {
-class Server;
-}
+#include "server/HttpService.h"
+#include "server/RateLimiter.h"
 
 namespace corvane::server {
+
+class StaticSite;
 
 struct ServerConfig {
     std::string host = "127.0.0.1";
@@ -27,38 +42,57 @@ struct ServerConfig {
     std::string tlsCert;  // PEM files; both or neither
     std::string tlsKey;
     bool allowPlainHttp = false;  // plain HTTP on a non-loopback address (TLS ended by a proxy in front)
-    int threads = 8;              // request threads per port
+    int threads = 8;              // request handlers (database calls) at once
+    int ioThreads = 2;            // threads that move bytes for every open connection
+    HttpLimits limits;            // deadlines, body size, connections per client address
+    RequestLogLevel requestLog = RequestLogLevel::Off;
+
+    std::string accountKey;  // makes the player secrets; "" = a random key for this process only
+    std::string signinKey;   // checks sign-in proofs; "" = proofs off
+    int keepVersions = 20;   // save versions kept per player
+    int writesPerMinute = 30;  // save uploads and score updates per player; 0 = no limit
+    int maxScore = -1;         // the highest progress score taken; -1: what the shipped tables allow
+    bool testHeads = false;    // heads may be plain http, loopback included (tests only)
+
+    std::string webDir;  // a folder of web pages to serve; "" = none
+    int webPort = 8080;
+    std::vector<std::string> allowOrigins;  // pages that may call the game ports (the web port's own is added)
+
+    // Milliseconds since the epoch; tests move it by hand.
+    std::function<int64_t()> clock;
 };
 
-// Query and form fields of one request, merged (a field may come several times).
-using Params = std::multimap<std::string, std::string>;
-
-struct Reply {
-    int status = 200;
-    std::string body;
-    std::string contentType = "application/json; charset=utf-8";
-};
+// A reply of the game's services.
+using Reply = HttpReply;
 
 class GameServer {
 public:
     static constexpr const char* kAccountPaths[] = {"/get_pid_by_openid", "/guest_login", "/guest_register",
                                                     "/bind_openid", "/save_data"};
     static constexpr const char* kRankPaths[] = {"/getLeardBoard", "/GetUserInfoByCount", "/updateLeardBoard"};
+    static constexpr const char* kHealthPath = "/healthz";
 
     GameServer(GameStore& store, ServerConfig config);
     ~GameServer();
 
-    // Binds both ports and serves from background threads. Throws with the reason when it cannot
+    // Binds the ports and serves from background threads. Throws with the reason when it cannot
     // (port taken, unreadable certificate, plain HTTP asked for on a public address).
     void Start();
+    // Stops accepting, finishes the requests being answered and closes every connection.
     void Stop();
     int accountPort() const { return accountPort_; }
     int rankPort() const { return rankPort_; }
+    int webPort() const { return webPort_.load(); }
     bool tls() const { return !config_.tlsCert.empty(); }
+    bool proofsOn() const { return credentials_.proofsOn(); }
+    int maxScore() const { return config_.maxScore; }
 
     // Answers one request of either service: `method` "GET" or "POST". What the HTTP layer calls, and
     // what the tests and the fuzz target call directly.
     Reply Handle(std::string_view method, std::string_view path, const Params& params);
+
+    // The secret of an account (tests and tools).
+    std::string SecretOf(const AccountRecord& account) const { return credentials_.SecretFor(account.pid, account.salt); }
 
     static bool IsLoopback(const std::string& host);
 
@@ -71,16 +105,27 @@ private:
     Reply LeardBoard(const Params& p);
     Reply UserInfoByCount(const Params& p);
     Reply UpdateLeardBoard(const Params& p);
-    std::unique_ptr<httplib::Server> MakeListener(bool rankService);
+
+    // The secret a lookup, registration or binding hands out ("" for none), giving the account a salt
+    // or a proven one as the request's proof allows.
+    std::string SecretToHand(const AccountRecord& account, bool proof);
+    bool ProofGiven(const Params& p, const std::string& openid, std::string& problem);
+    // Null when the write may go on; else the refusal (404, 403, 429).
+    std::unique_ptr<Reply> RefuseWrite(const Params& p, const std::string& pid);
+    int64_t NowMs() const;
+
+    HttpReply Serve(bool rankService, const HttpRequestView& req);
+    void AddCrossOrigin(const HttpRequestView& req, HttpReply& reply) const;
 
     GameStore& store_;
     ServerConfig config_;
-    std::unique_ptr<httplib::Server> account_;
-    std::unique_ptr<httplib::Server> rank_;
-    std::thread accountThread_;
-    std::thread rankThread_;
+    Credentials credentials_;
+    RateLimiter writes_;
+    std::unique_ptr<StaticSite> site_;
+    std::unique_ptr<HttpService> http_;
     int accountPort_ = 0;
     int rankPort_ = 0;
+    std::atomic<int> webPort_{0};
 };
 
 }  // namespace corvane::server

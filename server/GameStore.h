@@ -15,6 +15,8 @@ struct AccountRecord {
     std::string uname;
     std::string platform;
     int64_t registerMs = 0;  // milliseconds since the epoch
+    std::string salt;        // makes the player's secret (Credentials); "" for an account stored before secrets
+    bool proven = false;     // a sign-in proof has named this account's openid
 };
 
 struct SaveVersion {
@@ -33,7 +35,7 @@ struct BoardRow {
 
 enum class BindOutcome { Bound, NoSuchPid, PidBoundElsewhere, OpenidBoundElsewhere };
 enum class SaveOutcome { Stored, NoSuchPid, OpenidMismatch };
-enum class ScoreOutcome { Stored, NoSuchPid };
+enum class ScoreOutcome { Stored, Unchanged, NoSuchPid };
 
 class GameStore {
 public:
@@ -44,6 +46,11 @@ public:
 
     virtual std::optional<std::string> PidByOpenid(const std::string& openid) = 0;
     virtual std::optional<AccountRecord> Account(const std::string& pid) = 0;
+    virtual std::optional<AccountRecord> AccountByOpenid(const std::string& openid) = 0;
+    // Gives the account a new salt, once: with `prove`, when it is not proven yet (and marks it
+    // proven); without, when it has none. Returns the salt stored afterwards (the one already there
+    // when another caller came first), or nullopt when there is no such account.
+    virtual std::optional<std::string> ResaltAccount(const std::string& pid, const std::string& newSalt, bool prove) = 0;
     // Creates a guest account with the server-made `pid`, bound to `openid` at once. False when the
     // openid already has an account (nothing is changed).
     virtual bool RegisterGuest(const AccountRecord& account) = 0;
@@ -51,14 +58,16 @@ public:
     // is never moved.
     virtual BindOutcome Bind(const std::string& pid, const std::string& openid) = 0;
 
-    // Keeps a new version of the player's save when `openid` is the one bound to `pid`.
+    // Keeps a new version of the player's save when `openid` is the one bound to `pid`, and only the
+    // newest `keepVersions` of them.
     virtual SaveOutcome StoreSave(const std::string& pid, const std::string& openid, const std::string& uname,
-                                  const std::string& platform, const std::string& data, int64_t nowMs) = 0;
+                                  const std::string& platform, const std::string& data, int64_t nowMs,
+                                  int keepVersions) = 0;
     virtual std::optional<SaveVersion> LatestSave(const std::string& pid) = 0;
     virtual int64_t SaveVersionCount(const std::string& pid) = 0;
 
-    // Records a score: the player's best is kept (with the time it was first reached); name and head
-    // follow the latest post. `newRowId` is used when the player has no row yet.
+    // Records a score that raises the player's best (with its name, head and the time it was reached);
+    // one that does not changes nothing (Unchanged). `newRowId` is used when the player has no row yet.
     virtual ScoreOutcome UpdateScore(const std::string& pid, const std::string& name, const std::string& head,
                                      int count, const std::string& newRowId, int64_t nowUs) = 0;
     // Rows by score, highest first; equal scores in the order they were reached.

@@ -53,8 +53,12 @@ CREATE TABLE IF NOT EXISTS accounts (
     openid TEXT NOT NULL UNIQUE,
     uname TEXT NOT NULL,
     platform TEXT NOT NULL,
-    register_ms BIGINT NOT NULL
+    register_ms BIGINT NOT NULL,
+    salt TEXT NOT NULL DEFAULT '',
+    proven BOOLEAN NOT NULL DEFAULT FALSE
 );
+ALTER TABLE accounts ADD COLUMN IF NOT EXISTS salt TEXT NOT NULL DEFAULT '';
+ALTER TABLE accounts ADD COLUMN IF NOT EXISTS proven BOOLEAN NOT NULL DEFAULT FALSE;
 CREATE TABLE IF NOT EXISTS saves (
     id BIGSERIAL PRIMARY KEY,
     pid TEXT NOT NULL,
@@ -96,10 +100,19 @@ PostgresStore::~PostgresStore() = default;
 
 void PostgresStore::PrepareStatements(pqxx::connection& c) {
     c.prepare("pid_by_openid", "SELECT pid FROM accounts WHERE openid = $1");
-    c.prepare("account", "SELECT pid, openid, uname, platform, register_ms FROM accounts WHERE pid = $1");
+    c.prepare("account",
+              "SELECT pid, openid, uname, platform, register_ms, salt, proven FROM accounts WHERE pid = $1");
+    c.prepare("account_by_openid",
+              "SELECT pid, openid, uname, platform, register_ms, salt, proven FROM accounts WHERE openid = $1");
+    c.prepare("prove", "UPDATE accounts SET salt = $2, proven = TRUE WHERE pid = $1 AND NOT proven");
+    c.prepare("first_salt", "UPDATE accounts SET salt = $2 WHERE pid = $1 AND salt = ''");
+    c.prepare("salt_of", "SELECT salt FROM accounts WHERE pid = $1");
     c.prepare("register",
-              "INSERT INTO accounts (pid, openid, uname, platform, register_ms) VALUES ($1, $2, $3, $4, $5) "
-              "ON CONFLICT DO NOTHING");
+              "INSERT INTO accounts (pid, openid, uname, platform, register_ms, salt, proven) "
+              "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING");
+    c.prepare("prune_saves",
+              "DELETE FROM saves WHERE pid = $1 AND id <= (SELECT id FROM saves WHERE pid = $1 ORDER BY id DESC "
+              "LIMIT 1 OFFSET $2)");
     c.prepare("openid_of", "SELECT openid FROM accounts WHERE pid = $1");
     c.prepare("store_save",
               "INSERT INTO saves (pid, received_ms, uname, platform, data) "
@@ -110,8 +123,8 @@ void PostgresStore::PrepareStatements(pqxx::connection& c) {
               "INSERT INTO board AS b (pid, row_id, name, head, score, reached_us) "
               "SELECT $1, $2, $3, $4, $5, $6 WHERE EXISTS (SELECT 1 FROM accounts WHERE pid = $1) "
               "ON CONFLICT (pid) DO UPDATE SET name = excluded.name, head = excluded.head, "
-              "reached_us = CASE WHEN excluded.score > b.score THEN excluded.reached_us ELSE b.reached_us END, "
-              "score = CASE WHEN excluded.score > b.score THEN excluded.score ELSE b.score END");
+              "reached_us = excluded.reached_us, score = excluded.score WHERE excluded.score > b.score");
+    c.prepare("has_account", "SELECT 1 FROM accounts WHERE pid = $1");
     c.prepare("board",
               "SELECT row_id, name, head, score FROM board ORDER BY score DESC, reached_us ASC, row_id ASC "
               "LIMIT $1 OFFSET $2");
@@ -152,19 +165,44 @@ std::optional<std::string> PostgresStore::PidByOpenid(const std::string& openid)
     return r[0][0].as<std::string>();
 }
 
+namespace {
+
+std::optional<AccountRecord> AccountOf(const pqxx::result& r) {
+    if (r.empty()) return std::nullopt;
+    return AccountRecord{r[0][0].as<std::string>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
+                         r[0][3].as<std::string>(), r[0][4].as<int64_t>(),    r[0][5].as<std::string>(),
+                         r[0][6].as<bool>()};
+}
+
+}  // namespace
+
 std::optional<AccountRecord> PostgresStore::Account(const std::string& pid) {
     Lease lease(*this);
     pqxx::nontransaction w(*lease);
-    auto r = w.exec_prepared("account", pid);
+    return AccountOf(w.exec_prepared("account", pid));
+}
+
+std::optional<AccountRecord> PostgresStore::AccountByOpenid(const std::string& openid) {
+    Lease lease(*this);
+    pqxx::nontransaction w(*lease);
+    return AccountOf(w.exec_prepared("account_by_openid", openid));
+}
+
+std::optional<std::string> PostgresStore::ResaltAccount(const std::string& pid, const std::string& newSalt,
+                                                        bool prove) {
+    Lease lease(*this);
+    pqxx::work w(*lease);
+    w.exec_prepared(prove ? "prove" : "first_salt", pid, newSalt);
+    auto r = w.exec_prepared("salt_of", pid);
+    w.commit();
     if (r.empty()) return std::nullopt;
-    return AccountRecord{r[0][0].as<std::string>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
-                         r[0][3].as<std::string>(), r[0][4].as<int64_t>()};
+    return r[0][0].as<std::string>();
 }
 
 bool PostgresStore::RegisterGuest(const AccountRecord& a) {
     Lease lease(*this);
     pqxx::work w(*lease);
-    auto r = w.exec_prepared("register", a.pid, a.openid, a.uname, a.platform, a.registerMs);
+    auto r = w.exec_prepared("register", a.pid, a.openid, a.uname, a.platform, a.registerMs, a.salt, a.proven);
     w.commit();
     return r.affected_rows() == 1;
 }
@@ -178,11 +216,13 @@ BindOutcome PostgresStore::Bind(const std::string& pid, const std::string& openi
 }
 
 SaveOutcome PostgresStore::StoreSave(const std::string& pid, const std::string& openid, const std::string& uname,
-                                     const std::string& platform, const std::string& data, int64_t nowMs) {
+                                     const std::string& platform, const std::string& data, int64_t nowMs,
+                                     int keepVersions) {
     Lease lease(*this);
     pqxx::work w(*lease);
     auto r = w.exec_prepared("store_save", pid, nowMs, uname, platform, data, openid);
     if (r.affected_rows() == 1) {
+        w.exec_prepared("prune_saves", pid, keepVersions > 0 ? keepVersions : 1);
         w.commit();
         return SaveOutcome::Stored;
     }
@@ -210,8 +250,13 @@ ScoreOutcome PostgresStore::UpdateScore(const std::string& pid, const std::strin
     Lease lease(*this);
     pqxx::work w(*lease);
     auto r = w.exec_prepared("update_score", pid, newRowId, name, head, count, nowUs);
+    if (r.affected_rows() == 1) {
+        w.commit();
+        return ScoreOutcome::Stored;
+    }
+    const bool known = !w.exec_prepared("has_account", pid).empty();
     w.commit();
-    return r.affected_rows() == 1 ? ScoreOutcome::Stored : ScoreOutcome::NoSuchPid;
+    return known ? ScoreOutcome::Unchanged : ScoreOutcome::NoSuchPid;
 }
 
 std::vector<BoardRow> PostgresStore::Board(int begin, int count) {

@@ -25,10 +25,13 @@ public:
     void Prepare() override;
     std::optional<std::string> PidByOpenid(const std::string& openid) override;
     std::optional<AccountRecord> Account(const std::string& pid) override;
+    std::optional<AccountRecord> AccountByOpenid(const std::string& openid) override;
+    std::optional<std::string> ResaltAccount(const std::string& pid, const std::string& newSalt, bool prove) override;
     bool RegisterGuest(const AccountRecord& account) override;
     BindOutcome Bind(const std::string& pid, const std::string& openid) override;
     SaveOutcome StoreSave(const std::string& pid, const std::string& openid, const std::string& uname,
-                          const std::string& platform, const std::string& data, int64_t nowMs) override;
+                          const std::string& platform, const std::string& data, int64_t nowMs,
+                          int keepVersions) override;
     std::optional<SaveVersion> LatestSave(const std::string& pid) override;
     int64_t SaveVersionCount(const std::string& pid) override;
     ScoreOutcome UpdateScore(const std::string& pid, const std::string& name, const std::string& head, int count,

@@ -43,12 +43,65 @@ bool IsPlainText(std::string_view s) {
     return true;
 }
 
-bool IsHeadAddress(std::string_view s) {
+namespace {
+
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A domain name of letters, digits and hyphens whose last label is alphabetic (no top-level domain is
+// numeric): this rules out every way of writing an address literal ("127.1", "2130706433",
+// "0x7f.0.0.1", "[::1]"), since those all end in digits or brackets.
+bool IsDomainName(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    if (host.back() == '.') host.remove_suffix(1);
+    size_t start = 0;
+    std::string_view last;
+    while (start <= host.size()) {
+        const size_t dot = host.find('.', start);
+        const std::string_view label = host.substr(start, dot == std::string_view::npos ? host.npos : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (char c : label)
+            if (!IsAlpha(c) && !IsDigit(c) && c != '-') return false;
+        last = label;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (!IsAlpha(last.front())) return false;
+    for (char c : last)
+        if (IsDigit(c)) return false;
+    std::string lower;
+    for (char c : last) lower.push_back(char(c | 0x20));
+    return lower != "localhost" && lower != "local" && lower != "internal";
+}
+
+}  // namespace
+
+bool IsHeadAddress(std::string_view s, bool allowHttp) {
     if (s.empty()) return true;
-    if (!(s.starts_with("http://") || s.starts_with("https://"))) return false;
     for (char ch : s)
         if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;
-    return IsPlainText(s);
+    if (!IsPlainText(s)) return false;
+    std::string_view rest;
+    if (s.starts_with("https://")) rest = s.substr(8);
+    else if (allowHttp && s.starts_with("http://")) rest = s.substr(7);
+    else return false;
+    const size_t end = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, end);
+    if (authority.find('@') != std::string_view::npos || authority.find('\\') != std::string_view::npos) return false;
+    if (const size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+        const std::string_view port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        int value = 0;
+        for (char c : port) {
+            if (!IsDigit(c)) return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 65535) return false;
+        authority = authority.substr(0, colon);
+    }
+    // A test setting may allow loopback hosts over plain http (the tests' own image servers).
+    if (allowHttp && s.starts_with("http://") && (authority == "127.0.0.1" || authority == "localhost")) return true;
+    return IsDomainName(authority);
 }
 
 std::optional<int> ParseBoundedInt(std::string_view s, int lo, int hi) {
@@ -69,15 +122,17 @@ std::string CheckText(std::string_view what, std::string_view value, size_t maxB
     return {};
 }
 
-std::string CheckHead(std::string_view value) {
+std::string CheckHead(std::string_view value, bool allowHttp) {
     if (value.size() > Limits::kHead) return "head is longer than " + std::to_string(Limits::kHead) + " bytes";
-    if (!IsHeadAddress(value)) return "head is not an http(s) address";
+    if (!IsHeadAddress(value, allowHttp)) return "head is not an https address on a public host name";
     return {};
 }
 
 std::string CheckSaveData(std::string_view value) {
     if (value.empty()) return "data is empty";
     if (value.size() > Limits::kSaveData) return "data is longer than " + std::to_string(Limits::kSaveData) + " bytes";
+    // The JSON reader takes a NUL for the end of its input; the save reader refuses one.
+    if (value.find('\0') != std::string_view::npos) return "data holds a NUL byte";
     const auto doc = nlohmann::json::parse(value.begin(), value.end(), nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) return "data is not a JSON object";
     return {};

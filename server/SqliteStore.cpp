@@ -93,7 +93,9 @@ CREATE TABLE IF NOT EXISTS accounts (
     openid TEXT NOT NULL UNIQUE,
     uname TEXT NOT NULL,
     platform TEXT NOT NULL,
-    register_ms INTEGER NOT NULL
+    register_ms INTEGER NOT NULL,
+    salt TEXT NOT NULL DEFAULT '',
+    proven INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS saves (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -155,6 +157,16 @@ void SqliteStore::Prepare() {
     if (path_ != ":memory:") Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     Exec(kSchema);
+    // A database made before player secrets: its accounts get the columns, empty.
+    bool haveSalt = false;
+    {
+        auto& cols = Stmt("SELECT name FROM pragma_table_info('accounts')");
+        while (cols.Step()) haveSalt = haveSalt || cols.Text(0) == "salt";
+    }
+    if (!haveSalt) {
+        Exec("ALTER TABLE accounts ADD COLUMN salt TEXT NOT NULL DEFAULT ''");
+        Exec("ALTER TABLE accounts ADD COLUMN proven INTEGER NOT NULL DEFAULT 0");
+    }
 }
 
 std::optional<std::string> SqliteStore::PidByOpenid(const std::string& openid) {
@@ -166,19 +178,42 @@ std::optional<std::string> SqliteStore::PidByOpenid(const std::string& openid) {
 
 std::optional<AccountRecord> SqliteStore::Account(const std::string& pid) {
     std::lock_guard<std::mutex> lock(mu_);
-    auto& s = Stmt("SELECT pid, openid, uname, platform, register_ms FROM accounts WHERE pid = ?1").Bind(pid);
+    auto& s =
+        Stmt("SELECT pid, openid, uname, platform, register_ms, salt, proven FROM accounts WHERE pid = ?1").Bind(pid);
     if (!s.Step()) return std::nullopt;
-    return AccountRecord{s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4)};
+    return AccountRecord{s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4), s.Text(5), s.Int(6) != 0};
+}
+
+std::optional<AccountRecord> SqliteStore::AccountByOpenid(const std::string& openid) {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto& s = Stmt("SELECT pid, openid, uname, platform, register_ms, salt, proven FROM accounts WHERE openid = ?1")
+                  .Bind(openid);
+    if (!s.Step()) return std::nullopt;
+    return AccountRecord{s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4), s.Text(5), s.Int(6) != 0};
+}
+
+std::optional<std::string> SqliteStore::ResaltAccount(const std::string& pid, const std::string& newSalt, bool prove) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (prove)
+        Stmt("UPDATE accounts SET salt = ?2, proven = 1 WHERE pid = ?1 AND proven = 0").Bind(pid).Bind(newSalt).Step();
+    else
+        Stmt("UPDATE accounts SET salt = ?2 WHERE pid = ?1 AND salt = ''").Bind(pid).Bind(newSalt).Step();
+    auto& s = Stmt("SELECT salt FROM accounts WHERE pid = ?1").Bind(pid);
+    if (!s.Step()) return std::nullopt;
+    return s.Text(0);
 }
 
 bool SqliteStore::RegisterGuest(const AccountRecord& a) {
     std::lock_guard<std::mutex> lock(mu_);
-    return Stmt("INSERT INTO accounts (pid, openid, uname, platform, register_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
+    return Stmt("INSERT INTO accounts (pid, openid, uname, platform, register_ms, salt, proven) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
         .Bind(a.pid)
         .Bind(a.openid)
         .Bind(a.uname)
         .Bind(a.platform)
         .Bind(a.registerMs)
+        .Bind(a.salt)
+        .Bind(int64_t(a.proven))
         .StepUnique();
 }
 
@@ -191,7 +226,8 @@ BindOutcome SqliteStore::Bind(const std::string& pid, const std::string& openid)
 }
 
 SaveOutcome SqliteStore::StoreSave(const std::string& pid, const std::string& openid, const std::string& uname,
-                                   const std::string& platform, const std::string& data, int64_t nowMs) {
+                                   const std::string& platform, const std::string& data, int64_t nowMs,
+                                   int keepVersions) {
     std::lock_guard<std::mutex> lock(mu_);
     Transaction tx(db_);
     auto& s = Stmt("SELECT openid FROM accounts WHERE pid = ?1").Bind(pid);
@@ -203,6 +239,11 @@ SaveOutcome SqliteStore::StoreSave(const std::string& pid, const std::string& op
         .Bind(uname)
         .Bind(platform)
         .Bind(data)
+        .Step();
+    Stmt("DELETE FROM saves WHERE pid = ?1 AND id <= (SELECT id FROM saves WHERE pid = ?1 ORDER BY id DESC "
+         "LIMIT 1 OFFSET ?2)")
+        .Bind(pid)
+        .Bind(int64_t(keepVersions > 0 ? keepVersions : 1))
         .Step();
     tx.Commit();
     return SaveOutcome::Stored;
@@ -228,8 +269,7 @@ ScoreOutcome SqliteStore::UpdateScore(const std::string& pid, const std::string&
     if (!Stmt("SELECT 1 FROM accounts WHERE pid = ?1").Bind(pid).Step()) return ScoreOutcome::NoSuchPid;
     Stmt("INSERT INTO board (pid, row_id, name, head, score, reached_us) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
          "ON CONFLICT (pid) DO UPDATE SET name = excluded.name, head = excluded.head, "
-         "reached_us = CASE WHEN excluded.score > board.score THEN excluded.reached_us ELSE board.reached_us END, "
-         "score = CASE WHEN excluded.score > board.score THEN excluded.score ELSE board.score END")
+         "reached_us = excluded.reached_us, score = excluded.score WHERE excluded.score > board.score")
         .Bind(pid)
         .Bind(newRowId)
         .Bind(name)
@@ -237,8 +277,9 @@ ScoreOutcome SqliteStore::UpdateScore(const std::string& pid, const std::string&
         .Bind(int64_t(count))
         .Bind(nowUs)
         .Step();
+    const bool changed = sqlite3_changes(db_) > 0;
     tx.Commit();
-    return ScoreOutcome::Stored;
+    return changed ? ScoreOutcome::Stored : ScoreOutcome::Unchanged;
 }
 
 std::vector<BoardRow> SqliteStore::Board(int begin, int count) {

@@ -1,7 +1,12 @@
 -- wrk: leaderboard updates for the seeded players, random scores; every thread keeps the highest
 -- score it posted per player, and done() writes them out so the caller can check none was lost.
-local pids = {}
-for line in io.lines(os.getenv("CORVANE_BENCH_PIDS")) do pids[#pids + 1] = line end
+-- Each line of the players' file: pid and secret.
+local pids, secrets = {}, {}
+for line in io.lines(os.getenv("CORVANE_BENCH_PIDS")) do
+  local pid, secret = line:match("(%S+) (%S+)")
+  pids[#pids + 1] = pid
+  secrets[#secrets + 1] = secret
+end
 
 local threads = {}
 function setup(thread)
@@ -18,7 +23,7 @@ function request()
   local i = math.random(#pids)
   local score = math.random(0, 2000000000)
   if best[i] == nil or score > best[i] then best[i] = score end
-  local body = "pid=" .. pids[i] .. "&count=" .. score .. "&name=bench&head="
+  local body = "pid=" .. pids[i] .. "&count=" .. score .. "&name=bench&head=&secret=" .. secrets[i]
   return wrk.format("POST", "/updateLeardBoard", {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
 end
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/AudioModels.h"
+#include "app/LoginWait.h"
 #include "app/UiKit.h"
+#include "battle/SceneLoader.h"
 #include "core/UIManager.h"
 #include "online/TapLogin.h"
 #include "online/WXLogin.h"
@@ -12,7 +14,6 @@
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -195,7 +196,7 @@ bool StepLoginAsPlayer() {
 }
 
 bool HomeShown() {
-    if (Engine::Get().activeSceneName() != "MainScene") return false;
+    if (Engine::Get().activeSceneName() != SceneLoader::kHomeScene) return false;
     UIManager* ui = UIManager::Existing();
     auto* home = ui ? dynamic_cast<HomePanel*>(ui->GetUIPanel("UIPanel/HomePanel")) : nullptr;
     return home && home->isInited;
@@ -203,19 +204,10 @@ bool HomeShown() {
 
 bool RunToHomeAsPlayer(float maxSeconds) {
     Engine& engine = Engine::Get();
-    HttpClient& http = HttpClient::Instance();
-    const auto realEnd = std::chrono::steady_clock::now() +
-                         std::chrono::duration<double>(double(maxSeconds) + http.timeoutSeconds());
-    double simLeft = maxSeconds;
+    LoginWait wait(maxSeconds);
     while (!HomeShown()) {
         if (engine.quitRequested()) return false;
-        if (http.activeCount() > 0) {
-            if (std::chrono::steady_clock::now() >= realEnd) return false;
-            http.WaitForActivity(5);
-        } else {
-            if (simLeft <= 0) return false;
-            simLeft -= Engine::kDefaultFrameTime;
-        }
+        if (!wait.BeforeFrame(Engine::kDefaultFrameTime)) return false;
         StepLoginAsPlayer();
         engine.Step(1);
     }

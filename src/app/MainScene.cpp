@@ -6,6 +6,7 @@
 #include "app/UiKit.h"
 #include "battle/Effect.h"
 #include "battle/GameManager.h"
+#include "battle/SceneLoader.h"
 #include "core/ResourcesManager.h"
 #include "core/UIManager.h"
 #include "platform/AssetCatalogue.h"
@@ -44,7 +45,7 @@ GameObject* PanelOrEmpty(const char* key, const std::string& emptyName, Transfor
 
 void RegisterHomeScene(AssetCatalogue& catalogue) {
     RegisterHomeModels(catalogue);
-    catalogue.RegisterScene("MainScene", [] { BuildMainScene(); });
+    catalogue.RegisterScene(SceneLoader::kHomeScene, [] { BuildMainScene(); });
 }
 
 GameManager* BuildMainScene() {

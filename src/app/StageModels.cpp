@@ -8,6 +8,8 @@
 #include "app/UiKit.h"
 #include "battle/Effect.h"
 #include "battle/Enemy.h"
+#include "battle/GameLayers.h"
+#include "battle/HungryGlove.h"
 #include "battle/IdleBob.h"
 #include "battle/MagicArray.h"
 #include "battle/TrunkControl.h"
@@ -270,7 +272,7 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
 GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mesh) {
     const bool boss = IsBossKey(key);
     GameObject* go = GameObject::Create(key);
-    go->SetLayer(Engine::Get().NameToLayer("Enemy"));
+    go->SetLayer(GameLayers::kEnemy);
     auto material = Material::Create(ShaderKind::Lit, Color::white());
     material->SetFloat(Material::kAlbedoIntensity, Enemy::kNormalIntensity);
     // The figure is a child that bobs; the object itself (collider, position, the game's tweens) stays.
@@ -381,6 +383,7 @@ GameObject* BuildMagicArrayModel(bool pair) { return MakeMagicArray(pair); }
 GameObject* BuildHungryGloveModel() {
     GameObject* go = GameObject::Create(StageModelKeys::kHungryGlove);
     go->AddComponent<BoxCollider>(Vector3{0.8f, 1.0f, 0.8f}, Vector3{0, 0, 0});
+    go->AddComponent<HungryGlove>();
     GameObject* glove = Child("Glove", go->transform(), {0, 0.05f, 0});
     glove->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
     Show(glove, GloveMesh(), Material::Create(ShaderKind::Lit, Color::white()));

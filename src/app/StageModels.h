@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/StageModelKeys.h"
+
 namespace corvane {
 
 namespace platform {
 class AssetCatalogue;
 class GameObject;
 }  // namespace platform
-
-namespace StageModelKeys {
-inline constexpr const char* kPlayer = "Player";
-inline constexpr const char* kMagicArray = "MagicArray";
-inline constexpr const char* kMagicArrayEitherDrop = "MagicArrayEitherDrop";
-inline constexpr const char* kHungryGlove = "HungryGlove";
-inline constexpr const char* kTrunk = "Trunk";
-inline constexpr const char* kCameraRig = "CameraRig";
-inline constexpr const char* kBanner = "EffectBanner";
-}  // namespace StageModelKeys
 
 // The monster and boss model keys this file builds (the `show` keys of the shipped enemy table).
 std::vector<std::string> StageMonsterKeys();

@@ -8,6 +8,8 @@
 
 #include "app/StageModels.h"
 #include "app/bot/RunReportOverlay.h"
+#include "battle/GameLayers.h"
+#include "battle/SceneLoader.h"
 #include "battle/TrunkControl.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
@@ -77,7 +79,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
     RegisterStageModels(catalogue);
-    catalogue.RegisterScene("StationScene", [] { BuildStationScene(); });
+    catalogue.RegisterScene(SceneLoader::kStationScene, [] { BuildStationScene(); });
 }
 
 StationManager* BuildStationScene() {
@@ -152,6 +154,17 @@ StationManager* BuildStationScene() {
     sm->winBtn->gameObject()->SetActive(dev);
     sm->loseBtn->gameObject()->SetActive(dev);
     sm->gmBtn = MakeButton("gmBtn", hud, {1.0f, 1.0f}, {-130, -540}, "GM");
+    {  // drawn as a cog, its caption beneath it
+        auto* rt = RectTransform::Of(sm->gmBtn->gameObject());
+        rt->SetSizeDelta({120, 120});
+        auto* face = sm->gmBtn->gameObject()->GetComponent<Image>();
+        face->SetSprite(uikit::SpriteOf(InterfaceArtKey("console")));
+        face->SetColor(Color::white());
+        auto* caption = RectTransform::Of(sm->gmBtn->transform()->Find("Text")->gameObject());
+        caption->SetAnchoredPosition({0, -80});
+        caption->SetSizeDelta({160, 50});
+        caption->gameObject()->GetComponent<Text>()->SetFontSize(30);
+    }
 
     // The clone button with its charges (or the cool-down seconds), lower right.
     Button* copyBtn = MakeButton("copyBtn", hud, {1.0f, 0.0f}, {-150, 260}, "秘偶");
@@ -188,7 +201,7 @@ StationManager* BuildStationScene() {
     GameObject* avatar = BuildPlayerModel();
     avatar->SetName("Player");
     avatar->SetTag("Player");
-    avatar->SetLayer(Engine::Get().NameToLayer("Player"));
+    avatar->SetLayer(GameLayers::kPlayer);
     AttachAvatarHealthBar(avatar);
     GameObject* copyParent = GameObject::Create("CopyParent");
     copyParent->transform()->SetParent(avatar->transform(), false);

@@ -11,7 +11,9 @@
 #include "app/WindowMain.h"
 #endif
 #include "app/bot/BotCommand.h"
+#include "app/bot/InputTape.h"
 #include "app/bot/SimCommand.h"
+#include "platform/AssetCatalogue.h"
 
 namespace {
 
@@ -23,13 +25,27 @@ void Usage() {
         "               [--gear none|expected] [--record FILE] [--no-steer] [--server URL]\n"
         "       corvane --replay FILE [--json]\n"
         "       corvane sim --stages A-B --seeds K [--gear none|expected] [--jobs J] [--out DIR]\n"
-        "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n");
+        "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n"
+        "       corvane --version                      the version and the digest of the shipped tables\n");
+}
+
+#ifndef CORVANE_VERSION
+#define CORVANE_VERSION "unknown"
+#endif
+
+// What a bug report needs: which build, and which tables it reads (the replays' digest).
+int PrintVersion() {
+    const std::string assets = corvane::platform::AssetCatalogue::DefaultAssetsRoot();
+    std::printf("corvane %s\ntables %s (%s/tables)\n", CORVANE_VERSION,
+                corvane::bot::InputTape::TablesDigest(assets).c_str(), assets.c_str());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0) return corvane::RunValidateCommand(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return PrintVersion();
     // The game server and the login variant apply to every run, the bot's included (settings read by the engine).
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--server") == 0) setenv("CORVANE_SETTING_GAME_SERVER_URL", argv[i + 1], 1);

@@ -39,7 +39,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     void Style(int quality);

@@ -34,7 +34,6 @@ public:
     // (logged), and the name can be requested again.
     void OnLoaded(const std::string& assetName, const std::shared_ptr<platform::Asset>& asset) override;
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

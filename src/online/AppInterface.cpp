@@ -7,6 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "battle/SceneLoader.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "data/ReadJson.h"
@@ -20,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Texture.h"
+#include "platform/sdk/TDSUser.h"
 #include "profile/PlayerData.h"
 
 namespace corvane {
@@ -107,6 +109,21 @@ std::string AppInterface::CreateRandomCode() {
     return code;
 }
 
+std::string AppInterface::StoredSecret(const std::string& pid) {
+    if (pid.empty()) return {};
+    return platform::Prefs::Get().GetString(kSecretKeyPrefix + pid);
+}
+
+void AppInterface::KeepSecret(const std::string& pid, const std::string& secret) {
+    if (pid.empty() || secret.empty() || StoredSecret(pid) == secret) return;
+    platform::Prefs::Get().SetString(kSecretKeyPrefix + pid, secret);
+}
+
+std::string AppInterface::ProofField(const std::string& key) {
+    const std::string proof = platform::TDSUser::SignInProof(key);
+    return proof.empty() ? std::string() : "&proof=" + UrlEncode(proof);
+}
+
 void AppInterface::AccountStepFailed(const std::string& why) {
     accountStep_ = AccountStep::Failed;
     accountError_ = why;
@@ -185,15 +202,17 @@ GetPidData AppInterface::ReadPidReply(const std::string& text) {
 }
 
 platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
-    HttpRequestRef req = platform::HttpClient::Instance().Get(AccountUrl("/get_pid_by_openid?openid=" + UrlEncode(key)));
+    HttpRequestRef req = platform::HttpClient::Instance().Get(
+        AccountUrl("/get_pid_by_openid?openid=" + UrlEncode(key) + ProofField(key)));
     co_await req;
     if (!AccountRequestOk(*req)) co_return;
-    Debug::Log("HttpGetPidByOpenId----" + req->text());
+    Debug::Log("HttpGetPidByOpenId----" + ServerReplyReader::Redacted(req->text()));
     const GetPidData reply = ReadPidReply(req->text());
     if (reply.errcode != 0) {
         StartCoroutine(RegisterPid(key));
         co_return;
     }
+    KeepSecret(reply.pid, reply.secret);
     PlayerData::Instance()->SetPId(reply.pid);
     StartCoroutine(PidLogin(AccountUrl("/guest_login?pid=" + UrlEncode(reply.pid)), key));
 }
@@ -222,14 +241,14 @@ platform::Routine AppInterface::RegisterPid(std::string key) {
     Debug::Log("注册pid");
     Debug::Log(url);
     PlayerData::Instance()->SetOpenId(key);
-    co_await GetRegisterPid(url);
+    co_await GetRegisterPid(url + ProofField(key));
 }
 
 platform::Routine AppInterface::GetRegisterPid(std::string url) {
     HttpRequestRef req = platform::HttpClient::Instance().Get(url);
     co_await req;
     if (!AccountRequestOk(*req)) co_return;
-    Debug::Log("GetRegisterPid----" + req->text());
+    Debug::Log("GetRegisterPid----" + ServerReplyReader::Redacted(req->text()));
     const GetPidData reply = ReadPidReply(req->text());
     if (reply.errcode != 0) {
         Debug::Log("注册失败");
@@ -237,17 +256,21 @@ platform::Routine AppInterface::GetRegisterPid(std::string url) {
         co_return;
     }
     Debug::Log("成功注册到pid=" + reply.pid);
+    KeepSecret(reply.pid, reply.secret);
     PlayerData& profile = *PlayerData::Instance();
     profile.SetPId(reply.pid);
-    StartCoroutine(IEBindPidwithOpenId(AccountUrl("/bind_openid?openid=" + UrlEncode(Text(profile.OpenId())) +
-                                                  "&pid=" + UrlEncode(reply.pid))));
+    const std::string openId = Text(profile.OpenId());
+    StartCoroutine(IEBindPidwithOpenId(AccountUrl("/bind_openid?openid=" + UrlEncode(openId) + "&pid=" +
+                                                  UrlEncode(reply.pid) + ProofField(openId))));
 }
 
 platform::Routine AppInterface::IEBindPidwithOpenId(std::string url) {
     HttpRequestRef req = platform::HttpClient::Instance().Get(url);
     co_await req;
     if (!AccountRequestOk(*req)) co_return;
-    Debug::Log("IEBindPidwithOpenId----" + req->text());
+    Debug::Log("IEBindPidwithOpenId----" + ServerReplyReader::Redacted(req->text()));
+    // A proven binding may replace the secret the registration gave.
+    KeepSecret(Text(PlayerData::Instance()->PId()), ServerReplyReader::ReadSecret(req->text()));
     AccountStepSucceeded();
 }
 
@@ -272,6 +295,7 @@ void AppInterface::UploadSavedData(const std::string& jsonStr, bool isLogining) 
     form->AddField("openid", Text(profile.OpenId()));
     form->AddField("platform", "");
     form->AddField("data", jsonStr);
+    if (const std::string secret = StoredSecret(pid); !secret.empty()) form->AddField("secret", secret);
     StartCoroutine(PostSaveData(AccountUrl("/save_data"), std::move(form), isLogining));
 }
 
@@ -436,7 +460,7 @@ platform::Routine AppInterface::DownloadHead(std::string url) {
         KeepHead(url, texture);
     } else if (req->result() == HttpResult::DataProcessingError) {
         // Not a picture we take (too large, or not an image): the same address is not fetched again.
-        Debug::LogWarning("AppInterface: head picture " + url + " refused: " + req->error());
+        Debug::LogWarning("AppInterface: head picture " + url + " not used: " + req->error());
         KeepHead(url, nullptr);
     } else {
         Debug::Log(req->error());  // unreachable or not found: a later lookup may try again
@@ -542,6 +566,7 @@ void AppInterface::UpdateLeardBoard(int score, const std::string& givenName, con
     form->AddField("count", score);
     form->AddField("name", name);
     form->AddField("head", head);
+    if (const std::string secret = StoredSecret(pid); !secret.empty()) form->AddField("secret", secret);
     StartCoroutine(PostLeardBoard(url, std::move(form)));
 }
 
@@ -571,7 +596,7 @@ platform::Routine AppInterface::DonLoadImage(std::string url, bool isNeedJumpSce
         co_return;
     }
     PlayerData::Instance()->PlayerIcon = req->texture();
-    if (isNeedJumpScene) platform::Assets::LoadScene("MainScene");
+    if (isNeedJumpScene) platform::Assets::LoadScene(SceneLoader::kHomeScene);
 }
 
 }  // namespace corvane

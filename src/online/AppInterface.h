@@ -19,6 +19,11 @@
 //   head, as settled, so EVENT_RANKSPRITEOVER comes exactly once per read; downloads of an older read
 //   are ignored; a failed read also sends it, with leardBoardAvailable() false and no rows;
 // - an upload outside the login is made only once a player id is known;
+// - the server's write secret for a player (an extra member of the lookup, registration and binding
+//   replies) is kept on the device under its own key per pid (kSecretKeyPrefix + pid), never in the
+//   save record nor the log, and sent as the extra form field "secret" with every save upload and
+//   score update; the sign-in service's proof of the login code travels as the extra query field
+//   "proof" of the lookup, registration and binding;
 // - head pictures are other players' input: one whose header announces more than kHeadMaxSide pixels a
 //   side is refused undecoded (logged; the row keeps its template icon), heads are kept for the run by
 //   address (kHeadCacheEntries at most) so a stage's repeated rank lookups fetch each one once, and at
@@ -80,6 +85,10 @@ public:
     static constexpr const char* kOpenIdKey = "OpenId";
     static constexpr const char* kSharedLoginCode = "200";
     static constexpr const char* kCodeAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr const char* kSecretKeyPrefix = "gameServerSecret.";
+
+    // The server's write secret kept for `pid`, or "".
+    static std::string StoredSecret(const std::string& pid);
     static constexpr int kHeadMaxSide = 512;
     static constexpr size_t kHeadCacheEntries = 64;
     static constexpr int kHeadDownloads = 4;
@@ -141,6 +150,7 @@ public:
 
     // Uploads still in flight, and a bounded wait for them at quit: pumps frames until none is left or
     // `maxSeconds` of real time passed. Returns true when none is left.
+    static constexpr double kQuitUploadWaitSeconds = 5.0;  // what a headless run gives them at quit
     int uploadsInFlight() const { return uploadsInFlight_; }
     static bool FinishUploads(double maxSeconds);
 
@@ -155,7 +165,6 @@ public:
     void CreatAd();
     void ShowADbyName(const std::string& name);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::Routine HttpGetPidByOpenId(std::string openid);
@@ -173,6 +182,9 @@ private:
     platform::Routine DonLoadImage(std::string url, bool isNeedJumpScene);
 
     void AccountStepFailed(const std::string& why);
+    static void KeepSecret(const std::string& pid, const std::string& secret);
+    // "&proof=..." for the sign-in service's proof of `key`, or "".
+    static std::string ProofField(const std::string& key);
     // A finished account-step request: false (logged, the step failed) when it did not succeed.
     bool AccountRequestOk(const platform::HttpRequest& req);
     // A pid reply read; a broken one (or errcode 0 without a pid) fails the step and throws.

@@ -54,6 +54,7 @@ GetPidData ServerReplyReader::ReadGetPidData(std::string_view text) {
     ReadString(o, "pid", r.pid, "GetPidData");
     ReadInt(o, "errcode", r.errcode, "GetPidData");
     ReadString(o, "errmsg", r.errmsg, "GetPidData");
+    ReadString(o, "secret", r.secret, "GetPidData");
     return r;
 }
 
@@ -85,6 +86,24 @@ gameRankData ServerReplyReader::ReadGameRankData(std::string_view text) {
     ReadString(o, "Name", r.Name, "gameRankData");
     ReadString(o, "Head", r.Head, "gameRankData");
     return r;
+}
+
+std::string ServerReplyReader::ReadSecret(std::string_view text) {
+    const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return {};
+    auto it = doc.find("secret");
+    return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string ServerReplyReader::Redacted(std::string_view text) {
+    json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object() || !doc.contains("secret")) {
+        // Not an object we can read: show it only when it cannot hold the member.
+        if (text.find("secret") == std::string_view::npos) return std::string(text);
+        return "(a reply of " + std::to_string(text.size()) + " bytes)";
+    }
+    doc["secret"] = "(kept)";
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace corvane

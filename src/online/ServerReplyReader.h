@@ -16,6 +16,7 @@ struct GetPidData {
     std::string pid;
     int errcode = 0;
     std::string errmsg;
+    std::string secret;  // our server's extra member: the player's key for writes (absent elsewhere)
 };
 
 // The guest login.
@@ -34,6 +35,10 @@ public:
     static LoginData ReadLoginData(std::string_view text);
     static std::vector<playRankData> ReadRankList(std::string_view text);
     static gameRankData ReadGameRankData(std::string_view text);
+    // The "secret" member of a reply object, or "" (never throws: the binding reply is free text).
+    static std::string ReadSecret(std::string_view text);
+    // The reply as it may go to the log: a "secret" member's value is blanked.
+    static std::string Redacted(std::string_view text);
 };
 
 }  // namespace corvane

@@ -60,7 +60,6 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
     // Dialog controls.
     void OnClickTextServer();

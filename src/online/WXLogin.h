@@ -29,7 +29,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
     void EventLoadSceneResonrceLoaded();
     void EventReceiveOpenID();

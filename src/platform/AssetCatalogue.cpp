@@ -69,6 +69,15 @@ AssetCatalogue& AssetCatalogue::Get() { return Engine::Get().System<AssetCatalog
 
 std::string AssetCatalogue::DefaultAssetsRoot() {
     if (const char* env = std::getenv(kAssetsRootEnv); env && *env) return env;
+#ifdef CORVANE_ASSETS_FROM_BINARY
+    // An installed program (any prefix, or an unpacked package) finds its assets relative to itself.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (self.parent_path() / CORVANE_ASSETS_FROM_BINARY).lexically_normal();
+        if (fs::is_directory(installed / "tables", ec)) return installed.string();
+    }
+#endif
     return std::string(CORVANE_SOURCE_DIR) + "/assets";
 }
 

@@ -64,7 +64,9 @@ public:
     // --- the assets folder ---
     std::string assetsRoot() const;
     void SetAssetsRoot(std::string dir) { root_ = std::move(dir); }
-    static std::string DefaultAssetsRoot();  // env CORVANE_ASSETS, else <source dir>/assets
+    // env CORVANE_ASSETS, else the installed assets relative to the running program (when the build
+    // says where they go), else <source dir>/assets
+    static std::string DefaultAssetsRoot();
     // A registered path relative to the assets root becomes root/path; an absolute one stays.
     std::string ResolvePath(const std::string& path) const;
 

@@ -18,21 +18,22 @@ Engine* g_current = nullptr;
 uint64_t g_nextSerial = 1;
 }  // namespace
 
-Object* ResolveObject(uint32_t slot, uint64_t serial) {
-    return g_current ? g_current->Resolve(slot, serial) : nullptr;
+void Engine::PublishRegistry() const {
+    ObjectRegistry::slots_ = slots_.data();
+    ObjectRegistry::count_ = uint32_t(slots_.size());
 }
 
 Engine::Engine(uint32_t seed) : routines_(std::make_unique<RoutineScheduler>()), random_(seed) {
     previous_ = g_current;
     g_current = this;
-    static const char* kBuiltin[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
-                                     "Enemy",   "Bullet",        "Player",         "ZuShi"};
-    for (int i = 0; i < 10; ++i) layerNames_[i] = kBuiltin[i];
+    // Every object starts on layer 0; the program names the others it uses (SetLayerName).
+    layerNames_[0] = kDefaultLayerName;
     slots_.reserve(1024);
     objects_.reserve(1024);
     owned_.reserve(1024);
     for (auto& list : frameLists_) list.reserve(1024);
     pendingDestroys_.reserve(256);
+    PublishRegistry();
 }
 
 Engine::~Engine() {
@@ -43,6 +44,12 @@ Engine::~Engine() {
     systems_.clear();
     systemsByType_.clear();
     g_current = previous_;
+    if (previous_) {
+        previous_->PublishRegistry();
+    } else {
+        ObjectRegistry::slots_ = nullptr;
+        ObjectRegistry::count_ = 0;
+    }
 }
 
 Engine& Engine::Get() {
@@ -66,6 +73,7 @@ void Engine::RegisterObject(Object* o) {
     } else {
         idx = uint32_t(slots_.size());
         slots_.push_back({});
+        if (g_current == this) PublishRegistry();
     }
     o->slot_ = idx;
     o->serial_ = g_nextSerial++;
@@ -141,7 +149,7 @@ void Engine::RunPhase(FrameList list, const char* where, Hook hook) {
 std::vector<GameObject*> Engine::RootObjects() const {
     std::vector<GameObject*> out;
     for (GameObject* go : objects_)
-        if (go && !go->transform()->parent()) out.push_back(go);
+        if (go && !go->freeing_ && !go->transform()->parent()) out.push_back(go);
     return out;
 }
 
@@ -291,27 +299,44 @@ bool Engine::RunUntil(const std::function<bool()>& pred, float maxSeconds, float
 void Engine::QueueDestroy(Object* o, double atTime) {
     if (!o || Resolve(o->SlotIndex(), o->Serial()) != o) return;
     if (atTime <= time_) o->destroying_ = true;
-    for (auto& p : pendingDestroys_)
-        if (p.obj == o && p.serial == o->Serial()) {
-            p.at = std::min(p.at, atTime);
-            return;
-        }
+    // One entry per object: a second call can only bring its time forward.
+    const uint32_t at = o->pendingDestroy_;
+    if (at < pendingDestroys_.size() && pendingDestroys_[at].obj == o && pendingDestroys_[at].serial == o->Serial()) {
+        pendingDestroys_[at].at = std::min(pendingDestroys_[at].at, atTime);
+        return;
+    }
+    o->pendingDestroy_ = uint32_t(pendingDestroys_.size());
     pendingDestroys_.push_back({o, o->SlotIndex(), o->Serial(), atTime});
+}
+
+// Entries that are done (null) or whose object went some other way leave the list; the rest keep
+// their order and learn their new places.
+void Engine::CompactPendingDestroys() {
+    size_t w = 0;
+    for (size_t r = 0; r < pendingDestroys_.size(); ++r) {
+        const PendingDestroy& p = pendingDestroys_[r];
+        if (!p.obj || Resolve(p.slot, p.serial) != p.obj) continue;
+        p.obj->pendingDestroy_ = uint32_t(w);
+        pendingDestroys_[w++] = p;
+    }
+    pendingDestroys_.resize(w);
 }
 
 void Engine::FlushDestroys() {
     if (!pendingDestroys_.empty()) {
-        // Destroy() called from OnDestroy lands in the same list; loop until it settles.
-        for (size_t i = 0; i < pendingDestroys_.size();) {
-            PendingDestroy p = pendingDestroys_[i];
-            if (p.at > time_ + kTimeTolerance) {
-                ++i;
-                continue;
-            }
-            pendingDestroys_.erase(pendingDestroys_.begin() + long(i));
+        const FreeBatch batch(*this);
+        // Destroy() called from OnDestroy lands at the end of the same list, and this walk reaches it.
+        // A due entry is emptied where it stands; the list closes up once, at the end.
+        bool took = false;
+        for (size_t i = 0; i < pendingDestroys_.size(); ++i) {
+            const PendingDestroy p = pendingDestroys_[i];
+            if (!p.obj || p.at > time_ + kTimeTolerance) continue;
+            pendingDestroys_[i].obj = nullptr;
+            took = true;
             // An entry's object may be gone already (with its parent, or destroyed at once).
             if (Resolve(p.slot, p.serial) == p.obj) DestroyNow(p.obj);
         }
+        if (took) CompactPendingDestroys();
     }
     if (frameListsDirty_) CompactFrameLists();
 }
@@ -443,11 +468,20 @@ void Engine::ForgetTree(const std::vector<GameObject*>& tree) {
     }
 }
 
-// One pass over the object lists, whatever the size of the tree.
+// Marks the tree for the pass that frees it: at once, or when the batch around this destroy ends, so
+// that a scene change of many roots walks the object lists once, not once per root.
 void Engine::FreeTree(const std::vector<GameObject*>& tree) {
     for (GameObject* go : tree) go->freeing_ = true;
+    toFree_ += tree.size();
+    if (freeBatches_ == 0) FreeMarked();
+}
+
+// One pass over the object lists, whatever was marked.
+void Engine::FreeMarked() {
+    if (toFree_ == 0) return;
     std::vector<std::unique_ptr<GameObject>> dying;
-    dying.reserve(tree.size());
+    dying.reserve(toFree_);
+    toFree_ = 0;
     size_t w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
         if (objects_[r]->freeing_) {
@@ -463,6 +497,12 @@ void Engine::FreeTree(const std::vector<GameObject*>& tree) {
     dying.clear();  // the objects go only once the lists no longer show them
 }
 
+Engine::FreeBatch::FreeBatch(Engine& e) : engine_(e) { ++engine_.freeBatches_; }
+
+Engine::FreeBatch::~FreeBatch() {
+    if (--engine_.freeBatches_ == 0) engine_.FreeMarked();
+}
+
 // Last, as it may run hooks: a new root is active unless it says otherwise.
 void Engine::ActivateStrays(const std::vector<GameObject*>& strays) {
     if (strays.empty()) return;
@@ -472,6 +512,7 @@ void Engine::ActivateStrays(const std::vector<GameObject*>& strays) {
 }
 
 void Engine::DestroyEachAlive(const std::vector<GameObject*>& list) {
+    const FreeBatch batch(*this);
     struct Entry {
         GameObject* go;
         uint32_t slot;
@@ -489,9 +530,7 @@ void Engine::ClearScene() {
     for (GameObject* go : RootObjects())
         if (!go->survivesSceneLoad()) doomed.push_back(go);
     DestroyEachAlive(doomed);
-    pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                          [this](const PendingDestroy& p) { return Resolve(p.slot, p.serial) != p.obj; }),
-                           pendingDestroys_.end());
+    CompactPendingDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) Guard("OnSceneLoaded", [&] { systems_[i]->OnSceneLoaded(); });
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
 #include "platform/Random.h"
 
 namespace corvane::platform {
@@ -87,6 +88,8 @@ public:
     LogHub& log() { return log_; }
 
     // --- layers ---
+    // 32 layers; only layer 0 has a name of its own, the program names the rest it uses.
+    static constexpr const char* kDefaultLayerName = "Default";
     int NameToLayer(const std::string& name) const;  // -1 when unknown
     const std::string& LayerToName(int layer) const;
     void SetLayerName(int layer, const std::string& name);
@@ -159,7 +162,7 @@ public:
     // --- internal, used by GameObject/Component ---
     Object* Resolve(uint32_t slot, uint64_t serial) const {  // inline: every handle read asks
         if (slot >= slots_.size()) return nullptr;
-        const Slot& s = slots_[slot];
+        const ObjectSlot& s = slots_[slot];
         return s.serial == serial ? s.obj : nullptr;
     }
     void RegisterObject(Object* o);
@@ -187,15 +190,25 @@ private:
     void ForgetComponent(Component* c);
     void ForgetTree(const std::vector<GameObject*>& tree);
     void FreeTree(const std::vector<GameObject*>& tree);
+    void FreeMarked();
+    // Trees destroyed while one is alive are freed together when the last one ends.
+    class FreeBatch {
+    public:
+        explicit FreeBatch(Engine& e);
+        ~FreeBatch();
+        FreeBatch(const FreeBatch&) = delete;
+        FreeBatch& operator=(const FreeBatch&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+    void CompactPendingDestroys();
     static void ActivateStrays(const std::vector<GameObject*>& strays);
     // Destroys each object that is still alive when its turn comes: a hook of one may take another.
     void DestroyEachAlive(const std::vector<GameObject*>& list);
 
-    struct Slot {
-        Object* obj = nullptr;
-        uint64_t serial = 0;
-    };
-    std::vector<Slot> slots_;
+    std::vector<ObjectSlot> slots_;
+    void PublishRegistry() const;  // handles read this engine's registry
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> objects_;
     std::vector<std::unique_ptr<GameObject>> owned_;  // every GameObject, same order as objects_
@@ -220,6 +233,8 @@ private:
         double at;
     };
     std::vector<PendingDestroy> pendingDestroys_;
+    int freeBatches_ = 0;
+    size_t toFree_ = 0;  // objects marked freeing_ and not yet freed
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;

@@ -30,11 +30,33 @@ private:
     bool destroying_ = false;
     bool tearingDown_ = false;  // its OnDisable/OnDestroy are running; it is freed when they are done
     bool freeing_ = false;      // marks a torn-down object for the one pass that frees a tree
+    uint32_t pendingDestroy_ = ~0u;  // its entry in the engine's delayed-destroy list, if it has one
 };
 
-// Looks a registry slot up; defined in Engine.cpp. Returns null once the object was destroyed or the
-// engine that made it is gone.
-Object* ResolveObject(uint32_t slot, uint64_t serial);
+// One entry of the engine's object registry.
+struct ObjectSlot {
+    Object* obj = nullptr;
+    uint64_t serial = 0;
+};
+
+// The running engine's registry as handles read it (every Ref read asks, so it is inline). The engine
+// keeps it current; with no engine it is empty.
+class ObjectRegistry {
+public:
+    static Object* Resolve(uint32_t slot, uint64_t serial) {
+        if (slot >= count_) return nullptr;
+        const ObjectSlot& s = slots_[slot];
+        return s.serial == serial ? s.obj : nullptr;
+    }
+
+private:
+    friend class Engine;
+    static inline const ObjectSlot* slots_ = nullptr;
+    static inline uint32_t count_ = 0;
+};
+
+// Null once the object was destroyed or the engine that made it is gone.
+inline Object* ResolveObject(uint32_t slot, uint64_t serial) { return ObjectRegistry::Resolve(slot, serial); }
 
 template <class T>
 class Ref {

@@ -873,6 +873,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 int PhysicsWorld::colliderCount() const { return s_->live; }
 int PhysicsWorld::overlapCount() const { return s_->pairCount; }
+int PhysicsWorld::newContactCount() const { return int(s_->fresh.size()); }
 
 void PhysicsWorld::Register(Collider* c) { s_->Register(c); }
 void PhysicsWorld::Unregister(Collider* c) { s_->Unregister(c); }

@@ -52,7 +52,8 @@ public:
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
     int colliderCount() const;
-    int overlapCount() const;  // pairs overlapping at the last contact pass
+    int overlapCount() const;     // pairs overlapping at the last contact pass
+    int newContactCount() const;  // of those, the pairs that began to touch there
 
     // Bookkeeping, called by Collider.
     void Register(Collider* c);

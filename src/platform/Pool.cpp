@@ -31,17 +31,40 @@ std::string Line(const Parts&... parts) {
 }
 }  // namespace
 
+// --- lines ------------------------------------------------------------------------------------------------
+
+void PoolLine::PushBack(PoolMember* m) {
+    m->line = this;
+    m->prev = tail;
+    m->next = nullptr;
+    if (tail) tail->next = m;
+    else head = m;
+    tail = m;
+    ++count;
+}
+
+void PoolLine::Remove(PoolMember* m) {
+    if (m->line != this) return;
+    if (m->prev) m->prev->next = m->next;
+    else head = m->next;
+    if (m->next) m->next->prev = m->prev;
+    else tail = m->prev;
+    m->line = nullptr;
+    m->prev = m->next = nullptr;
+    --count;
+}
+
+std::vector<GameObject*> PoolLine::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(size_t(count));
+    for (const PoolMember* m = head; m; m = m->next) out.push_back(m->object);
+    return out;
+}
+
 // --- sub-pool -------------------------------------------------------------------------------------------
 
 SubPool::SubPool(Pool* pool, std::string name, std::shared_ptr<const Factory> factory, const PoolOptions& o)
-    : pool_(pool), name_(std::move(name)), factory_(std::move(factory)), options_(o) {
-    // Room for the usual crowd up front, so steady spawning never grows the lists.
-    const int want =
-        std::max({16, o.preload, o.limitInstances ? o.limitAmount : 0, o.cullDespawned ? o.cullAbove + 1 : 0});
-    const size_t room = size_t(std::min(want, 1024));
-    spawned_.reserve(room);
-    despawned_.reserve(room);
-}
+    : pool_(pool), name_(std::move(name)), factory_(std::move(factory)), options_(o) {}
 
 GameObject* SubPool::MakeInstance() {
     GameObject* go = nullptr;
@@ -58,7 +81,10 @@ GameObject* SubPool::MakeInstance() {
     go->SetSourceFactory(factory_);
     go->SetActive(false);
     go->transform()->SetParent(pool_->container(), false);
-    pool_->members_[go] = {this, go->transform()->localScale(), false};
+    PoolMember& m = pool_->members_[go];
+    m.subPool = this;
+    m.object = go;
+    m.scale = go->transform()->localScale();
     ++created_;
     return go;
 }
@@ -72,9 +98,9 @@ void SubPool::Cull(double now) {
     if (nextCull_ < 0 || now + kTimeSlack < nextCull_) return;
     int surplus = despawnedCount() - options_.cullAbove;
     if (options_.cullMaxPerPass > 0) surplus = std::min(surplus, options_.cullMaxPerPass);
-    for (int i = 0; i < surplus && !despawned_.empty(); ++i) {
-        GameObject* go = despawned_.front();  // the longest idle
-        despawned_.erase(despawned_.begin());
+    for (int i = 0; i < surplus && despawned_.head; ++i) {
+        GameObject* go = despawned_.head->object;  // the longest idle
+        despawned_.Remove(despawned_.head);
         pool_->members_.erase(go);
         GameObject::DestroyImmediate(go);
     }
@@ -127,7 +153,7 @@ SubPool* Pool::CreateSubPool(const ModelAsset& model, const PoolOptions& options
     for (int i = 0; i < n; ++i) {
         GameObject* go = sp->MakeInstance();
         if (!go) break;
-        sp->despawned_.push_back(go);
+        sp->despawned_.PushBack(&members_.find(go)->second);
     }
     return sp;
 }
@@ -166,42 +192,38 @@ Transform* Pool::Spawn(std::string_view itemName, const Vector3& position, const
         Debug::LogError(Line("pool ", Q(poolName_), " has no item ", Q(itemName)));
         return nullptr;
     }
-    GameObject* go = nullptr;
-    auto& idle = sp->despawned_;
-    for (size_t i = 0; i < idle.size(); ++i) {
-        if (idle[i]->IsDestroying()) continue;
-        go = idle[i];
-        idle.erase(idle.begin() + long(i));
-        break;
-    }
-    if (!go) {
+    PoolMember* m = sp->despawned_.head;
+    while (m && m->object->IsDestroying()) m = m->next;
+    if (m) {
+        sp->despawned_.Remove(m);
+    } else {
         const PoolOptions& o = sp->options_;
         if (o.limitInstances && sp->totalCount() >= o.limitAmount) {
             // First in, first out: the longest-spawned instance is taken back and handed out anew;
             // one that is being destroyed (gone at the end of the frame) is not handed out again.
-            auto oldest = o.limitFifo ? std::find_if(sp->spawned_.begin(), sp->spawned_.end(),
-                                                     [](const GameObject* g) { return !g->IsDestroying(); })
-                                      : sp->spawned_.end();
-            if (oldest == sp->spawned_.end()) {
+            PoolMember* oldest = o.limitFifo ? sp->spawned_.head : nullptr;
+            while (oldest && oldest->object->IsDestroying()) oldest = oldest->next;
+            if (!oldest) {
                 Debug::Log(Line("pool ", Q(poolName_), ": item ", Q(itemName), " is at its limit of ",
                                 std::to_string(o.limitAmount)));
                 return nullptr;
             }
-            go = *oldest;
-            sp->spawned_.erase(oldest);
-            members_[go].spawned = false;
-            go->SetActive(false);
+            m = oldest;
+            sp->spawned_.Remove(m);
+            m->spawned = false;
+            m->object->SetActive(false);
         } else {
-            go = sp->MakeInstance();
-            if (!go) return nullptr;
+            GameObject* made = sp->MakeInstance();
+            if (!made) return nullptr;
+            m = &members_.find(made)->second;
         }
     }
-    sp->spawned_.push_back(go);
-    Member& m = members_.find(go)->second;
-    m.spawned = true;
+    GameObject* go = m->object;
+    sp->spawned_.PushBack(m);
+    m->spawned = true;
     Transform* t = go->transform();
     t->SetParent(parent ? parent : container(), false);
-    t->SetLocalScale(m.scale);
+    t->SetLocalScale(m->scale);
     t->SetPosition(position);
     t->SetRotation(rotation);
     go->SetActive(true);
@@ -225,11 +247,12 @@ bool Pool::Despawn(GameObject* go) {
         Debug::LogWarning(Line("pool ", Q(poolName_), ": ", Q(go->name()), " is already despawned"));
         return false;
     }
-    SubPool& sp = *it->second.subPool;
-    // The lists change before any hook runs, so an OnDisable that despawns again finds it returned.
-    it->second.spawned = false;
-    sp.spawned_.erase(std::find(sp.spawned_.begin(), sp.spawned_.end(), go));
-    sp.despawned_.push_back(go);
+    PoolMember& m = it->second;
+    SubPool& sp = *m.subPool;
+    // The lines change before any hook runs, so an OnDisable that despawns again finds it returned.
+    m.spawned = false;
+    if (m.line) m.line->Remove(&m);
+    sp.despawned_.PushBack(&m);
     go->SetActive(false);
     if (go->transform()->parent() != container()) go->transform()->SetParent(container(), false);
     sp.ScheduleCull(Engine::Get().time());
@@ -238,8 +261,8 @@ bool Pool::Despawn(GameObject* go) {
 
 void Pool::DespawnAll() {
     for (auto& sp : subPools_)
-        while (!sp->spawned_.empty())
-            if (!Despawn(sp->spawned_.front())) break;
+        while (sp->spawned_.head)
+            if (!Despawn(sp->spawned_.head->object)) break;
 }
 
 bool Pool::IsSpawned(const GameObject* go) const {
@@ -267,13 +290,7 @@ void Pool::RunCulling(double now) {
 void Pool::ForgetInstance(const Object* o) {
     auto it = members_.find(o);
     if (it == members_.end()) return;
-    SubPool& sp = *it->second.subPool;
-    auto drop = [o](std::vector<GameObject*>& v) {
-        auto f = std::find_if(v.begin(), v.end(), [o](GameObject* g) { return static_cast<const Object*>(g) == o; });
-        if (f != v.end()) v.erase(f);
-    };
-    drop(sp.spawned_);
-    drop(sp.despawned_);
+    if (PoolLine* line = it->second.line) line->Remove(&it->second);
     members_.erase(it);
 }
 
@@ -281,8 +298,8 @@ void Pool::Detach() {
     registered_ = false;
     members_.clear();
     for (auto& sp : subPools_) {
-        sp->spawned_.clear();
-        sp->despawned_.clear();
+        sp->spawned_ = {};
+        sp->despawned_ = {};
         sp->nextCull_ = -1;
     }
 }

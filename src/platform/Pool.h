@@ -57,6 +57,28 @@ struct PoolOptions {
     int cullMaxPerPass = 5;
 };
 
+// What a pool knows of one of its instances. An instance is in at most one of its sub-pool's two
+// lines (spawned, idle), linked through these records, so that taking one out costs the same however
+// many there are.
+class SubPool;
+struct PoolMember;
+struct PoolLine {
+    PoolMember* head = nullptr;  // the oldest
+    PoolMember* tail = nullptr;
+    int count = 0;
+    void PushBack(PoolMember* m);
+    void Remove(PoolMember* m);
+    std::vector<GameObject*> Objects() const;
+};
+struct PoolMember {
+    SubPool* subPool = nullptr;
+    GameObject* object = nullptr;
+    Vector3 scale;  // the local scale the model was built with
+    bool spawned = false;
+    PoolLine* line = nullptr;  // the line it is in, or none (between two lines, inside a hook)
+    PoolMember *prev = nullptr, *next = nullptr;
+};
+
 // The instances of one model inside a pool.
 class SubPool {
 public:
@@ -66,13 +88,13 @@ public:
     const PoolOptions& options() const { return options_; }
     Pool* pool() const { return pool_; }
 
-    int spawnedCount() const { return int(spawned_.size()); }
-    int despawnedCount() const { return int(despawned_.size()); }
+    int spawnedCount() const { return spawned_.count; }
+    int despawnedCount() const { return despawned_.count; }
     int totalCount() const { return spawnedCount() + despawnedCount(); }
     // Instances made over the sub-pool's life (reuse keeps this flat).
     int createdCount() const { return created_; }
-    const std::vector<GameObject*>& spawned() const { return spawned_; }      // oldest spawn first
-    const std::vector<GameObject*>& despawned() const { return despawned_; }  // longest idle first
+    std::vector<GameObject*> spawned() const { return spawned_.Objects(); }      // oldest spawn first
+    std::vector<GameObject*> despawned() const { return despawned_.Objects(); }  // longest idle first
     // Game time of the next culling pass; negative when none is due.
     double nextCullTime() const { return nextCull_; }
 
@@ -87,8 +109,8 @@ private:
     std::string name_;
     std::shared_ptr<const Factory> factory_;
     PoolOptions options_;
-    std::vector<GameObject*> spawned_;
-    std::vector<GameObject*> despawned_;
+    PoolLine spawned_;
+    PoolLine despawned_;
     double nextCull_ = -1;
     int created_ = 0;
 };
@@ -131,7 +153,6 @@ public:
     SubPool* SubPoolOf(const GameObject* instance) const;
     int spawnedCount() const;
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     friend class PoolRegistry;
@@ -142,12 +163,8 @@ private:
 
     std::string poolName_;
     std::vector<std::unique_ptr<SubPool>> subPools_;
-    struct Member {
-        SubPool* subPool;
-        Vector3 scale;  // the local scale the model was built with
-        bool spawned;
-    };
-    std::unordered_map<const Object*, Member> members_;  // every instance of every sub-pool
+    // Every instance of every sub-pool (the map's records stay put, so the lines link them).
+    std::unordered_map<const Object*, PoolMember> members_;
     bool registered_ = false;
 };
 

@@ -10,10 +10,14 @@ namespace corvane::platform {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+    if (Engine* e = Engine::Current()) e->NoteTransformChanged();  // once for the whole subtree
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
     dirty_ = true;
     ++version_;
-    if (Engine* e = Engine::Current()) e->NoteTransformChanged();
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -156,26 +156,29 @@ Tween Tween::Fade(Object* target, std::function<float()> get, std::function<void
 int Tween::KillOn(Object* target, bool complete) {
     TweenSystem* s = TweenSystem::Find();
     if (!s || !target) return 0;
-    const uint32_t slot = target->SlotIndex();
-    const uint64_t serial = target->Serial();
+    // Only the tweens running on it now: those made by completion callbacks on the way are left running.
+    // A callback may kill on another target meanwhile, which appends behind these and trims back.
+    const size_t from = s->killScratch_.size();
+    s->CollectOn(target, s->killScratch_);
+    const size_t to = s->killScratch_.size();
     int n = 0;
-    // Tweens made by completion callbacks on the way are new: they are left running.
-    const size_t count = s->targetSlots_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (s->targetSlots_[i] != slot) continue;  // a compact first filter: this runs per projectile
-        const TweenSystem::Hot& h = s->hot_[i];
-        if (h.state != TweenSystem::State::Live || h.targetSerial != serial) continue;
+    for (size_t k = from; k < to; ++k) {
+        const auto [idx, serial] = s->killScratch_[k];
+        const TweenSystem::Hot& h = s->hot_[idx];
+        if (h.serial != serial || h.state != TweenSystem::State::Live) continue;  // ended by an earlier one
         ++n;
-        s->Kill(uint32_t(i), complete);
+        s->Kill(idx, complete);
     }
+    s->killScratch_.resize(from);
     return n;
 }
 
 bool Tween::IsTweening(Object* target) {
     TweenSystem* s = TweenSystem::Find();
     if (!s || !target) return false;
-    for (size_t i = 0; i < s->targetSlots_.size(); ++i) {
-        if (s->targetSlots_[i] != target->SlotIndex()) continue;
+    const uint32_t slot = target->SlotIndex();
+    if (slot >= s->firstOnTarget_.size()) return false;
+    for (uint32_t i = s->firstOnTarget_[slot]; i != TweenSystem::kNoTarget; i = s->links_[i].next) {
         const TweenSystem::Hot& h = s->hot_[i];
         if (h.state == TweenSystem::State::Live && h.targetSerial == target->Serial() && s->TargetAlive(h))
             return true;

@@ -65,7 +65,7 @@ uint32_t TweenSystem::Allocate(Kind kind, Object* target, float duration) {
         idx = uint32_t(hot_.size());
         hot_.emplace_back();
         cold_.emplace_back();
-        targetSlots_.push_back(kNoTarget);
+        links_.emplace_back();
         // Ending and running tweens must never allocate: the lists indexing slots always have room.
         if (free_.capacity() < hot_.capacity()) free_.reserve(hot_.capacity());
         if (active_.capacity() < hot_.capacity()) active_.reserve(hot_.capacity());
@@ -81,7 +81,8 @@ uint32_t TweenSystem::Allocate(Kind kind, Object* target, float duration) {
     if (target) {
         h.targetSlot = target->SlotIndex();
         h.targetSerial = target->Serial();
-        targetSlots_[idx] = h.targetSlot;
+        h.targetGone = engine_->Resolve(h.targetSlot, h.targetSerial) != target;  // made on a dead object
+        LinkTarget(idx, h.targetSlot);
     }
     active_.push_back(idx);
     return idx;
@@ -108,8 +109,38 @@ void TweenSystem::Release(uint32_t idx) {
     h.state = State::Free;
     h.serial = 0;
     h.transform = nullptr;
-    targetSlots_[idx] = kNoTarget;
+    UnlinkTarget(idx);
     free_.push_back(idx);
+}
+
+void TweenSystem::LinkTarget(uint32_t idx, uint32_t targetSlot) {
+    if (targetSlot >= firstOnTarget_.size()) firstOnTarget_.resize(size_t(targetSlot) + 1, kNoTarget);
+    TargetLink& l = links_[idx];
+    l.prev = kNoTarget;
+    l.next = firstOnTarget_[targetSlot];
+    l.linked = true;
+    if (l.next != kNoTarget) links_[l.next].prev = idx;
+    firstOnTarget_[targetSlot] = idx;
+}
+
+void TweenSystem::UnlinkTarget(uint32_t idx) {
+    TargetLink& l = links_[idx];
+    if (!l.linked) return;
+    if (l.prev != kNoTarget) links_[l.prev].next = l.next;
+    else firstOnTarget_[hot_[idx].targetSlot] = l.next;
+    if (l.next != kNoTarget) links_[l.next].prev = l.prev;
+    l = TargetLink{};
+}
+
+void TweenSystem::CollectOn(const Object* target, std::vector<std::pair<uint32_t, uint64_t>>& out) const {
+    const uint32_t slot = target->SlotIndex();
+    if (slot >= firstOnTarget_.size()) return;
+    const size_t from = out.size();
+    for (uint32_t i = firstOnTarget_[slot]; i != kNoTarget; i = links_[i].next) {
+        const Hot& h = hot_[i];
+        if (h.state == State::Live && h.targetSerial == target->Serial()) out.emplace_back(i, h.serial);
+    }
+    std::sort(out.begin() + long(from), out.end());
 }
 
 void TweenSystem::Compact() {
@@ -130,20 +161,25 @@ void TweenSystem::Compact() {
 
 // --- running ---------------------------------------------------------------------------------------------
 
-bool TweenSystem::TargetAlive(const Hot& h) const {
-    return h.targetSerial == 0 || engine_->Resolve(h.targetSlot, h.targetSerial) != nullptr;
+void TweenSystem::MarkInnerGone(uint32_t parent) {
+    for (uint32_t p = parent; p != kNoParent && !hot_[p].innerGone; p = hot_[p].parent) hot_[p].innerGone = true;
 }
 
-bool TweenSystem::SequenceTargetsAlive(uint32_t idx) {
-    if (!TargetAlive(hot_[idx])) return false;
-    for (const Entry& e : cold_[idx].entries) {
-        if (e.serial == 0) continue;
-        const Hot& c = hot_[e.slot];
-        if (c.serial != e.serial) continue;
-        if (c.state == State::Orphaned) return false;
-        if (c.kind == Kind::Sequence ? !SequenceTargetsAlive(e.slot) : !TargetAlive(c)) return false;
+void TweenSystem::OnObjectDestroyed(Object* o) {
+    const uint32_t slot = o->SlotIndex();
+    if (slot >= firstOnTarget_.size()) return;
+    for (uint32_t i = firstOnTarget_[slot]; i != kNoTarget; i = links_[i].next) {
+        Hot& h = hot_[i];
+        if (h.targetSerial != o->Serial() || h.targetGone) continue;
+        h.targetGone = true;
+        MarkInnerGone(h.parent);
     }
-    return true;
+}
+
+// Whether the sequence and everything nested in it still has its targets: its own record says so.
+bool TweenSystem::SequenceTargetsAlive(uint32_t idx) {
+    const Hot& h = hot_[idx];
+    return TargetAlive(h) && !h.innerGone;
 }
 
 void TweenSystem::Start(uint32_t idx) {
@@ -318,6 +354,17 @@ bool TweenSystem::StepValue(uint32_t idx, float time) {
     return true;
 }
 
+bool TweenSystem::StepSequence(uint32_t idx, float time) {
+    Hot& h = hot_[idx];
+    if (!h.started || h.busy || h.hasUpdate || h.runChild == kNoParent || !SequenceTargetsAlive(idx)) return false;
+    const float local = std::max(time - h.delay, 0.0f);
+    if (local + kTimeSlack >= h.nextAt) return false;  // another item is due: the full step
+    Hot& c = hot_[h.runChild];
+    if (c.parent != idx || c.state != State::Live || !Step(c, std::max(local - h.runChildAt, 0.0f))) return false;
+    h.elapsed = time;
+    return true;
+}
+
 void TweenSystem::Run(uint32_t idx, float time) {
     if (hot_[idx].state != State::Live || hot_[idx].busy) return;
     hot_[idx].busy = true;
@@ -369,12 +416,17 @@ void TweenSystem::Run(uint32_t idx, float time) {
 bool TweenSystem::RunSequence(uint32_t idx, float t) {
     // The timeline cannot change once the sequence has started, so entries stay put during callbacks.
     std::vector<Entry>& entries = cold_[idx].entries;
+    hot_[idx].runChild = kNoParent;
     bool allDone = true;
+    int running = 0;  // items still running after this step, and the last of them
+    uint32_t runSlot = kNoParent;
+    float runAt = 0, nextAt = kToEnd;
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
         if (e.done) continue;
         if (t + kTimeSlack < e.at) {
             allDone = false;
+            nextAt = e.at;
             break;  // ordered by time: nothing further is due
         }
         if (e.serial == 0) {
@@ -394,10 +446,22 @@ bool TweenSystem::RunSequence(uint32_t idx, float t) {
                 Finish(idx, State::Orphaned);
                 return false;
             }
-            if (s == State::Live) allDone = false;
-            else e.done = true;
+            if (s == State::Live) {
+                allDone = false;
+                ++running;
+                runSlot = e.slot;
+                runAt = e.at;
+            } else {
+                e.done = true;
+            }
         }
         if (hot_[idx].state != State::Live) return false;
+    }
+    if (running == 1) {
+        Hot& h = hot_[idx];
+        h.runChild = runSlot;
+        h.runChildAt = runAt;
+        h.nextAt = nextAt;
     }
     return allDone && t + kTimeSlack >= hot_[idx].duration;
 }
@@ -445,6 +509,7 @@ bool TweenSystem::AddToSequence(uint32_t seq, const Tween& t, float at, bool set
     c->parent = seq;
     c->elapsed = 0;
     c->started = false;
+    if (!TargetAlive(*c) || c->innerGone) MarkInnerGone(seq);
     const float span = c->delay + c->duration;
     dirty_ = true;  // drop it from the top-level list
 
@@ -472,7 +537,9 @@ void TweenSystem::AfterRoutines() {
         Hot& h = hot_[idx];
         if (h.state != State::Live || h.parent != kNoParent || h.bornFrame >= frame) continue;
         const float time = h.elapsed + (h.unscaled ? unscaled : scaled);
-        const bool stepped = h.kind <= Kind::Scale ? Step(h, time) : StepValue(idx, time);
+        const bool stepped = h.kind <= Kind::Scale      ? Step(h, time)
+                             : h.kind == Kind::Sequence ? StepSequence(idx, time)
+                                                        : StepValue(idx, time);
         if (!stepped) Run(idx, time);
     }
     if (dirty_) Compact();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -24,6 +25,7 @@ public:
     ~TweenSystem() override;
 
     void AfterRoutines() override;
+    void OnObjectDestroyed(Object* o) override;
 
     size_t runningCount() const;  // tweens and sequences still running, nested ones included
     size_t slotCount() const { return hot_.size(); }
@@ -54,6 +56,13 @@ private:
         uint8_t axis = 0;
         bool started = false, unscaled = false, busy = false, completeRequested = false;
         bool hasUpdate = false, hasComplete = false, inUpdate = false;
+        // Its target was destroyed / one of the tweens nested in it has a destroyed target. Kept by
+        // OnObjectDestroyed, so a check of a sequence reads its own record only.
+        bool targetGone = false, innerGone = false;
+        // A sequence whose timeline is inside one item (the tween in slot runChild, placed at runChildAt)
+        // until nextAt, as its last full step found: until then a frame only steps that item.
+        uint32_t runChild = kNoParent;
+        float runChildAt = 0, nextAt = 0;
     };
     struct Entry {  // one item of a sequence's timeline
         float at = 0;
@@ -93,12 +102,15 @@ private:
     Tween NewTransformTween(Kind kind, Transform* t, const Vector3& to, float duration, uint8_t axis = 0);
     Tween Handle(uint32_t idx) const { return Tween(idx, hot_[idx].serial); }
     void Release(uint32_t idx);
-    bool TargetAlive(const Hot& h) const;
+    bool TargetAlive(const Hot& h) const { return h.targetSerial == 0 || !h.targetGone; }
+    void MarkInnerGone(uint32_t parent);
     bool SequenceTargetsAlive(uint32_t idx);
     void Start(uint32_t idx);
     bool Step(Hot& h, float time);  // the plain case without game code; false: Run must do it
     // A value tween mid-way (setter and OnUpdate, no start, no end): false when Run must do it.
     bool StepValue(uint32_t idx, float time);
+    // A sequence mid-way through one plain transform tween: false when Run must do it.
+    bool StepSequence(uint32_t idx, float time);
     void Apply(uint32_t idx, float eased);
     static void SetTransform(Hot& h, float eased);
     // Brings a tween to `time` seconds since it was made (infinity: to its end), running its callbacks.
@@ -108,10 +120,22 @@ private:
     void Finish(uint32_t idx, State how);  // ends it and every tween nested in it, with no callbacks
     bool AddToSequence(uint32_t seq, const Tween& t, float at, bool setLastAt);
     void Compact();
+    // The tweens bound to a registry slot, as a chain through the tween slots, so that finding a
+    // target's tweens costs what the target has, not what the whole system holds.
+    void LinkTarget(uint32_t idx, uint32_t targetSlot);
+    void UnlinkTarget(uint32_t idx);
+    // Appends the live tweens bound to exactly this object to `out`, in slot order.
+    void CollectOn(const Object* target, std::vector<std::pair<uint32_t, uint64_t>>& out) const;
 
     Engine* engine_;
     std::vector<Hot> hot_;
-    std::vector<uint32_t> targetSlots_;  // per slot: the target's registry slot while live, else kNoTarget
+    struct TargetLink {
+        uint32_t prev = kNoTarget, next = kNoTarget;  // tween slots on the same registry slot
+        bool linked = false;
+    };
+    std::vector<TargetLink> links_;           // per tween slot
+    std::vector<uint32_t> firstOnTarget_;     // per registry slot: its chain's first tween, or kNoTarget
+    std::vector<std::pair<uint32_t, uint64_t>> killScratch_;  // KillOn's matches (slot, serial); reentrant
     std::deque<Cold> cold_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> active_;  // top-level tweens in creation order

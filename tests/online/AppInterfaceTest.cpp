@@ -12,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "profile/PlayerData.h"
 #include "profile/SaveJson.h"
+#include "platform/sdk/TDSUser.h"
 #include "testkit/SelfSignedCert.h"
 
 namespace corvane {
@@ -509,6 +510,137 @@ TEST_F(AppInterfaceTest, AnUploadOutsideTheLoginWaitsForAPlayerId) {
     EXPECT_TRUE(AppInterface::FinishUploads(5));
     EXPECT_EQ(AppInterface::Instance()->uploadsInFlight(), 0);
     EXPECT_EQ(w.store->SaveVersionCount(PlayerData::Instance()->PId().value_or("")), 1);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+using platform::LogType;
+using testkit::OnlineWorld;
+
+// The write secret: kept under its own key per pid, sent with uploads and scores, never in the save
+// text or the log.
+void ExpectSecretKeptApart(OnlineWorld& w, const std::string& pid) {
+    const std::string secret = AppInterface::StoredSecret(pid);
+    ASSERT_EQ(secret.size(), 64u);
+    EXPECT_EQ(w.data.prefs().GetString(PlayerData::kSavedDataKey).find(secret), std::string::npos);
+    for (const auto& [type, line] : w.data.logs) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+class ClientUploadTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        CORVANE_SKIP_WITHOUT_POSTGRES(GetParam());
+        w = std::make_unique<OnlineWorld>(true, GetParam());
+        w->LoadTables();
+    }
+    std::unique_ptr<OnlineWorld> w;
+};
+
+// Saves of 9 KB, 100 KB and a 500-item bag go up through the real client and come back from storage
+// as sent.
+TEST_P(ClientUploadTest, LargeSavesUpToA500ItemBagArriveWhole) {
+    AppInterface* app = AppInterface::Instance();
+    app->GetOpenId("tapuser-bag");
+    ASSERT_TRUE(w->Pump([&] { return w->AccountStepEnded(); }));
+    ASSERT_EQ(app->accountStep(), AppInterface::AccountStep::Succeeded) << app->accountError();
+    const std::string pid = PlayerData::Instance()->PId().value_or("");
+    PlayerData& profile = *PlayerData::Instance();
+    int uploads = 0;
+    for (size_t target : {size_t(9 * 1024), size_t(100 * 1024), size_t(0)}) {
+        // Ten items a stored change, until the stored save is big enough.
+        while (target ? w->data.prefs().GetString(PlayerData::kSavedDataKey).size() < target
+                      : profile.Equipment_Has().size() < 500)
+            profile.ChangeTogether([&] {
+                for (int i = 0; i < 10; ++i) profile.CreatEquip(3);
+            });
+        const std::string save = w->data.prefs().GetString(PlayerData::kSavedDataKey);
+        app->UploadSavedData(save, false);
+        ASSERT_TRUE(w->Settle());
+        ++uploads;
+        const auto latest = w->store->LatestSave(pid);
+        ASSERT_TRUE(latest);
+        EXPECT_TRUE(latest->data == save) << "stored " << latest->data.size() << " bytes of " << save.size();
+        EXPECT_EQ(w->store->SaveVersionCount(pid), uploads);
+    }
+    EXPECT_GE(profile.Equipment_Has().size(), 500u);
+    EXPECT_FALSE(w->data.Logged(LogType::Log, "本地数据上传失败"));
+    ExpectSecretKeptApart(*w, pid);
+}
+
+// The WeChat build (the shared code, so the device code is the key) uploads and posts scores.
+TEST_P(ClientUploadTest, TheWeChatBuildUploadsAndPostsScores) {
+    AppInterface* app = AppInterface::Instance();
+    app->GetOpenId(AppInterface::kSharedLoginCode);
+    ASSERT_TRUE(w->Pump([&] { return w->AccountStepEnded(); }));
+    const std::string pid = PlayerData::Instance()->PId().value_or("");
+    ASSERT_FALSE(pid.empty());
+    PlayerData::Instance()->SetCoinNum(31);
+    app->UploadSavedData(w->data.prefs().GetString(PlayerData::kSavedDataKey), false);
+    app->UpdateLeardBoard(43, "wx player", "", pid);
+    ASSERT_TRUE(w->Settle());
+    ASSERT_TRUE(w->store->LatestSave(pid));
+    EXPECT_NE(w->store->LatestSave(pid)->data.find("31"), std::string::npos);
+    EXPECT_EQ(w->store->BestScore(pid), 43);
+    // The next launch looks the player up by the device code again and keeps writing.
+    app->GetOpenId(AppInterface::kSharedLoginCode);
+    ASSERT_TRUE(w->Pump([&] { return w->openIdEvents == 2; }));
+    app->UpdateLeardBoard(44, "wx player", "", pid);
+    ASSERT_TRUE(w->Settle());
+    EXPECT_EQ(w->store->BestScore(pid), 44);
+    ExpectSecretKeptApart(*w, pid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ClientUploadTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+// With the sign-in service's key on both sides: the first login proves the account, a second device
+// signed in to it gets the same secret and keeps playing, and an upload with a stale secret is refused
+// and logged as a failed upload.
+TEST(ClientSignInProof, ASecondDeviceWithAProofKeepsPlayingOnline) {
+    server::ServerConfig config;
+    config.signinKey = "shared sign-in key for the test";
+    OnlineWorld w(true, "sqlite", config);
+    w.LoadTables();
+    auto& app = platform::Application::Get();
+    app.SetSetting(platform::TDSUser::kProofKeySetting, config.signinKey);
+    w.data.prefs().SetString(platform::TDSUser::kCachedUserKey, platform::TDSUser("tap-owner").Encode());
+
+    AppInterface* client = AppInterface::Instance();
+    client->GetOpenId("tap-owner");
+    ASSERT_TRUE(w.Pump([&] { return w.AccountStepEnded(); }));
+    const std::string pid = PlayerData::Instance()->PId().value_or("");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(w.store->Account(pid)->proven);
+    const std::string first = AppInterface::StoredSecret(pid);
+
+    // The second device: the same signed-in user, nothing else of the first device's.
+    w.data.prefs().DeleteKey(AppInterface::kSecretKeyPrefix + pid);
+    w.data.prefs().DeleteKey(AppInterface::kOpenIdKey);
+    client->GetOpenId("tap-owner");
+    ASSERT_TRUE(w.Pump([&] { return w.openIdEvents == 2; }));
+    EXPECT_EQ(PlayerData::Instance()->PId().value_or(""), pid);
+    EXPECT_EQ(AppInterface::StoredSecret(pid), first);
+    client->UpdateLeardBoard(65, "owner", "", pid);
+    client->UploadSavedData(w.data.prefs().GetString(PlayerData::kSavedDataKey), false);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.store->BestScore(pid), 65);
+    EXPECT_EQ(w.store->SaveVersionCount(pid), 1);
+    ExpectSecretKeptApart(w, pid);
+
+    // Without the sign-in (no proof) the openid alone gets no secret for this proven account.
+    w.data.prefs().DeleteKey(AppInterface::kSecretKeyPrefix + pid);
+    w.data.prefs().DeleteKey(platform::TDSUser::kCachedUserKey);
+    client->GetOpenId("tap-owner");
+    ASSERT_TRUE(w.Pump([&] { return w.openIdEvents == 3; }));
+    EXPECT_EQ(AppInterface::StoredSecret(pid), "");
+    client->UploadSavedData(w.data.prefs().GetString(PlayerData::kSavedDataKey), false);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_TRUE(w.data.Logged(LogType::Log, "本地数据上传失败"));
+    EXPECT_EQ(w.store->SaveVersionCount(pid), 1);
 }
 
 }  // namespace

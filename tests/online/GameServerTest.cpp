@@ -1,15 +1,12 @@
 // The reference game server over real HTTP on 127.0.0.1, on each storage: refusals of bad input with
-// a 4xx, SQL metacharacters kept as plain text, no rebinding, uploads only with the bound pair, save
-// versions, leaderboard order, TLS. The PostgreSQL cases need a database named by the environment
-// variable CORVANE_TEST_POSTGRES (scripts/with-postgres.sh starts one); without it they are skipped.
+// a 4xx, SQL metacharacters kept as plain text, no rebinding, writes only with the player's secret,
+// sign-in proofs against a squatter, rate limits, save versions, leaderboard order, TLS.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,59 +16,36 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <pqxx/pqxx>
 
-#include "platform/HttpRequest.h"
+#include "online/ServerTestKit.h"
 #include "server/GameServer.h"
-#include "server/PostgresStore.h"
 #include "server/RequestRules.h"
-#include "server/SqliteStore.h"
+#include "server/ScoreCeiling.h"
 #include "testkit/SelfSignedCert.h"
 
 namespace corvane::server {
 namespace {
 
-const char* PostgresServer() {
-    const char* c = std::getenv("CORVANE_TEST_POSTGRES");
-    return c && *c ? c : nullptr;
-}
+using testkit::Fields;
+using testkit::Form;
+using testkit::Query;
 
-// A connection string into a schema of this test's own, so tests running side by side never meet.
-std::string PostgresConninfo() {
-    static std::string conninfo;
-    if (conninfo.empty()) {
-        const std::string schema = "t" + std::to_string(getpid());
-        pqxx::connection c(PostgresServer());
-        pqxx::work w(c);
-        w.exec("CREATE SCHEMA IF NOT EXISTS " + w.quote_name(schema));
-        w.commit();
-        conninfo = std::string(PostgresServer()) + " options=-csearch_path=" + schema;
-    }
-    return conninfo;
-}
-
-std::unique_ptr<GameStore> MakeStore(const std::string& kind, bool fresh = true) {
-    if (kind == "sqlite") {
-        auto s = std::make_unique<SqliteStore>(":memory:");
-        s->Prepare();
-        return s;
-    }
-    auto s = std::make_unique<PostgresStore>(PostgresConninfo(), 8);
-    if (fresh) s->DropEverything();
-    s->Prepare();
-    return s;
-}
+constexpr const char* kSigninKey = "test sign-in key, not shipped";
+constexpr int64_t kStartMs = 1'900'000'000'000;
 
 class GameServerTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        if (GetParam() == "postgres" && !PostgresServer())
-            GTEST_SKIP() << "no PostgreSQL: set CORVANE_TEST_POSTGRES (scripts/with-postgres.sh does)";
-        store = MakeStore(GetParam());
-        ServerConfig config;
+        CORVANE_SKIP_WITHOUT_POSTGRES(GetParam());
+        signal(SIGPIPE, SIG_IGN);  // a refused body may still be on its way when the server closes
+        store = testkit::MakeStore(GetParam());
+    }
+    void StartServer(ServerConfig config = {}) {
         config.accountPort = 0;
         config.rankPort = 0;
         config.threads = 4;
+        config.signinKey = kSigninKey;
+        config.clock = [this] { return nowMs.load(); };
         server = std::make_unique<GameServer>(*store, config);
         server->Start();
         account = std::make_unique<httplib::Client>("127.0.0.1", server->accountPort());
@@ -86,14 +60,6 @@ protected:
         if (server) server->Stop();
     }
 
-    static std::string Query(const std::vector<std::pair<std::string, std::string>>& fields) {
-        std::string q;
-        for (const auto& [k, v] : fields) q += (q.empty() ? "?" : "&") + k + "=" + corvane::platform::UrlEncode(v);
-        return q;
-    }
-    static std::string Form(const std::vector<std::pair<std::string, std::string>>& fields) {
-        return Query(fields).substr(fields.empty() ? 0 : 1);
-    }
     int Get(httplib::Client& c, const std::string& path, std::string* body = nullptr) {
         auto r = c.Get(path.c_str());
         if (!r) return -1;
@@ -106,24 +72,40 @@ protected:
         if (body) *body = r->body;
         return r->status;
     }
-    std::string Register(const std::string& openid) {
+    std::string Proof(const std::string& openid, int64_t ageSeconds = 0) const {
+        return Credentials::MakeProof(kSigninKey, openid, nowMs / 1000 - ageSeconds);
+    }
+    nlohmann::json Lookup(const std::string& openid, const std::string& proof = "") {
         std::string body;
-        EXPECT_EQ(Get(*account, "/guest_register" + Query({{"uname", "wx"}, {"openid", openid}}), &body), 200);
+        Fields f = {{"openid", openid}};
+        if (!proof.empty()) f.push_back({"proof", proof});
+        EXPECT_EQ(Get(*account, "/get_pid_by_openid" + Query(f), &body), 200) << body;
+        return nlohmann::json::parse(body);
+    }
+    // Registers `openid`; its secret is kept for the writes below.
+    std::string Register(const std::string& openid, const std::string& proof = "") {
+        std::string body;
+        Fields f = {{"uname", "wx"}, {"openid", openid}};
+        if (!proof.empty()) f.push_back({"proof", proof});
+        EXPECT_EQ(Get(*account, "/guest_register" + Query(f), &body), 200);
         const auto j = nlohmann::json::parse(body);
         EXPECT_EQ(j.value("errcode", -1), 0) << body;
-        return j.value("pid", "");
+        const std::string pid = j.value("pid", "");
+        secrets[pid] = j.value("secret", "");
+        EXPECT_EQ(secrets[pid].size(), 64u) << body;
+        return pid;
     }
-    int Upload(const std::string& pid, const std::string& openid, const std::string& data) {
+    int Upload(const std::string& pid, const std::string& openid, const std::string& data, const char* secret = nullptr) {
         return Post(*account, "/save_data",
-                    Form({{"pid", pid}, {"uname", "wx"}, {"openid", openid}, {"platform", ""}, {"data", data}}));
+                    Form({{"pid", pid}, {"uname", "wx"}, {"openid", openid}, {"platform", ""}, {"data", data},
+                          {"secret", secret ? secret : secrets[pid]}}));
     }
-    int Score(const std::string& pid, int count, const std::string& name, const std::string& head = "") {
-        const std::vector<std::pair<std::string, std::string>> f = {
-            {"pid", pid}, {"count", std::to_string(count)}, {"name", name}, {"head", head}};
-        std::string body;
-        const int status = Post(*rank, "/updateLeardBoard" + Query(f), Form(f), &body);
-        EXPECT_EQ(status, 200) << body;
-        return status;
+    int Score(const std::string& pid, int count, const std::string& name, const std::string& head = "",
+              std::string* reply = nullptr) {
+        const Fields f = {{"pid", pid}, {"count", std::to_string(count)}, {"name", name}, {"head", head}};
+        Fields form = f;
+        form.push_back({"secret", secrets[pid]});
+        return Post(*rank, "/updateLeardBoard" + Query(f), Form(form), reply);
     }
     nlohmann::json Board(int begin = 0, int count = 100) {
         std::string body;
@@ -133,6 +115,8 @@ protected:
         return nlohmann::json::parse(body);
     }
 
+    std::atomic<int64_t> nowMs{kStartMs};
+    std::map<std::string, std::string> secrets;
     std::unique_ptr<GameStore> store;
     std::unique_ptr<GameServer> server;
     std::unique_ptr<httplib::Client> account;
@@ -140,8 +124,17 @@ protected:
 };
 
 TEST_P(GameServerTest, BadAndOversizedInputIsRefusedWithA4xx) {
+    StartServer();
     const std::string pid = Register("owner");
+    const std::string s = secrets[pid];
     const std::string big(Limits::kSaveData + 1, 'x');
+    const auto save = [&](const std::string& data) {
+        return Form({{"pid", pid}, {"openid", "owner"}, {"data", data}, {"secret", s}});
+    };
+    const auto score = [&](Fields f) {
+        f.push_back({"secret", s});
+        return Form(f);
+    };
     const struct {
         bool rankPort;
         bool post;
@@ -154,16 +147,22 @@ TEST_P(GameServerTest, BadAndOversizedInputIsRefusedWithA4xx) {
         {false, false, "/get_pid_by_openid" + Query({{"openid", "a\x01z"}}), "", 400},
         {false, false, "/get_pid_by_openid" + Query({{"openid", "\xff\xfe"}}), "", 400},
         {false, false, "/get_pid_by_openid?openid=a&openid=b", "", 400},
+        {false, false, "/get_pid_by_openid?openid=a%zz", "", 400},
         {false, false, "/guest_login?pid=", "", 400},
         {false, false, "/guest_login?pid=nobody", "", 404},
         {false, false, "/guest_register?uname=wx", "", 400},
         {false, false, "/bind_openid?openid=x", "", 400},
         {false, false, "/save_data", "", 404},
         {false, true, "/save_data", Form({{"pid", ""}, {"openid", "owner"}, {"data", "{}"}}), 400},
-        {false, true, "/save_data", Form({{"pid", pid}, {"openid", "owner"}, {"data", "not json"}}), 400},
-        {false, true, "/save_data", Form({{"pid", pid}, {"openid", "owner"}, {"data", "[1]"}}), 400},
-        {false, true, "/save_data", Form({{"pid", pid}, {"openid", "owner"}, {"data", "{\"a\":\"" + big + "\"}"}}), 413},
-        {false, true, "/save_data", Form({{"pid", pid}, {"openid", "owner"}, {"data", std::string(Limits::kBody + 10, '{')}}), 413},
+        {false, true, "/save_data", save("not json"), 400},
+        {false, true, "/save_data", save("[1]"), 400},
+        // What the save reader refuses is refused here: a NUL, anything after the object, two objects.
+        {false, true, "/save_data", save(std::string("{\"a\":1}\0garbage", 15)), 400},
+        {false, true, "/save_data", save(std::string("{\"a\":1}\0", 8)), 400},
+        {false, true, "/save_data", save("{\"a\":1} x"), 400},
+        {false, true, "/save_data", save("{\"a\":1}{\"b\":2}"), 400},
+        {false, true, "/save_data", save("{\"a\":\"" + big + "\"}"), 413},
+        {false, true, "/save_data", save(std::string(Limits::kBody + 10, '{')), 413},
         {false, false, "/nothing", "", 404},
         {true, false, "/getLeardBoard?begin=-1&count=5", "", 400},
         {true, false, "/getLeardBoard?begin=0&count=0", "", 400},
@@ -173,13 +172,16 @@ TEST_P(GameServerTest, BadAndOversizedInputIsRefusedWithA4xx) {
         {true, false, "/getLeardBoard?begin=99999999999&count=5", "", 400},
         {true, false, "/GetUserInfoByCount?pid=&count=1", "", 400},
         {true, false, "/GetUserInfoByCount?pid=p&count=1.5", "", 400},
-        {true, true, "/updateLeardBoard", Form({{"pid", pid}, {"count", "2147483648"}, {"name", "n"}}), 400},
-        {true, true, "/updateLeardBoard", Form({{"pid", pid}, {"count", "-3"}, {"name", "n"}}), 400},
-        {true, true, "/updateLeardBoard", Form({{"pid", pid}, {"count", "3"}, {"name", std::string(200, 'n')}}), 400},
-        {true, true, "/updateLeardBoard", Form({{"pid", pid}, {"count", "3"}, {"head", "javascript:alert(1)"}}), 400},
-        {true, true, "/updateLeardBoard", Form({{"pid", pid}, {"count", "3"}, {"head", "http://a b/c.png"}}), 400},
-        {true, true, "/updateLeardBoard?pid=" + pid + "&count=4", Form({{"pid", pid}, {"count", "5"}}), 400},
-        {true, true, "/updateLeardBoard", Form({{"pid", "nobody"}, {"count", "3"}}), 404},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "2147483648"}, {"name", "n"}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "-3"}, {"name", "n"}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "442"}, {"name", "n"}}), 400},  // above the ceiling
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "3"}, {"name", std::string(200, 'n')}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "3"}, {"head", "javascript:alert(1)"}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "3"}, {"head", "https://a b/c.png"}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "3"}, {"head", "http://cdn.example.com/c.png"}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", pid}, {"count", "3"}, {"head", "https://127.0.0.1/c.png"}}), 400},
+        {true, true, "/updateLeardBoard?pid=" + pid + "&count=4", score({{"pid", pid}, {"count", "5"}}), 400},
+        {true, true, "/updateLeardBoard", score({{"pid", "nobody"}, {"count", "3"}}), 404},
         {true, true, "/save_data", Form({{"pid", pid}}), 404},  // the account service's path on the other port
     };
     for (const auto& c : cases) {
@@ -196,14 +198,39 @@ TEST_P(GameServerTest, BadAndOversizedInputIsRefusedWithA4xx) {
     EXPECT_FALSE(store->BestScore(pid));
 }
 
+TEST_P(GameServerTest, SavesUpToTheStatedLimitsAreTaken) {
+    StartServer();
+    const std::string pid = Register("big");
+    // 9 KB, 100 KB, and one just under the limit made of characters that take three bytes encoded.
+    std::vector<std::string> saves;
+    for (size_t size : {size_t(9 * 1024), size_t(100 * 1024)}) {
+        std::string s = "{\"Equipment_Has\":\"";
+        while (s.size() < size - 2) s += "x";
+        saves.push_back(s + "\"}");
+    }
+    std::string quoted = "{\"a\":[";
+    while (quoted.size() < Limits::kSaveData - 8) quoted += "\"\",";
+    saves.push_back(quoted + "\"\"]}");
+    for (const auto& data : saves) {
+        ASSERT_LE(data.size(), Limits::kSaveData);
+        std::string body;
+        EXPECT_EQ(Post(*account, "/save_data",
+                       Form({{"pid", pid}, {"openid", "big"}, {"data", data}, {"secret", secrets[pid]}}), &body),
+                  200)
+            << data.size() << " bytes: " << body;
+        const auto latest = store->LatestSave(pid);
+        ASSERT_TRUE(latest);
+        EXPECT_TRUE(latest->data == data) << latest->data.size() << " bytes stored of " << data.size();
+    }
+}
+
 TEST_P(GameServerTest, SqlMetacharactersAreKeptAsPlainText) {
+    StartServer();
     const std::string openid = "o'; DROP TABLE accounts;-- \"%_\\";
     const std::string pid = Register(openid);
-    std::string body;
-    ASSERT_EQ(Get(*account, "/get_pid_by_openid" + Query({{"openid", openid}}), &body), 200);
-    EXPECT_EQ(nlohmann::json::parse(body).value("pid", ""), pid);
+    EXPECT_EQ(Lookup(openid).value("pid", ""), pid);
     const std::string name = "Robert'); DROP TABLE board;-- 玩家 %_ \\";
-    const std::string head = "http://h/a'b\"c;--.png";
+    const std::string head = "https://h.example.com/a'b\"c;--.png";
     ASSERT_EQ(Score(pid, 7, name, head), 200);
     const auto rows = Board();
     ASSERT_EQ(rows.size(), 1u);
@@ -215,6 +242,7 @@ TEST_P(GameServerTest, SqlMetacharactersAreKeptAsPlainText) {
 }
 
 TEST_P(GameServerTest, APidIsNeverBoundToAnotherOpenid) {
+    StartServer();
     const std::string pid = Register("first");
     std::string body;
     EXPECT_EQ(Get(*account, "/bind_openid" + Query({{"openid", "first"}, {"pid", pid}}), &body), 200);
@@ -227,16 +255,23 @@ TEST_P(GameServerTest, APidIsNeverBoundToAnotherOpenid) {
     EXPECT_FALSE(store->PidByOpenid("intruder"));
 }
 
-TEST_P(GameServerTest, UploadsNeedTheBoundPairAndAreKeptAsVersions) {
+TEST_P(GameServerTest, UploadsNeedTheBoundPairAndTheSecretAndKeepTheNewestVersions) {
+    ServerConfig config;
+    config.keepVersions = 3;
+    StartServer(config);
     const std::string pid = Register("me");
-    EXPECT_EQ(Upload(pid, "someone-else", R"({"v":0})"), 403);
+    const std::string other = Register("someone");
+    EXPECT_EQ(Upload(pid, "someone", R"({"v":0})"), 403);
     EXPECT_EQ(Upload(pid, "", R"({"v":0})"), 403);
-    EXPECT_EQ(Upload(pid, "me", R"({"v":1})"), 200);
-    EXPECT_EQ(Upload(pid, "me", R"({"v":2})"), 200);
-    EXPECT_EQ(store->SaveVersionCount(pid), 2);
+    EXPECT_EQ(Upload(pid, "me", R"({"v":0})", ""), 403);                       // no secret
+    EXPECT_EQ(Upload(pid, "me", R"({"v":0})", secrets[other].c_str()), 403);  // another player's
+    EXPECT_EQ(Upload(pid, "me", R"({"v":0})", std::string(64, '0').c_str()), 403);
+    EXPECT_EQ(store->SaveVersionCount(pid), 0);
+    for (int v = 1; v <= 5; ++v) EXPECT_EQ(Upload(pid, "me", "{\"v\":" + std::to_string(v) + "}"), 200);
+    EXPECT_EQ(store->SaveVersionCount(pid), 3);
     const auto latest = store->LatestSave(pid);
     ASSERT_TRUE(latest);
-    EXPECT_EQ(latest->data, R"({"v":2})");
+    EXPECT_EQ(latest->data, R"({"v":5})");
     EXPECT_GT(latest->receivedMs, 0);
     // The guest login hands out neither the save nor the openid.
     std::string body;
@@ -245,18 +280,107 @@ TEST_P(GameServerTest, UploadsNeedTheBoundPairAndAreKeptAsVersions) {
     EXPECT_EQ(j["data"], "{}");
     EXPECT_EQ(j["openid"], "");
     EXPECT_EQ(j["pid"], pid);
+    EXPECT_FALSE(j.contains("secret"));
+}
+
+// The squatter registers the owner's sign-in id first (no proof needed); the owner's first login
+// with a proof takes the account over; from then on only a proof gets its secret.
+TEST_P(GameServerTest, AProvenLoginTakesTheAccountFromASquatterAndKeepsItsSecretStable) {
+    StartServer();
+    const std::string pid = Register("owner-id");
+    const std::string squatted = secrets[pid];
+    EXPECT_EQ(Lookup("owner-id").value("secret", ""), squatted);  // unproven: the openid is enough so far
+
+    const auto owner = Lookup("owner-id", Proof("owner-id"));
+    EXPECT_EQ(owner.value("pid", ""), pid);
+    const std::string proven = owner.value("secret", "");
+    ASSERT_EQ(proven.size(), 64u);
+    EXPECT_NE(proven, squatted);
+    EXPECT_TRUE(store->Account(pid)->proven);
+
+    EXPECT_EQ(Upload(pid, "owner-id", R"({"by":"squatter"})", squatted.c_str()), 403);
+    EXPECT_EQ(Upload(pid, "owner-id", R"({"by":"owner"})", proven.c_str()), 200);
+    // The openid alone, a stale proof, another user's proof or a proof under another key get nothing.
+    const std::string wrongKey = Credentials::MakeProof("another key", "owner-id", nowMs / 1000);
+    for (const std::string& proof : {std::string(), Proof("owner-id", 400), Proof("someone-else"), wrongKey,
+                                     std::string("12.abc")}) {
+        const auto j = Lookup("owner-id", proof);
+        EXPECT_EQ(j.value("pid", ""), pid);
+        EXPECT_FALSE(j.contains("secret")) << proof;
+    }
+    // A second device signed in to the same account gets the same secret, and keeps playing.
+    nowMs += 3600 * 1000;
+    EXPECT_EQ(Lookup("owner-id", Proof("owner-id")).value("secret", ""), proven);
+    std::string body;
+    ASSERT_EQ(Get(*account, "/bind_openid" + Query({{"openid", "owner-id"}, {"pid", pid}, {"proof", Proof("owner-id")}}),
+                  &body),
+              200);
+    EXPECT_EQ(nlohmann::json::parse(body).value("secret", ""), proven);
+    secrets[pid] = proven;
+    EXPECT_EQ(Score(pid, 21, "owner"), 200);
+    EXPECT_EQ(store->BestScore(pid), 21);
+    EXPECT_EQ(store->LatestSave(pid)->data, R"({"by":"owner"})");
+}
+
+TEST_P(GameServerTest, ARegistrationWithAProofIsProvenAtOnce) {
+    StartServer();
+    const std::string pid = Register("careful", Proof("careful"));
+    EXPECT_TRUE(store->Account(pid)->proven);
+    EXPECT_FALSE(Lookup("careful").contains("secret"));
+    EXPECT_EQ(Lookup("careful", Proof("careful")).value("secret", ""), secrets[pid]);
+}
+
+// Accounts stored before secrets existed (no salt): their saves stay, writes wait for a secret, and
+// the next lookup hands one out.
+TEST_P(GameServerTest, APlayerStoredBeforeSecretsKeepsTheSavesAndGetsASecretAtTheNextLookup) {
+    StartServer();
+    ASSERT_TRUE(store->RegisterGuest(AccountRecord{"p-old", "old-device", "wx", "", 1}));
+    ASSERT_EQ(store->StoreSave("p-old", "old-device", "wx", "", R"({"CoinNum":99})", 2, 20), SaveOutcome::Stored);
+    EXPECT_EQ(Upload("p-old", "old-device", R"({"CoinNum":100})", ""), 403);
+    const std::string secret = Lookup("old-device").value("secret", "");
+    ASSERT_EQ(secret.size(), 64u);
+    EXPECT_EQ(Lookup("old-device").value("secret", ""), secret);  // stable from then on
+    EXPECT_EQ(store->LatestSave("p-old")->data, R"({"CoinNum":99})");
+    EXPECT_EQ(Upload("p-old", "old-device", R"({"CoinNum":100})", secret.c_str()), 200);
+    EXPECT_EQ(store->SaveVersionCount("p-old"), 2);
+}
+
+TEST_P(GameServerTest, WritesPerPlayerAreLimitedWithRetryAfter) {
+    ServerConfig config;
+    config.writesPerMinute = 3;
+    StartServer(config);
+    const std::string a = Register("busy"), b = Register("calm");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Upload(a, "busy", R"({"n":1})"), 200);
+    auto r = account->Post("/save_data",
+                           Form({{"pid", a}, {"openid", "busy"}, {"data", "{}"}, {"secret", secrets[a]}}),
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 429);
+    EXPECT_EQ(r->get_header_value("Retry-After"), "20");
+    EXPECT_EQ(Score(a, 5, "busy"), 429);  // scores share the budget
+    EXPECT_EQ(Upload(b, "calm", R"({"n":1})"), 200);  // others are not held up
+    // A refused write without the secret takes nothing from the owner's budget.
+    nowMs += 20'000;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Upload(a, "busy", R"({"n":2})", ""), 403);
+    EXPECT_EQ(Upload(a, "busy", R"({"n":2})"), 200);
+    EXPECT_EQ(Upload(a, "busy", R"({"n":3})"), 429);
+    EXPECT_EQ(store->SaveVersionCount(a), 4);
 }
 
 TEST_P(GameServerTest, TheBoardKeepsBestScoresInOrderWithTiesByWhoReachedFirst) {
+    StartServer();
     const std::string a = Register("a"), b = Register("b"), c = Register("c");
-    ASSERT_EQ(Score(a, 10, "A"), 200);
+    ASSERT_EQ(Score(a, 10, "A", "https://cdn.example.com/a.png"), 200);
     ASSERT_EQ(Score(b, 10, "B"), 200);
     ASSERT_EQ(Score(c, 30, "C"), 200);
-    ASSERT_EQ(Score(a, 5, "A2"), 200);  // lower: the best stays, the name follows
+    std::string reply;
+    ASSERT_EQ(Score(a, 5, "renamed", "https://cdn.example.com/other.png", &reply), 200);  // not above: nothing changes
+    EXPECT_NE(reply.find("not above"), std::string::npos) << reply;
     auto rows = Board();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]["Name"], "C");
-    EXPECT_EQ(rows[1]["Name"], "A2");
+    EXPECT_EQ(rows[1]["Name"], "A");
+    EXPECT_EQ(rows[1]["Head"], "https://cdn.example.com/a.png");
     EXPECT_EQ(rows[1]["Count"], 10);
     EXPECT_EQ(rows[2]["Name"], "B");
     for (const auto& r : rows) {
@@ -264,7 +388,7 @@ TEST_P(GameServerTest, TheBoardKeepsBestScoresInOrderWithTiesByWhoReachedFirst) 
         EXPECT_NE(r["Pid"], b);
     }
     EXPECT_EQ(Board(1, 1).size(), 1u);
-    EXPECT_EQ(Board(1, 1)[0]["Name"], "A2");
+    EXPECT_EQ(Board(1, 1)[0]["Name"], "A");
     // Just ahead of 10 (never the asker): of the two at 10, the one ranked last.
     std::string body;
     ASSERT_EQ(Get(*rank, "/GetUserInfoByCount?pid=" + c + "&count=10", &body), 200);
@@ -272,10 +396,59 @@ TEST_P(GameServerTest, TheBoardKeepsBestScoresInOrderWithTiesByWhoReachedFirst) 
     ASSERT_EQ(Get(*rank, "/GetUserInfoByCount?pid=" + a + "&count=11", &body), 200);
     EXPECT_EQ(nlohmann::json::parse(body)["Name"], "C");
     EXPECT_EQ(Get(*rank, "/GetUserInfoByCount?pid=" + c + "&count=11"), 404);
+    // A raised best takes the new name and head.
+    ASSERT_EQ(Score(a, 441, "A2"), 200);
+    EXPECT_EQ(Board(0, 1)[0]["Name"], "A2");
+    EXPECT_EQ(Board(0, 1)[0]["Count"], 441);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, GameServerTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
+
+TEST(HeadAddress, OnlyHttpsOnAPublicHostName) {
+    const struct {
+        const char* head;
+        bool ok;
+        bool okForTests;
+    } cases[] = {
+        {"", true, true},
+        {"https://cdn.example.com/h/1.png", true, true},
+        {"https://cdn.example.com:8443/h.png?x=1#y", true, true},
+        {"https://xn--fsq.example/h.png", true, true},
+        {"http://cdn.example.com/h.png", false, true},
+        {"http://127.0.0.1:9000/h.png", false, true},
+        {"https://127.0.0.1/h.png", false, false},
+        {"https://10.0.0.7/h.png", false, false},
+        {"https://192.168.1.1/h.png", false, false},
+        {"https://169.254.169.254/latest/meta-data", false, false},
+        {"https://0.0.0.0/h.png", false, false},
+        {"https://2130706433/h.png", false, false},  // 127.0.0.1 as one number
+        {"https://0x7f.1/h.png", false, false},
+        {"https://127.1/h.png", false, false},
+        {"https://[::1]/h.png", false, false},
+        {"https://[fe80::1]/h.png", false, false},
+        {"https://localhost/h.png", false, false},
+        {"https://printer.local/h.png", false, false},
+        {"https://user@cdn.example.com/h.png", false, false},
+        {"https://cdn.example.com@127.0.0.1/h.png", false, false},
+        {"https://cdn.example.com:99999/h.png", false, false},
+        {"https:///h.png", false, false},
+        {"ftp://cdn.example.com/h.png", false, false},
+        {"javascript:alert(1)", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsHeadAddress(c.head, false), c.ok) << c.head;
+        EXPECT_EQ(IsHeadAddress(c.head, true), c.okForTests) << c.head;
+    }
+}
+
+TEST(ScoreCeiling, IsEveryStageWonWithEveryBossOfTheShippedTables) {
+    // 20 stages and 21 boss rows.
+    EXPECT_EQ(ScoreCeiling::FromTables(ScoreCeiling::DefaultTablesDir()), 20 * 21 + 21);
+    SqliteStore store(":memory:");
+    EXPECT_EQ(GameServer(store, ServerConfig{}).maxScore(), 20 * 21 + 21);  // the server's default
+    EXPECT_THROW(ScoreCeiling::FromTables("/nonexistent"), std::runtime_error);
+}
 
 TEST(GameServerTls, ServesHttpsWithTheGivenCertificate) {
     testkit::SelfSignedCert tls;
@@ -300,6 +473,9 @@ TEST(GameServerTls, ServesHttpsWithTheGivenCertificate) {
         ASSERT_TRUE(r) << httplib::to_string(r.error());
         EXPECT_EQ(r->status, 200);
         EXPECT_EQ(r->body, "[]");
+        auto again = client.Get("/healthz");  // the same connection, kept alive
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 200);
         httplib::Client plain("127.0.0.1", server.rankPort());
         plain.set_connection_timeout(2);
         plain.set_read_timeout(2);
@@ -330,22 +506,26 @@ TEST(GameServerTls, RefusesPlainHttpOnAPublicAddressAndABadCertificate) {
 // Two server processes' worth of servers on one PostgreSQL database, many clients posting interleaved
 // scores to both: every player's best arrives, none is lost.
 TEST(GameServerPostgres, TwoServersOnOneDatabaseLoseNoScore) {
-    if (!PostgresServer()) GTEST_SKIP() << "no PostgreSQL: set CORVANE_TEST_POSTGRES (scripts/with-postgres.sh does)";
-    auto storeA = MakeStore("postgres");
-    auto storeB = MakeStore("postgres", false);
+    if (!testkit::PostgresServer()) GTEST_SKIP() << "no PostgreSQL: set CORVANE_TEST_POSTGRES (scripts/with-postgres.sh does)";
+    auto storeA = testkit::MakeStore("postgres");
+    auto storeB = testkit::MakeStore("postgres", false);
     ServerConfig config;
     config.accountPort = 0;
     config.rankPort = 0;
     config.threads = 8;
+    config.accountKey = "one key for both processes";
+    config.writesPerMinute = 0;
+    config.maxScore = 100000;
     GameServer a(*storeA, config), b(*storeB, config);
     a.Start();
     b.Start();
     constexpr int kPlayers = 20, kPosts = 25, kClients = 8;
-    std::vector<std::string> pids;
+    std::vector<std::string> pids, secrets;
     for (int i = 0; i < kPlayers; ++i) {
-        AccountRecord r{"pg-" + std::to_string(i), "open-" + std::to_string(i), "wx", "", 1};
+        AccountRecord r{"pg-" + std::to_string(i), "open-" + std::to_string(i), "wx", "", 1, "salt" + std::to_string(i)};
         ASSERT_TRUE(storeA->RegisterGuest(r));
         pids.push_back(r.pid);
+        secrets.push_back(b.SecretOf(r));
     }
     std::atomic<int> failures{0};
     std::mutex mu;
@@ -358,7 +538,8 @@ TEST(GameServerPostgres, TwoServersOnOneDatabaseLoseNoScore) {
                 for (int p = t % (kClients / 2); p < kPlayers; p += kClients / 2) {
                     const int score = (k * 7919 + t * 104729 + p * 31) % 100000;
                     httplib::Client& c = (k + p + t) % 2 ? ca : cb;
-                    const std::string body = "pid=" + pids[size_t(p)] + "&count=" + std::to_string(score) + "&name=n";
+                    const std::string body = "pid=" + pids[size_t(p)] + "&count=" + std::to_string(score) +
+                                             "&name=n&secret=" + secrets[size_t(p)];
                     auto r = c.Post("/updateLeardBoard", body, "application/x-www-form-urlencoded");
                     if (!r || r->status != 200) {
                         ++failures;
@@ -375,80 +556,6 @@ TEST(GameServerPostgres, TwoServersOnOneDatabaseLoseNoScore) {
     for (const auto& [p, top] : highest) EXPECT_EQ(storeB->BestScore(pids[size_t(p)]), top) << p;
     a.Stop();
     b.Stop();
-}
-
-}  // namespace
-}  // namespace corvane::server
-
-namespace corvane::server {
-namespace {
-
-// The program itself: started with a data folder and free ports, it says where it listens, keeps its
-// accounts in the SQLite file across a restart, and stops cleanly on SIGTERM.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& dataDir) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execl(CORVANE_SERVER_BINARY, CORVANE_SERVER_BINARY, "--data", dataDir.c_str(), "--account-port", "0",
-                  "--rank-port", "0", "--threads", "4", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[512] = {0};
-        if (f && std::fgets(line, sizeof line, f)) banner = line;
-        if (f) std::fclose(f);
-        std::sscanf(banner.c_str(), "corvane-server: http on 127.0.0.1, account service port %d, leaderboard port %d",
-                    &accountPort, &rankPort);
-    }
-    int Stop() {
-        if (pid_ <= 0) return -1;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~ServerProcess() { Stop(); }
-    std::string banner;
-    int accountPort = 0;
-    int rankPort = 0;
-
-private:
-    pid_t pid_ = 0;
-};
-
-TEST(ServerProgram, ServesFromItsDataFolderAndKeepsAccountsAcrossARestart) {
-    char tmpl[] = "/tmp/corvane-server-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    const std::string dir = tmpl;
-    std::string pid;
-    {
-        ServerProcess server(dir);
-        ASSERT_GT(server.rankPort, 0) << server.banner;
-        EXPECT_NE(server.banner.find("SQLite " + dir), std::string::npos) << server.banner;
-        httplib::Client c("127.0.0.1", server.accountPort);
-        auto r = c.Get("/guest_register?uname=wx&openid=keeper");
-        ASSERT_TRUE(r);
-        pid = nlohmann::json::parse(r->body).value("pid", "");
-        ASSERT_FALSE(pid.empty());
-        EXPECT_EQ(server.Stop(), 0);
-    }
-    EXPECT_TRUE(std::filesystem::exists(dir + "/corvane-server.sqlite"));
-    {
-        ServerProcess again(dir);
-        ASSERT_GT(again.accountPort, 0) << again.banner;
-        httplib::Client c("127.0.0.1", again.accountPort);
-        auto r = c.Get("/get_pid_by_openid?openid=keeper");
-        ASSERT_TRUE(r);
-        EXPECT_EQ(nlohmann::json::parse(r->body).value("pid", ""), pid);
-    }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

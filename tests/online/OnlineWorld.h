@@ -27,6 +27,7 @@
 #include "online/AppInterface.h"
 #include "platform/Application.h"
 #include "platform/HttpClient.h"
+#include "online/ServerTestKit.h"
 #include "server/GameServer.h"
 #include "server/SqliteStore.h"
 
@@ -139,12 +140,14 @@ public:
 
 class OnlineWorld {
 public:
-    explicit OnlineWorld(bool startServer = true) {
-        store->Prepare();
-        server::ServerConfig config;
+    // `storage`: "sqlite" (in memory) or "postgres" (see ServerTestKit.h).
+    explicit OnlineWorld(bool startServer = true, const std::string& storage = "sqlite",
+                         server::ServerConfig config = {})
+        : store(MakeStore(storage)) {
         config.accountPort = 0;
         config.rankPort = 0;
         config.threads = 4;
+        config.testHeads = true;  // the head pictures come from HeadServer on loopback
         game = std::make_unique<server::GameServer>(*store, config);
         if (startServer) StartServer();
         auto& bus = EventDispatcher::Instance();
@@ -221,7 +224,7 @@ public:
 
     // The server goes after the world: the client's kept-alive connections close first, so the
     // server's threads are not left waiting on them.
-    std::unique_ptr<server::SqliteStore> store = std::make_unique<server::SqliteStore>(":memory:");
+    std::unique_ptr<server::GameStore> store;
     std::unique_ptr<server::GameServer> game;
     ReadJsonWorld data;
     int openIdEvents = 0;

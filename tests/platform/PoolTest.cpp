@@ -247,7 +247,8 @@ TEST_F(PoolTest, CullingRunsAfterTheDelayAndRemovesAtMostMPerPass) {
     for (int i = 0; i < 22; ++i) out.push_back(pool->Spawn("FlyingSword"));
     engine.Step(1, 0.5f);  // t = 0.5
     for (int i = 0; i < 20; ++i) pool->Despawn(out[size_t(i)]);
-    std::vector<GameObject*> oldest(sp->despawned().begin(), sp->despawned().begin() + 5);
+    const std::vector<GameObject*> idle = sp->despawned();
+    std::vector<GameObject*> oldest(idle.begin(), idle.begin() + 5);
     std::vector<Ref<GameObject>> refs(oldest.begin(), oldest.end());
     EXPECT_DOUBLE_EQ(sp->nextCullTime(), 5.5);
 

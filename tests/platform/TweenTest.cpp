@@ -116,6 +116,7 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenTheDelayEnds) {
 
 TEST_F(TweenTest, TweenMadeDuringAFrameFirstMovesInTheNext) {
     struct Starter : Component {
+        uint8_t FramePhases() const override { return kUpdatePhase; }
         Tween tw;
         void Update() override {
             if (!tw.IsActive() && transform()->localPosition().x == 0)
@@ -159,6 +160,50 @@ TEST_F(TweenTest, SequenceRunsItemsInOrderWithIntervalAndCallback) {
     EXPECT_EQ(t->localScale(), Vector3::zero());
     EXPECT_EQ(log, (std::vector<std::string>{"in@2", "joined@2", "out@12", "callback@12", "done@12"}));
     EXPECT_FALSE(sq.IsActive());
+}
+
+// The damage number's timeline, frame by frame against the same two tweens run on their own (the
+// second one delayed): a sequence mid-way through one item takes a short step, which must land on
+// exactly the same values.
+TEST_F(TweenTest, SequenceFramesMatchItsItemsRunAlone) {
+    Transform* a = Make("in sequence");
+    Transform* b = Make("alone");
+    int calls = 0;
+    Sequence::Create(a).Append(Tween::LocalMoveY(a, 1.5f, 0.4f)).Append(Tween::Scale(a, 0.0f, 0.3f)).AppendCallback([&] {
+        ++calls;
+    });
+    Tween::LocalMoveY(b, 1.5f, 0.4f);
+    Tween::Scale(b, 0.0f, 0.3f).SetDelay(0.4f);
+    for (int f = 0; f < 50; ++f) {
+        engine.Step(1, 1.0f / 60.0f);
+        ASSERT_EQ(a->localPosition(), b->localPosition()) << "frame " << f;
+        ASSERT_EQ(a->localScale(), b->localScale()) << "frame " << f;
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(a->localScale(), Vector3::zero());
+}
+
+// A sequence ends quietly once anything an item animates is gone, however deep the item sits and
+// whether it has finished or not, also when the nesting is made after the target went.
+TEST_F(TweenTest, SequenceEndsWhenANestedTargetIsDestroyed) {
+    enum When { kBeforeNesting, kWhileItRuns, kAfterItFinished };
+    for (When when : {kBeforeNesting, kWhileItRuns, kAfterItFinished}) {
+        auto* shown = GameObject::Create("shown");
+        Transform* other = Make("other");
+        int calls = 0;
+        Sequence inner = Sequence::Create().Append(Tween::Scale(shown->transform(), 2.0f, 0.25f));
+        if (when == kBeforeNesting) GameObject::DestroyImmediate(shown);
+        Sequence outer = Sequence::Create()
+                             .Append(inner)
+                             .Append(Tween::LocalMoveX(other, 1.0f, 0.5f))
+                             .AppendCallback([&calls] { ++calls; });
+        Frames(when == kAfterItFinished ? 3 : 1);  // the inner scale takes two frames
+        if (when != kBeforeNesting) GameObject::DestroyImmediate(shown);
+        Frames(10);
+        EXPECT_EQ(calls, 0) << "case " << when;
+        EXPECT_FALSE(outer.IsActive()) << "case " << when;
+        EXPECT_FALSE(inner.IsActive()) << "case " << when;
+    }
 }
 
 TEST_F(TweenTest, KillStopsWhereItIsOrJumpsToTheEnd) {

@@ -327,6 +327,7 @@ TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     ASSERT_NE(number, nullptr);
     ASSERT_EQ(number->text->text(), "100");
     number->sq.Kill();  // held still where it was shown, full size
+    sm->GameState = EGameState::Playing;  // numbers are not drawn while the stage is paused under a screen
     Frames(3);
     Snap();
     Save("damage-number.png");

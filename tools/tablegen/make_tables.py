@@ -3,8 +3,10 @@
 (tools/artgen/art.json) from the numbers below, and prints the balance sheet.
 
 The JSON it writes is committed; the build and the game never run this script.
-Run it from anywhere:  python3 tools/tablegen/make_tables.py [--check]
+Run it from anywhere:  python3 tools/tablegen/make_tables.py [--check] [--tables DIR]
 With --check it writes nothing and fails when a committed file differs from what it would write.
+With --tables DIR it writes only the tables, into DIR (a trial set for the simulator, which reads the
+folder named by CORVANE_ASSETS: give it a copy of assets/ whose tables/ is DIR).
 """
 import json
 import math
@@ -209,20 +211,21 @@ def add_buff(bid, btype, name, text, quality, attrs, show):
     BUFF_BY_ID[bid] = row
 
 
+# id, quality, raw amount (hp has coe 10: the shown amount is ten times the raw one)
+ATK_BUFFS = [(101, 1, 2), (102, 2, 5), (103, 3, 10), (104, 4, 20)]
+ATK_PER_BUFFS = [(105, 2, 10), (106, 3, 20), (107, 5, 40)]
+HP_BUFFS = [(108, 1, 2), (109, 2, 5), (110, 3, 10), (111, 4, 20)]
+
+
 def general_buffs():
     g = GENERAL_ICON
-    add_buff(101, 0, "攻击力", "攻击力+2", 1, [("atk", 2)], g["atk"])
-    add_buff(102, 0, "攻击力", "攻击力+5", 2, [("atk", 5)], g["atk"])
-    add_buff(103, 0, "攻击力", "攻击力+10", 3, [("atk", 10)], g["atk"])
-    add_buff(104, 0, "攻击力", "攻击力+20", 4, [("atk", 20)], g["atk"])
-    add_buff(105, 0, "攻击加成", "攻击加成+10%", 2, [("atkPer", 10)], g["atkPer"])
-    add_buff(106, 0, "攻击加成", "攻击加成+20%", 3, [("atkPer", 20)], g["atkPer"])
-    add_buff(107, 0, "攻击加成", "攻击加成+40%", 5, [("atkPer", 40)], g["atkPer"])
+    for bid, quality, raw in ATK_BUFFS:
+        add_buff(bid, 0, "攻击力", "攻击力+%g" % raw, quality, [("atk", raw)], g["atk"])
+    for bid, quality, raw in ATK_PER_BUFFS:
+        add_buff(bid, 0, "攻击加成", "攻击加成+%g%%" % raw, quality, [("atkPer", raw)], g["atkPer"])
     # hp has coe 10: the raw amounts below are a tenth of the shown ones.
-    add_buff(108, 0, "生命", "生命+20", 1, [("hp", 2)], g["hp"])
-    add_buff(109, 0, "生命", "生命+50", 2, [("hp", 5)], g["hp"])
-    add_buff(110, 0, "生命", "生命+100", 3, [("hp", 10)], g["hp"])
-    add_buff(111, 0, "生命", "生命+200", 4, [("hp", 20)], g["hp"])
+    for bid, quality, raw in HP_BUFFS:
+        add_buff(bid, 0, "生命", "生命+%d" % (raw * ATTR_COE["hp"]), quality, [("hp", raw)], g["hp"])
     add_buff(112, 0, "经验", "经验+5", 1, [("exp", 5)], g["exp"])
     add_buff(113, 0, "经验", "经验+10", 1, [("exp", 10)], g["exp"])
     add_buff(114, 0, "经验", "经验+20", 2, [("exp", 20)], g["exp"])
@@ -237,18 +240,20 @@ def general_buffs():
              [("atkPer", 20), ("hp", 10), ("swordAtkPer", 20)], g["multi"])
 
 
-FAMILY_BUFFS = [  # offset, stat, amount, text suffix, quality
-    (1, "Num", 1, "数量+1", 4),
-    (2, "Num", 2, "数量+2", 5),
-    (3, "Range", 1, "射程+1", 4),
-    (4, "CD", 0.5, "频率+0.5", 4),
-    (5, "Atk", 12, "伤害+12", 3),
-    (6, "Atk", 5, "伤害+5", 2),
-    (7, "AtkPer", 20, "伤害+20%", 3),
-    (8, "CDPer", 15, "频率+15%", 2),
-    (9, "RangePer", 20, "射程+20%", 2),
-    (10, "MoveSpeedPer", 30, "速度+30%", 1),
+FAMILY_BUFFS = [  # offset, stat, amount, quality
+    (1, "Num", 1, 4),
+    (2, "Num", 2, 5),
+    (3, "Range", 1, 4),
+    (4, "CD", 0.5, 4),
+    (5, "Atk", 12, 3),
+    (6, "Atk", 5, 2),
+    (7, "AtkPer", 20, 3),
+    (8, "CDPer", 15, 2),
+    (9, "RangePer", 20, 2),
+    (10, "MoveSpeedPer", 30, 1),
 ]
+STAT_WORD = {"Num": "数量", "Range": "射程", "RangePer": "射程", "CD": "频率", "CDPer": "频率",
+             "Atk": "伤害", "AtkPer": "伤害", "MoveSpeedPer": "速度"}
 
 
 def family_buff_id(fkey, offset):
@@ -257,10 +262,12 @@ def family_buff_id(fkey, offset):
 
 def family_buffs():
     for fkey, fname, ftype, _, _ in FAMILIES:
-        for offset, stat, amount, suffix, quality in FAMILY_BUFFS:
+        for offset, stat, amount, quality in FAMILY_BUFFS:
             icon_stat = "MoveSpeed" if stat == "MoveSpeedPer" else stat
-            add_buff(family_buff_id(fkey, offset), ftype, fname + suffix.split("+")[0],
-                     fname + suffix, quality, [(fkey + stat, amount)], family_icon(fkey, icon_stat))
+            word = STAT_WORD[stat]
+            suffix = "%s+%g%s" % (word, amount, "%" if stat.endswith("Per") else "")
+            add_buff(family_buff_id(fkey, offset), ftype, fname + word, fname + suffix, quality,
+                     [(fkey + stat, amount)], family_icon(fkey, icon_stat))
 
 
 GM_KEYS = ["hp", "exp", "atk", "atkPer", "moveSpeedPer"] + [
@@ -346,11 +353,18 @@ BOSS_GROUPS = 21          # boss rows of levelHpConfig (the stage caption reads 
 GROUP_MONSTERS = 6        # ordinary rows before each boss row
 GROUP_GROWTH = 1.15       # hp factor per boss group inside a stage
 GROUP_RAMP = 0.04         # hp factor step between the monsters of one group
-BOSS_FACTOR = 6.0         # a boss against the first monster of its group
+BOSS_FACTOR = 6.0         # a boss row: 6 x 1.15^group
+MONSTER_START = 1.0       # the first ordinary monster's hp factor
+MONSTER_GROWTH = 1.15     # ordinary monsters' hp factor per boss group
 PLAYER_SPEED = 1.6 * 2.5  # GetMoveSpeed() with the base moveSpeed and no gear
 
 
+STAGE_HP = None  # when set, the 20 stage multipliers as they stand
+
+
 def stage_hp(s):
+    if STAGE_HP:
+        return STAGE_HP[s - 1]
     return int(round(STAGE_HP_BASE * STAGE_HP_GROWTH ** (s - 1)))
 
 
@@ -393,10 +407,11 @@ def level_rows():
 def level_hp_rows():
     rows = []
     for g in range(BOSS_GROUPS):
-        base = GROUP_GROWTH ** g
+        base = MONSTER_START * MONSTER_GROWTH ** g
         for k in range(GROUP_MONSTERS):
             rows.append(dict(id=len(rows) + 1, isBoss=0, hp=round(base * (1 + GROUP_RAMP * k), 2)))
-        rows.append(dict(id=len(rows) + 1, isBoss=1, hp=round(base * BOSS_FACTOR, 2)))
+        # The boss rows are fixed: 21 of them, 6x the old group base, 15% more per group.
+        rows.append(dict(id=len(rows) + 1, isBoss=1, hp=round(GROUP_GROWTH ** g * BOSS_FACTOR, 2)))
     return rows
 
 
@@ -412,13 +427,14 @@ IN_GAME_TITLES = ["见习猎人", "新手猎人", "熟练猎人", "精英猎人"
 IN_GAME_BUFFS = [101, 102, 109, 208, 201, 105, 110, 206, 106, 201, 103, 110, 209, 106, 201, 103,
                  111, 208, 106, 201, 104, 111, 205, 107, 201, 104, 111, 207, 107, 119]
 TOP_LEVEL_EXP = 99999  # the top level is never left, so the table never skips to it
+IN_GAME_EXP_BASE, IN_GAME_EXP_STEP = 20, 10  # experience to leave in-stage level L: base + step x (L - 1)
 
 
 def in_game_rows():
     rows = []
     for i, (title, buff) in enumerate(zip(IN_GAME_TITLES, IN_GAME_BUFFS)):
         level = i + 1
-        exp = 20 + 10 * i if level < len(IN_GAME_TITLES) else TOP_LEVEL_EXP
+        exp = IN_GAME_EXP_BASE + IN_GAME_EXP_STEP * i if level < len(IN_GAME_TITLES) else TOP_LEVEL_EXP
         b = BUFF_BY_ID[buff]
         rows.append(dict(id=level, exp=exp, show=b["show"], title=title, buffId=buff,
                          attrId=b["attrId1"], attrValue=int(b["attrValue1"])))
@@ -704,10 +720,14 @@ def balance_sheet(t):
 
 def main():
     check = "--check" in sys.argv
+    tables_dir = TABLES
+    if "--tables" in sys.argv:
+        tables_dir = sys.argv[sys.argv.index("--tables") + 1]
     t, icon_art = tables()
     assert list(t) == KEYS or sorted(t) == sorted(KEYS)
-    outputs = {os.path.join(TABLES, k + ".json"): dump_table(t[k]) for k in KEYS}
-    outputs[ART_DESC] = json.dumps(art_description(icon_art), ensure_ascii=False, indent=1) + "\n"
+    outputs = {os.path.join(tables_dir, k + ".json"): dump_table(t[k]) for k in KEYS}
+    if tables_dir == TABLES:
+        outputs[ART_DESC] = json.dumps(art_description(icon_art), ensure_ascii=False, indent=1) + "\n"
     stale = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None

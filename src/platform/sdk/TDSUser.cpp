@@ -3,11 +3,13 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/Hmac.h"
 #include "platform/Prefs.h"
 #include "platform/sdk/SdkCallQueue.h"
 #include "platform/sdk/SdkDialog.h"
@@ -68,6 +70,17 @@ std::optional<TDSUser> TDSUser::Decode(const std::string& text) {
             else if (v.is_boolean()) user.Set(k, v.get<bool>());
         }
     return user;
+}
+
+std::string TDSUser::SignInProof(const std::string& objectId) {
+    const std::string key = Application::Get().Setting(kProofKeySetting);
+    if (key.empty() || objectId.empty()) return {};
+    const auto cached = Prefs::Get().Find(kCachedUserKey);
+    const auto user = cached ? Decode(*cached) : std::nullopt;
+    if (!user || user->ObjectId() != objectId) return {};
+    const std::string seconds = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    return seconds + "." + Hmac::Sha256Hex(key, objectId + "\n" + seconds);
 }
 
 SdkTaskRef<std::optional<TDSUser>> TDSUser::GetCurrent() {

@@ -24,6 +24,8 @@ public:
     static constexpr const char* kUserIdSetting = "taptap_signin_user_id";
     static constexpr const char* kNicknameSetting = "taptap_signin_nickname";
     static constexpr const char* kAvatarSetting = "taptap_signin_avatar";
+    // The key the sign-in service shares with the game server; no key, no proofs.
+    static constexpr const char* kProofKeySetting = "taptap_signin_proof_key";
 
     // A user field as the SDK holds it: absent, text, a number or a flag.
     using Value = std::variant<std::monostate, std::string, int64_t, bool>;
@@ -42,6 +44,10 @@ public:
     // Signs in (default permissions); fails when the player cancels or sign-in fails.
     static SdkTaskRef<TDSUser> LoginWithTapTap();
     static SdkTaskRef<bool> Logout();
+    // What the sign-in service vouches with for the signed-in user `objectId`, for the game server to
+    // check: "SECONDS.HEX", the HMAC-SHA256 of the id, a line break and the current time in seconds.
+    // "" when `objectId` is not the signed-in user or no key is set.
+    static std::string SignInProof(const std::string& objectId);
 
     // The device form of a user (the cache) and back; exposed for tests.
     std::string Encode() const;

@@ -55,6 +55,9 @@ public:
     uint8_t FramePhases() const override { return kLateUpdatePhase; }
 
 private:
+    friend class EventSystem;
+    static constexpr size_t kNotRegistered = ~size_t(0);
+    size_t registeredAt_ = kNotRegistered;  // its place in the event system's list while registered
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Vector2 reference_{1080, 1920};
     float match_ = 0;

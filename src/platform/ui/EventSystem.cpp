@@ -53,21 +53,47 @@ EventSystem& EventSystem::current() { return Engine::Get().System<EventSystem>()
 void EventSystem::SetScreenSize(Vector2 s) {
     screenSize_ = s;
     std::vector<Canvas*> all = canvases_;
-    for (Canvas* c : all) c->ApplyScreen();
+    for (Canvas* c : all)
+        if (c) c->ApplyScreen();
 }
 
+// A damage number's canvas comes and goes with it, hundreds a second: registering and leaving cost a
+// constant. A leaving canvas leaves a hole, and the holes of a frame are closed together.
 void EventSystem::RegisterCanvas(Canvas* c) {
-    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    if (c->registeredAt_ < canvases_.size() && canvases_[c->registeredAt_] == c) return;
+    if (holes_ > 0 && holes_ * 2 >= canvases_.size()) CloseHoles();
+    c->registeredAt_ = canvases_.size();
+    canvases_.push_back(c);
 }
 
-void EventSystem::UnregisterCanvas(Canvas* c) { std::erase(canvases_, c); }
+void EventSystem::UnregisterCanvas(Canvas* c) {
+    if (c->registeredAt_ >= canvases_.size() || canvases_[c->registeredAt_] != c) return;
+    canvases_[c->registeredAt_] = nullptr;
+    c->registeredAt_ = Canvas::kNotRegistered;
+    ++holes_;
+}
+
+void EventSystem::CloseHoles() {
+    size_t w = 0;
+    for (Canvas* c : canvases_) {
+        if (!c) continue;
+        c->registeredAt_ = w;
+        canvases_[w++] = c;
+    }
+    canvases_.resize(w);
+    holes_ = 0;
+}
+
+void EventSystem::EndFrame() {
+    if (holes_) CloseHoles();
+}
 
 const std::vector<Canvas*>& EventSystem::rootCanvases() const {
     // Walked every drawn frame, so no std::stable_sort (it takes a scratch buffer each time): an
     // insertion after the last of equal order keeps enable order and reuses roots_'s room.
     roots_.clear();
     for (Canvas* c : canvases_) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || c->isWorldSpace()) continue;
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas() || c->isWorldSpace()) continue;
         auto at = std::upper_bound(roots_.begin(), roots_.end(), c, [](const Canvas* a, const Canvas* b) {
             return a->sortingOrder() < b->sortingOrder();
         });
@@ -79,7 +105,7 @@ const std::vector<Canvas*>& EventSystem::rootCanvases() const {
 const std::vector<Canvas*>& EventSystem::worldCanvases() const {
     worldRoots_.clear();
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->isWorldSpace() && c->isRootCanvas()) worldRoots_.push_back(c);
+        if (c && c->isActiveAndEnabled() && c->isWorldSpace() && c->isRootCanvas()) worldRoots_.push_back(c);
     return worldRoots_;
 }
 

@@ -105,8 +105,10 @@ public:
     void SetUseInput(bool on) { useInput_ = on; }
 
     void BeforeUpdate() override;
+    void EndFrame() override;
 
 private:
+    void CloseHoles();
     using Visit = void (*)(void* ctx, const UiDrawItem& item);
     void Walk(void* ctx, Visit visit) const;
     void WalkCanvas(const Canvas* canvas, void* ctx, Visit visit) const;
@@ -114,7 +116,8 @@ private:
 
     Vector2 screenSize_{1080, 1920};
     float textScale_ = 1;
-    std::vector<Canvas*> canvases_;  // enabled, in enable order
+    std::vector<Canvas*> canvases_;  // enabled, in enable order; null where one left (see CloseHoles)
+    size_t holes_ = 0;
     mutable std::vector<Canvas*> roots_;
     mutable std::vector<Canvas*> worldRoots_;
 

@@ -23,7 +23,6 @@ public:
     // Shows or hides the lock.
     void SetChain(bool ison);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

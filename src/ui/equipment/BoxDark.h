@@ -27,7 +27,6 @@ public:
     // Takes every child object (last first) out of the holder at once, destroys it, forgets the item.
     void DisEquipMent();
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

@@ -39,7 +39,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     int number = 0;

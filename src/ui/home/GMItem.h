@@ -33,7 +33,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

@@ -72,6 +72,35 @@ TEST_F(EventSystemTest, CanvasOrderGroupsAndMasksDecideWhatIsHit) {
     EXPECT_EQ(es().RaycastTop({540, 460}), cell);
 }
 
+// Canvases come and go in any order (a damage number's, hundreds a second): the ones left keep their
+// enable order, within a frame and after it, and one that comes back goes to the end.
+TEST_F(EventSystemTest, CanvasesThatLeaveKeepTheOthersInEnableOrder) {
+    std::vector<Canvas*> world;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* go = GameObject::Create<RectTransform>("Number");
+        world.push_back(go->AddComponent<Canvas>());
+        world.back()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    }
+    auto expect = [&](std::vector<int> order) {
+        std::vector<Canvas*> want;
+        for (int i : order) want.push_back(world[size_t(i)]);
+        EXPECT_EQ(es().worldCanvases(), want);
+    };
+    for (int i : {1, 4, 5, 6}) world[size_t(i)]->gameObject()->SetActive(false);
+    expect({0, 2, 3, 7});
+    world[4]->gameObject()->SetActive(true);  // back before the frame closes the gaps
+    expect({0, 2, 3, 7, 4});
+    engine.Step(1);
+    expect({0, 2, 3, 7, 4});
+    world[0]->gameObject()->SetActive(false);
+    world[1]->gameObject()->SetActive(true);
+    engine.Step(1);
+    expect({2, 3, 7, 4, 1});
+    GameObject::DestroyImmediate(world[3]->gameObject());
+    expect({2, 7, 4, 1});
+    EXPECT_EQ(es().rootCanvases(), std::vector<Canvas*>{canvas});  // world canvases are not screen roots
+}
+
 TEST_F(EventSystemTest, ClicksReachTheButtonThroughItsCaptionAndNotThroughAPanel) {
     int clicks = 0;
     Button* start = MakeButton("startBtn", {0, 0}, &clicks);

@@ -42,5 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (back[i].Count != rows[i].Count) std::abort();
     });
     Guarded([&] { (void)ServerReplyReader::ReadGameRankData(text); });
+    // What goes to the log never throws, nor holds a secret the reply carried.
+    const std::string secret = ServerReplyReader::ReadSecret(text);
+    const std::string logged = ServerReplyReader::Redacted(text);
+    if (secret.size() >= 16 && logged.find(secret) != std::string::npos) std::abort();
     return 0;
 }
