@@ -261,7 +261,7 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
         b.Add(*Mesh::Cylinder(0.17f, 0.06f), At({0, top, 0}), gold);
         for (int i = 0; i < 5; ++i) {
             const float a = float(i) * 1.2566371f;
-            b.Add(*Mesh::Box({0.05f, 0.14f, 0.05f}), At({0.14f * std::cos(a), top + 0.09f, 0.14f * std::sin(a)}), gold);
+            b.Add(*Mesh::Box({0.05f, 0.14f, 0.05f}), At({0.14f * platform::Mathf::Cos(a), top + 0.09f, 0.14f * platform::Mathf::Sin(a)}), gold);
         }
         b.Add(*Mesh::Box({0.2f, 0.06f, 0.22f}), At({-0.3f, 0.78f, 0}, {0, 0, 20}), red);
         b.Add(*Mesh::Box({0.2f, 0.06f, 0.22f}), At({0.3f, 0.78f, 0}, {0, 0, -20}), red);

@@ -15,6 +15,12 @@
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "battle/weapons/BulletDamage.h"
+#include "battle/weapons/FireManager.h"
+#include "battle/weapons/FlyingSwordManager.h"
+#include "battle/weapons/LightningManager.h"
+#include "battle/weapons/OrbManager.h"
+#include "battle/weapons/SymbolManager.h"
+#include "platform/Pool.h"
 #include "platform/render/Camera.h"
 #include "core/UIManager.h"
 #include "online/TapTapADManager.h"
@@ -311,15 +317,21 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
 
 // A hit's yellow number in the running stage, shown by a projectile as every weapon shows it (turned
 // half round, mirrored back), reads left to right: "100" is a narrow one, then two round noughts.
+// Numbers are only drawn while the stage plays, so it is shown right after the start.
 TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     PreparePanel* prepare = ToPrepare("damage-number");
     ASSERT_NE(prepare, nullptr);
     ASSERT_TRUE(ThroughPrepare(prepare));
-    StationManager* sm = StationManager::Existing();
-    sm->GameState = EGameState::None;  // paused: no monster walks in front of it
-    Frames(5);
     Player* player = Player::Existing();
     ASSERT_NE(player, nullptr);
+    // The weapons stop firing and their shots in flight go, so no golden sword guard crosses the digits.
+    for (Component* weapon : std::initializer_list<Component*>{
+             player->GetComponent<FlyingSwordManager>(), player->GetComponent<SymbolManager>(),
+             player->GetComponent<LightningManager>(), player->GetComponent<FireManager>(),
+             player->GetComponent<OrbManager>()})
+        if (weapon) weapon->SetEnabled(false);
+    for (const char* name : {"Bullet", "OrbManager"})
+        if (Pool* pool = Pool::Find(name)) pool->DespawnAll();
     auto* shot = GameObject::Create("shot")->AddComponent<Bullet>();
     shot->damage = 100.9f;
     shot->CreatBulletDamage(player->transform()->position() + Vector3{0, 1.2f, 2.5f});
@@ -327,8 +339,7 @@ TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     ASSERT_NE(number, nullptr);
     ASSERT_EQ(number->text->text(), "100");
     number->sq.Kill();  // held still where it was shown, full size
-    sm->GameState = EGameState::Playing;  // numbers are not drawn while the stage is paused under a screen
-    Frames(3);
+    Frames(30);  // the spark where the shot landed has faded; no monster has come this near yet
     Snap();
     Save("damage-number.png");
 

@@ -218,7 +218,7 @@ void StageFeedback::WatchBosses() {
     std::vector<GameObject*> now;
     for (const auto& sub : pool->subPools())
         if (IsBoss(*sub)) {
-            const auto spawned = sub->spawned();
+            const std::vector<GameObject*> spawned = sub->spawned();
             now.insert(now.end(), spawned.begin(), spawned.end());
         }
     for (GameObject* boss : now)
@@ -283,7 +283,7 @@ void StageFeedback::KeepLabels() {
     if (Pool* pool = Pool::Find("BulletDamage")) {
         std::vector<GameObject*> now;
         for (const auto& sub : pool->subPools()) {
-            const auto spawned = sub->spawned();
+            const std::vector<GameObject*> spawned = sub->spawned();
             now.insert(now.end(), spawned.begin(), spawned.end());
         }
         for (GameObject* go : now) {
@@ -332,7 +332,7 @@ void StageFeedback::Animate(float dt) {
         bannerLeft_ -= dt;
         // A quick pop in, then a steady pulse.
         const float shown = kBannerSeconds - bannerLeft_;
-        const float s = std::min(1.0f, shown / 0.15f) * (1 + 0.04f * std::sin(shown * 12));
+        const float s = std::min(1.0f, shown / 0.15f) * (1 + 0.04f * platform::Mathf::Sin(shown * 12));
         bossBanner->transform()->SetLocalScale({s, s, 1});
         if (bannerLeft_ <= 0) bossBanner->SetActive(false);
     }
