@@ -99,7 +99,7 @@ struct StageWindow {
             profile.AddBuff(ReadJson::Instance()->AttributeDics.at(key).id, 3);
         auto bossOut = [] {
             for (const auto& sub : platform::Pool::Find("Enemy")->subPools())
-                if (sub->name().rfind("Boss_", 0) == 0 && !sub->spawned().empty()) return true;
+                if (sub->name().rfind("Boss_", 0) == 0 && sub->spawnedCount() > 0) return true;
             return false;
         };
         if (!Until(bossOut, 60 * 120)) return *why = "no boss in two minutes", false;

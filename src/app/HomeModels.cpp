@@ -5,6 +5,7 @@
 
 #include "app/AssetSetup.h"
 #include "app/UiKit.h"
+#include "ui/battle/StageCardSwipe.h"
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/AudioClip.h"
@@ -157,6 +158,9 @@ GameObject* BuildStationPanel() {
     }
     for (int i = 0; i < 6; ++i) row->icons.push_back(SpriteOf(StageArt("stage_card_" + std::to_string(i))));
     panel->_UIAnimation = row;
+    // A swipe on the row turns it too: a clear backdrop takes the drags between and over the cards.
+    cards->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    cards->AddComponent<StageCardSwipe>()->panel = panel;
 
     panel->leftBtn = MakeButton("leftBtn", t, kCentre, {110, 110}, {-475, 330}, "", 80, SpriteOf(InterfaceArtKey("arrow_left")), Color::white());
     panel->leftBtn->gameObject()->SetActive(false);  // the row opens at stage 1

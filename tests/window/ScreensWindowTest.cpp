@@ -37,6 +37,7 @@
 #include "ui/home/BoxPanel.h"
 #include "ui/home/HomePanel.h"
 #include "ui/home/RewardFrame.h"
+#include "ui/home/SetPanel.h"
 #include "window/HomeWindowTestKit.h"
 
 namespace corvane {
@@ -87,6 +88,49 @@ protected:
     Vector3 Screen(Vector3 world) const { return Camera::main()->WorldToScreenPoint(world, float(width), float(height)); }
     static Rect Around(Vector3 s, float halfW, float halfH) { return Rect(s.x - halfW, s.y - halfH, 2 * halfW, 2 * halfH); }
 };
+
+// --- the title and the settings ----------------------------------------------------------------------------
+
+TEST_F(ScreensWindowTest, TheLoadingScreenAndTheLoginShowTheTitleArtAndTheSettingsShowTheComfortSwitches) {
+    const auto data = testkit::WindowTestOutput() / "screens-title-data";
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    Application::Get().SetPersistentDataPath(data.string());
+    LoadFirstScene();
+    Frames(2);
+    Snap();
+    Save("screens-loading.png");
+    auto logoOnScreen = [&] {
+        for (Image* image : GameObject::FindObjectsOfType<Image>())
+            if (image->gameObject()->name() == "Logo") return LooksLikeAPicture(RectOf(image), 4);
+        return ::testing::AssertionFailure() << "no logo";
+    };
+    EXPECT_TRUE(logoOnScreen()) << "loading screen";
+    for (int i = 0; i < 1200 && world.engine.activeSceneName() != "LoginScene"; ++i) Frames(1);
+    ASSERT_EQ(world.engine.activeSceneName(), "LoginScene");
+    Frames(10);
+    Snap();
+    Save("screens-login.png");
+    EXPECT_TRUE(logoOnScreen()) << "login";
+    for (int i = 0; i < 1800 && !HomeShown(); ++i) {
+        StepLoginAsPlayer();
+        Frames(1);
+    }
+    ASSERT_TRUE(HomeShown());
+    Frames(40);
+    auto* station = GameObject::FindObjectOfType<StationPanel>();
+    ASSERT_NE(station, nullptr);
+    Click(station->setBtn.Get());
+    Frames(40);
+    Snap();
+    Save("screens-settings.png");
+    auto* set = GameObject::FindObjectOfType<SetPanel>();
+    ASSERT_NE(set, nullptr);
+    for (Toggle* t : {set->damageNumbersToggle.Get(), set->hitFlashToggle.Get(), set->largeTextToggle.Get()}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(CountLight(RectOf(t->transform()->parent()->Find("Label"))), 60) << "switch caption";
+    }
+}
 
 // --- home and the stage select ---------------------------------------------------------------------------
 

@@ -209,7 +209,7 @@ void StageFeedback::LateUpdate() {
     WatchDeaths();
     WatchHealthAndLevel();
     KeepLabels();
-    Animate(Engine::Get().unscaledDeltaTime());
+    Animate(Time::deltaTime());  // game time: a pause holds the effects where they are
 }
 
 void StageFeedback::WatchBosses() {
@@ -263,8 +263,9 @@ void StageFeedback::WatchDeaths() {
 void StageFeedback::WatchHealthAndLevel() {
     StationManager* sm = StationManager::Existing();
     if (!sm) return;
-    if (lastHp_ >= 0 && sm->playerRealHp < lastHp_ && ComfortSettings::Get().hitFlashes()) flashLeft_ = kFlashSeconds;
-    lastHp_ = sm->playerRealHp;
+    // A hit is damage taken (health itself may rise at the same time, when a buff is counted in).
+    if (lastHp_ >= 0 && sm->totalDamage > lastHp_ && ComfortSettings::Get().hitFlashes()) flashLeft_ = kFlashSeconds;
+    lastHp_ = sm->totalDamage;
     if (lastLevel_ >= 0 && sm->ingamelv > lastLevel_ && levelUp) {
         levelUp->gameObject()->SetActive(true);
         levelLeft_ = kLevelUpSeconds;

@@ -80,7 +80,7 @@ private:
     std::vector<platform::Ref<platform::GameObject>> sparks_;
     std::vector<float> sparkAge_, sparkSize_;
     int bursts_ = 0;
-    int lastHp_ = -1, lastLevel_ = -1;
+    int lastHp_ = -1, lastLevel_ = -1;  // damage taken and level, as of the last frame
     float bannerLeft_ = 0, flashLeft_ = 0, levelLeft_ = 0, hintLeft_ = 0;
     bool screenOpen_ = false;
 };

@@ -15,6 +15,8 @@
 #include "profile/ComfortSettings.h"
 #include "profile/SaveJson.h"
 #include "testkit/HomeWorld.h"
+#include "ui/battle/UIAnimation.h"
+#include "ui/battle/StationPanel.h"
 
 using namespace corvane;
 using platform::Color;
@@ -206,6 +208,32 @@ TEST_F(HomePanelTest, AnIdleHomeFrameAllocatesNothing) {
         home.engine().Step(60);
         EXPECT_EQ(count.Stop(), 0) << c.what;
     }
+}
+
+TEST_F(HomePanelTest, ASwipeAcrossTheStageCardsTurnsThemAsTheArrowsDo) {
+    StationPanel* station = home.station();
+    auto& es = platform::EventSystem::current();
+    platform::Transform* cards = station->_UIAnimation->transform();
+    const platform::Vector2 c = platform::RectTransform::Of(cards->gameObject())->worldRect().center();
+    const float w = es.screenSize().x;
+    auto swipe = [&](float dx) {
+        es.PointerDown(c);
+        for (int i = 1; i <= 5; ++i) {
+            es.PointerMove({c.x + dx * float(i) / 5, c.y});
+            home.engine().Step();
+        }
+        es.PointerUp({c.x + dx, c.y});
+        home.engine().RunFor(0.6f);  // the row's turn
+    };
+    ASSERT_EQ(station->StationIndex(), 1);
+    swipe(0.3f * w);  // toward the previous stage: there is none before the first
+    EXPECT_EQ(station->StationIndex(), 1);
+    swipe(-0.3f * w);
+    EXPECT_EQ(station->StationIndex(), 2) << "a swipe to the left shows the next stage";
+    swipe(-0.03f * w);
+    EXPECT_EQ(station->StationIndex(), 2) << "a short drag turns nothing";
+    swipe(0.3f * w);
+    EXPECT_EQ(station->StationIndex(), 1) << "a swipe to the right goes back";
 }
 
 TEST(ComfortSwitches, StoreAtOnceBesideTheSaveAndSurviveARestart) {
