@@ -41,6 +41,7 @@ void PoolLine::PushBack(PoolMember* m) {
     else head = m;
     tail = m;
     ++count;
+    ++changes_;
 }
 
 void PoolLine::Remove(PoolMember* m) {
@@ -52,13 +53,16 @@ void PoolLine::Remove(PoolMember* m) {
     m->line = nullptr;
     m->prev = m->next = nullptr;
     --count;
+    ++changes_;
 }
 
-std::vector<GameObject*> PoolLine::Objects() const {
-    std::vector<GameObject*> out;
-    out.reserve(size_t(count));
-    for (const PoolMember* m = head; m; m = m->next) out.push_back(m->object);
-    return out;
+const std::vector<GameObject*>& PoolLine::Objects() const {
+    if (viewAt_ != changes_) {
+        view_.clear();
+        for (const PoolMember* m = head; m; m = m->next) view_.push_back(m->object);
+        viewAt_ = changes_;
+    }
+    return view_;
 }
 
 // --- sub-pool -------------------------------------------------------------------------------------------

@@ -68,7 +68,14 @@ struct PoolLine {
     int count = 0;
     void PushBack(PoolMember* m);
     void Remove(PoolMember* m);
-    std::vector<GameObject*> Objects() const;
+    // The line as a list, oldest first, rebuilt only after the line changed (so a reference taken
+    // from it stays good until then).
+    const std::vector<GameObject*>& Objects() const;
+
+private:
+    uint64_t changes_ = 0;
+    mutable uint64_t viewAt_ = ~0ull;
+    mutable std::vector<GameObject*> view_;
 };
 struct PoolMember {
     SubPool* subPool = nullptr;
@@ -93,8 +100,8 @@ public:
     int totalCount() const { return spawnedCount() + despawnedCount(); }
     // Instances made over the sub-pool's life (reuse keeps this flat).
     int createdCount() const { return created_; }
-    std::vector<GameObject*> spawned() const { return spawned_.Objects(); }      // oldest spawn first
-    std::vector<GameObject*> despawned() const { return despawned_.Objects(); }  // longest idle first
+    const std::vector<GameObject*>& spawned() const { return spawned_.Objects(); }      // oldest spawn first
+    const std::vector<GameObject*>& despawned() const { return despawned_.Objects(); }  // longest idle first
     // Game time of the next culling pass; negative when none is due.
     double nextCullTime() const { return nextCull_; }
 
