@@ -188,7 +188,10 @@ void StageFeedback::WatchBosses() {
     if (!pool) return;
     std::vector<GameObject*> now;
     for (const auto& sub : pool->subPools())
-        if (IsBoss(*sub)) now.insert(now.end(), sub->spawned().begin(), sub->spawned().end());
+        if (IsBoss(*sub)) {
+            const std::vector<GameObject*> spawned = sub->spawned();  // a copy: one range, not two
+            now.insert(now.end(), spawned.begin(), spawned.end());
+        }
     for (GameObject* boss : now)
         if (std::find(bossesSeen_.begin(), bossesSeen_.end(), boss) == bossesSeen_.end()) {
             bossBanner->SetActive(true);
@@ -219,7 +222,10 @@ void StageFeedback::KeepLabels() {
     const bool numbers = ComfortSettings::Get().damageNumbers();
     if (Pool* pool = Pool::Find("BulletDamage")) {
         std::vector<GameObject*> now;
-        for (const auto& sub : pool->subPools()) now.insert(now.end(), sub->spawned().begin(), sub->spawned().end());
+        for (const auto& sub : pool->subPools()) {
+            const std::vector<GameObject*> spawned = sub->spawned();
+            now.insert(now.end(), spawned.begin(), spawned.end());
+        }
         for (GameObject* go : now) {
             auto* number = go->GetComponent<BulletDamage>();
             if (!number || !number->text) continue;
