@@ -48,6 +48,11 @@ int64_t NowUs() {
         .count();
 }
 
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string UtcText(int64_t ms) {
     const std::time_t t = std::time_t(ms / 1000);
     std::tm tm{};
@@ -222,6 +227,16 @@ Reply GameServer::SaveData(const Params& p) {
     return Error(500, "unknown save outcome");
 }
 
+std::optional<Reply> GameServer::CachedBoardPage(int begin, int count, uint64_t* generation) {
+    std::lock_guard<std::mutex> lock(boardMu_);
+    if (generation) *generation = boardGeneration_;
+    auto it = boardPages_.find({begin, count});
+    if (it == boardPages_.end() || it->second.generation != boardGeneration_ ||
+        SteadyMs() - it->second.madeMs >= config_.boardCacheMs)
+        return std::nullopt;
+    return Reply{200, it->second.body, "application/json; charset=utf-8"};
+}
+
 Reply GameServer::LeardBoard(const Params& p) {
     std::string beginText, countText, problem;
     if (!Field(p, "begin", beginText, problem) || !Field(p, "count", countText, problem)) return BadRequest(problem);
@@ -229,10 +244,19 @@ Reply GameServer::LeardBoard(const Params& p) {
     if (!begin) return BadRequest("begin must be a whole number from 0 to " + std::to_string(Limits::kMaxBegin));
     const auto count = ParseBoundedInt(countText, 1, Limits::kMaxRows);
     if (!count) return BadRequest("count must be a whole number from 1 to " + std::to_string(Limits::kMaxRows));
+    uint64_t generation = 0;
+    if (auto cached = CachedBoardPage(*begin, *count, &generation)) return std::move(*cached);
+    const int64_t now = SteadyMs();
     json rows = json::array();
     for (const auto& r : store_.Board(*begin, *count))
         rows.push_back({{"Pid", r.rowId}, {"Name", r.name}, {"Count", r.count}, {"Head", r.head}});
-    return Json(200, rows);
+    Reply reply = Json(200, rows);
+    std::lock_guard<std::mutex> lock(boardMu_);
+    if (generation == boardGeneration_ && config_.boardCacheMs > 0) {
+        if (boardPages_.size() >= kBoardCacheEntries) boardPages_.clear();
+        boardPages_[{*begin, *count}] = CachedPage{generation, now, reply.body};
+    }
+    return reply;
 }
 
 Reply GameServer::UserInfoByCount(const Params& p) {
@@ -262,7 +286,12 @@ Reply GameServer::UpdateLeardBoard(const Params& p) {
     if (auto bad = CheckHead(head, config_.testHeads); !bad.empty()) return BadRequest(bad);
     if (auto refused = RefuseWrite(p, pid)) return std::move(*refused);
     switch (store_.UpdateScore(pid, name, head, *count, RandomToken("r", 16), NowUs())) {
-        case ScoreOutcome::Stored: return Json(200, {{"errcode", 0}, {"errmsg", "updated"}});
+        case ScoreOutcome::Stored: {
+            std::lock_guard<std::mutex> lock(boardMu_);
+            ++boardGeneration_;
+            boardPages_.clear();
+            return Json(200, {{"errcode", 0}, {"errmsg", "updated"}});
+        }
         case ScoreOutcome::Unchanged: return Json(200, {{"errcode", 0}, {"errmsg", "not above the best score"}});
         case ScoreOutcome::NoSuchPid: return Error(404, "no such pid");
     }
@@ -293,6 +322,26 @@ void GameServer::AddCrossOrigin(const HttpRequestView& req, HttpReply& reply) co
     if (!allowed) return;
     reply.headers.emplace_back("Access-Control-Allow-Origin", req.origin);
     reply.headers.emplace_back("Vary", "Origin");
+}
+
+std::optional<HttpReply> GameServer::ServeQuick(bool rankService, const HttpRequestView& req) {
+    std::optional<HttpReply> reply;
+    if (req.method == "OPTIONS" || (req.path == kHealthPath && req.method == "GET")) {
+        reply = Serve(rankService, req);
+        return reply;
+    }
+    if (!rankService || req.method != "GET" || req.path != "/getLeardBoard") return std::nullopt;
+    Params params;
+    std::string beginText, countText, problem;
+    if (!FormDecoder::Decode(req.query, params) || !Field(params, "begin", beginText, problem) ||
+        !Field(params, "count", countText, problem))
+        return std::nullopt;
+    const auto begin = ParseBoundedInt(beginText, 0, Limits::kMaxBegin);
+    const auto count = ParseBoundedInt(countText, 1, Limits::kMaxRows);
+    if (!begin || !count) return std::nullopt;
+    reply = CachedBoardPage(*begin, *count, nullptr);
+    if (reply) AddCrossOrigin(req, *reply);
+    return reply;
 }
 
 HttpReply GameServer::Serve(bool rankService, const HttpRequestView& req) {
@@ -333,11 +382,13 @@ void GameServer::Start() {
         throw std::runtime_error("plain HTTP is served on loopback only: give --tls-cert and --tls-key for " +
                                  config_.host);
     std::vector<HttpService::Port> ports = {
-        {"account", config_.accountPort, [this](const HttpRequestView& r) { return Serve(false, r); }},
-        {"leaderboard", config_.rankPort, [this](const HttpRequestView& r) { return Serve(true, r); }}};
+        {"account", config_.accountPort, [this](const HttpRequestView& r) { return Serve(false, r); },
+         [this](const HttpRequestView& r) { return ServeQuick(false, r); }},
+        {"leaderboard", config_.rankPort, [this](const HttpRequestView& r) { return Serve(true, r); },
+         [this](const HttpRequestView& r) { return ServeQuick(true, r); }}};
     if (!config_.webDir.empty()) {
         site_ = std::make_unique<StaticSite>(config_.webDir);
-        ports.push_back({"web", config_.webPort, [this](const HttpRequestView& r) { return site_->Serve(r); }});
+        ports.push_back({"web", config_.webPort, [this](const HttpRequestView& r) { return site_->Serve(r); }, {}});
     }
     HttpLimits limits = config_.limits;
     limits.body = Limits::kBody;

@@ -20,7 +20,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,10 @@ struct ServerConfig {
     int writesPerMinute = 30;  // save uploads and score updates per player; 0 = no limit
     int maxScore = -1;         // the highest progress score taken; -1: what the shipped tables allow
     bool testHeads = false;    // heads may be plain http, loopback included (tests only)
+
+    // How long a leaderboard page may be answered again without reading the database (a score
+    // stored through this server drops it at once); 0 = never.
+    int boardCacheMs = 0;
 
     std::string webDir;  // a folder of web pages to serve; "" = none
     int webPort = 8080;
@@ -115,6 +122,21 @@ private:
     int64_t NowMs() const;
 
     HttpReply Serve(bool rankService, const HttpRequestView& req);
+    // What Serve answers without the database, or nullopt.
+    std::optional<HttpReply> ServeQuick(bool rankService, const HttpRequestView& req);
+    std::optional<Reply> CachedBoardPage(int begin, int count, uint64_t* generation);
+
+    // Leaderboard pages as last answered (config boardCacheMs), dropped by every score this process
+    // stores and after that time (the bound on how late a score written elsewhere shows).
+    static constexpr size_t kBoardCacheEntries = 256;
+    struct CachedPage {
+        uint64_t generation = 0;
+        int64_t madeMs = 0;
+        std::string body;
+    };
+    std::mutex boardMu_;
+    uint64_t boardGeneration_ = 0;
+    std::map<std::pair<int, int>, CachedPage> boardPages_;
     void AddCrossOrigin(const HttpRequestView& req, HttpReply& reply) const;
 
     GameStore& store_;

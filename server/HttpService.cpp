@@ -101,6 +101,7 @@ public:
     bool stopping() const { return stopping_.load(); }
     net::thread_pool& workers() { return workers_; }
     const Handler& handler(size_t port) const { return ports_[port].handler; }
+    const QuickHandler& quick(size_t port) const { return ports_[port].quick; }
 
     // Requests between a complete head and a written reply.
     std::atomic<int> inFlight{0};
@@ -232,6 +233,15 @@ private:
         view->remote = remote_;
         version_ = req.version();
         parser_.reset();
+        if (const auto& quick = svc_.quick(port_)) {
+            std::optional<HttpReply> now;
+            try {
+                now = quick(*view);
+            } catch (const std::exception&) {
+                // The full handler says what is wrong.
+            }
+            if (now) return Write(std::move(*now));
+        }
         Tcp().expires_never();  // the handler's time is the server's, not the client's
         net::post(svc_.workers(), [self = this->shared_from_this(), view] {
             HttpReply reply;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,10 +49,14 @@ enum class RequestLogLevel { Off, Errors, Refusals, All };
 class HttpService {
 public:
     using Handler = std::function<HttpReply(const HttpRequestView&)>;
+    // Answers what needs no database (a health check, a page already at hand) on the I/O thread
+    // itself; nullopt sends the request on to `handler` on the worker pool.
+    using QuickHandler = std::function<std::optional<HttpReply>(const HttpRequestView&)>;
     struct Port {
         std::string name;  // for the log ("account", "leaderboard", "web")
         int port = 0;      // 0 = any free port
         Handler handler;
+        QuickHandler quick;  // may be empty
     };
 
     // `tlsCert` and `tlsKey`: PEM files, both or neither. `workers`: threads that run the handlers.

@@ -59,7 +59,7 @@ void Usage(FILE* to) {
         "  --test-heads              take plain-http and loopback head addresses (tests only)\n"
         "Connections:\n"
         "  --threads N               request handlers at once (default 16)\n"
-        "  --io-threads N            threads moving bytes for all connections (default 2)\n"
+        "  --io-threads N            threads moving bytes for all connections (default 4)\n"
         "  --per-address N           open connections per client address (default 128)\n"
         "  --header-timeout S        seconds for a request head, and for an idle kept-alive connection (default 10)\n"
         "  --body-timeout S          seconds for a request body (default 30)\n"
@@ -123,6 +123,8 @@ void RaiseFileLimit() {
 int main(int argc, char** argv) {
     ServerConfig config;
     config.threads = 16;
+    config.ioThreads = 4;
+    config.boardCacheMs = 1000;  // a page read again within a second costs no database call
     config.requestLog = RequestLogLevel::All;
     std::string dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dataDir = std::string(xdg) + "/corvane-server";

@@ -16,6 +16,9 @@ inline constexpr const char* kAudioPoolModelKey = "AudioPool";
 // Quality frames 0..5 (0: no quality) are what ReadJson.qualityImage holds, by index.
 inline constexpr int kQualityImageCount = 6;
 
+// Catalogue key of the coin's picture (an icon of the shipped icon table).
+inline constexpr const char* kCoinArtKey = "401";
+
 // Catalogue key of an interface picture (assets/art/ui/<name>.png): buttons, panels, stars, arrows,
 // the experience and gem marks, the health bars, the console opener, the title art and logo.
 std::string InterfaceArtKey(const std::string& name);

@@ -1,5 +1,6 @@
 #include "app/BattlePanels.h"
 
+#include "app/UiKit.h"
 #include "core/PlayTapMusic.h"
 
 #include <string>
@@ -96,7 +97,8 @@ void TapSound(Button* b) {
 Button* Btn(const std::string& name, Transform* parent, Vector2 size, Vector2 pos, const std::string& caption,
             const Color& color, int fontSize = 44) {
     GameObject* go = Centred(name, parent, size, pos);
-    Image* image = Img(go, color);
+    auto face = uikit::ButtonFace(color);
+    Image* image = Img(go, face ? Color::white() : color, face);
     auto* b = go->AddComponent<Button>();
     b->SetTargetGraphic(image);
     TapSound(b);
@@ -149,8 +151,8 @@ TriadDropItem* Card(Transform* parent, int index, float x) {
     item->rawimage->SetRaycastTarget(false);
     for (int s = 0; s < 3; ++s) {
         GameObject* slot = Centred("Star" + std::to_string(s), go->transform(), {54, 54}, {-64.0f + 64.0f * s, -10});
-        Img(slot, {0.25f, 0.25f, 0.28f, 1})->SetRaycastTarget(false);
-        Img(Fill("Lit", slot->transform()), kGold)->SetRaycastTarget(false);
+        Img(slot, Color::white(), Picture(InterfaceArtKey("star_empty")))->SetRaycastTarget(false);
+        Img(Fill("Lit", slot->transform()), Color::white(), Picture(InterfaceArtKey("star")))->SetRaycastTarget(false);
         item->stars.push_back(slot);
     }
     item->descriptions = Label("Description", go->transform(), {290, 170}, {0, -140}, "", 34);
@@ -261,7 +263,7 @@ GameObject* BuildPreparePanel() {
     hp->GetComponent<Text>()->SetColor(Color::white());
     hp->AddComponent<HpTxtUpdate>();
     GameObject* coinIcon = Centred("CoinIcon", t, {56, 56}, {250, 690});
-    Img(coinIcon, kGold)->SetRaycastTarget(false);
+    Img(coinIcon, Color::white(), Picture(kCoinArtKey))->SetRaycastTarget(false);
     GameObject* coin = Centred("CoinText", t, {220, 70}, {400, 690});  // starts clear of the icon
     coin->AddComponent<Text>()->SetFontSize(38);
     coin->GetComponent<Text>()->SetAlignment(TextAnchor::MiddleLeft);

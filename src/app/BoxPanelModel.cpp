@@ -34,7 +34,7 @@ std::shared_ptr<Sprite> RayLight() {
         for (int x = 0; x < kSize; ++x) {
             const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const float ray = 0.5f + 0.5f * std::cos(12 * std::atan2(dy, dx));
+            const float ray = 0.5f + 0.5f * platform::Mathf::Cos(12 * platform::Mathf::Atan2(dy, dx));
             const float a = std::max(0.0f, 1 - r) * (0.2f + 0.8f * ray);
             uint8_t* p = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
             p[0] = p[1] = p[2] = 255;

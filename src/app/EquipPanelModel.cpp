@@ -1,8 +1,10 @@
 // The equipment page model "UIPanel/EquipPanel" and its item cell.
 #include <string>
 
+#include "app/AssetSetup.h"
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
+#include "app/UiKit.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Ui.h"
 #include "ui/equipment/BoxDark.h"
@@ -135,7 +137,8 @@ GameObject* BuildEquipItemCell() {
     item->gradeText = K::Label("gradeText", go->transform(), kBottom, {190, 44}, {0, 26}, "", 30);
     item->qualityText = K::Label("qualityText", go->transform(), {1, 1}, {90, 44}, {-48, -26}, "", 30, {0.34f, 1, 0.21f, 1});
     GameObject* up = K::Box("upImage", go->transform(), {0, 1}, {44, 44}, {28, -28});
-    item->upImage = K::Panel(up, {0.34f, 1, 0.21f, 1});
+    item->upImage = K::Panel(up, Color::white());
+    item->upImage->SetSprite(K::Picture(InterfaceArtKey("arrow_up")));
     item->upImage->SetRaycastTarget(false);
     item->myButton = go->AddComponent<Button>();
     item->myButton->SetTargetGraphic(item->quality.Get());

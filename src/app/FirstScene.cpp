@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "profile/ComfortSettings.h"
 
 namespace corvane {
 
@@ -65,16 +66,16 @@ void BuildLoadingScreen() {
     canvasGo->AddComponent<Canvas>();
     Transform* canvas = canvasGo->transform();
     Stretched("Background", canvas)->AddComponent<Image>()->SetColor({0.12f, 0.1f, 0.16f, 1});
-    Label("Title", canvas, {0.5f, 0.5f}, {900, 160}, {0, 300}, "Corvane", 120);
+    TitleBackdrop(canvas);  // the game's name is on its logo
 
     GameObject* panelGo = Stretched("LoadPanel", canvas);
     panelGo->SetActive(false);
     auto* panel = panelGo->AddComponent<LoadPanel>();
     GameObject* bar = Box("Bar", panelGo->transform(), {0.5f, 0.5f}, {820, 44}, {0, -560});
-    bar->AddComponent<Image>()->SetColor({0.06f, 0.05f, 0.08f, 1});
+    bar->AddComponent<Image>()->SetSprite(SpriteOf(InterfaceArtKey("bar_back")));
     GameObject* fill = Box("process", bar->transform(), {0.5f, 0.5f}, {800, 28}, {0, 0});
     auto* process = fill->AddComponent<Image>();
-    process->SetColor({0.95f, 0.75f, 0.3f, 1});
+    process->SetSprite(SpriteOf(InterfaceArtKey("bar_boss")));
     process->SetType(Image::Type::Filled);
     process->SetFillMethod(Image::FillMethod::Horizontal);
     process->SetFillAmount(0);
@@ -92,6 +93,7 @@ void BuildLoadingScreen() {
 void LoadFirstScene() {
     GameLayers::Register(Engine::Get());
     RegisterGameAssets();
+    ComfortSettings::Get().largeText();  // the stored text size from the first screen on
     PlaceFileLog();
     PlaceDataHub();
     BuildLoadingScreen();

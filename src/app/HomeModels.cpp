@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AssetSetup.h"
 #include "app/UiKit.h"
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
@@ -157,9 +158,9 @@ GameObject* BuildStationPanel() {
     for (int i = 0; i < 6; ++i) row->icons.push_back(SpriteOf(StageArt("stage_card_" + std::to_string(i))));
     panel->_UIAnimation = row;
 
-    panel->leftBtn = MakeButton("leftBtn", t, kCentre, {110, 170}, {-475, 330}, "<", 80);
+    panel->leftBtn = MakeButton("leftBtn", t, kCentre, {110, 110}, {-475, 330}, "", 80, SpriteOf(InterfaceArtKey("arrow_left")), Color::white());
     panel->leftBtn->gameObject()->SetActive(false);  // the row opens at stage 1
-    panel->rightBtn = MakeButton("rightBtn", t, kCentre, {110, 170}, {475, 330}, ">", 80);
+    panel->rightBtn = MakeButton("rightBtn", t, kCentre, {110, 110}, {475, 330}, "", 80, SpriteOf(InterfaceArtKey("arrow_right")), Color::white());
 
     for (int i = 0; i < 6; ++i) panel->dizuos.push_back(SpriteOf(StageArt("stage_pedestal_" + std::to_string(i))));
     for (int i = 1; i <= 20; ++i) {

@@ -1,8 +1,12 @@
 // The stage select's pop-up models: "UIPanel/SignInPanel" and "UIPanel/BlessPanel", with their rows.
 #include <string>
 
+#include "app/AssetSetup.h"
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
+#include "app/UiKit.h"
+#include "platform/AssetCatalogue.h"
+#include "platform/Texture.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Ui.h"
 #include "ui/home/BlessItem.h"
@@ -20,10 +24,13 @@ namespace {
 constexpr Vector2 kTop{0.5f, 1}, kMid{0.5f, 0.5f}, kBottom{0.5f, 0};
 
 // A reward slot of a sign-in row: the icon first, the caption second.
-GameObject* Slot(const std::string& name, Transform* parent, Vector2 pos, const Color& iconColor) {
+// `art`: the slot's own picture (coins, experience); the equipment slot's icon is set per row.
+GameObject* Slot(const std::string& name, Transform* parent, Vector2 pos, const std::string& art = "") {
     GameObject* slot = K::Box(name, parent, {0, 0.5f}, {130, 140}, pos);
     GameObject* icon = K::Box("icon", slot->transform(), kTop, {96, 96}, {0, -50});
-    icon->AddComponent<RawImage>()->SetColor(iconColor);
+    auto* picture = icon->AddComponent<RawImage>();
+    if (!art.empty() && AssetCatalogue::Get().Contains(art, AssetKind::Texture))
+        picture->SetTexture(AssetCatalogue::Get().LoadNow<Texture>(art));
     K::Label("caption", slot->transform(), kBottom, {130, 40}, {0, 20}, "", 28);
     return slot;
 }
@@ -35,9 +42,9 @@ GameObject* BuildSignInItem() {
     auto* item = go->AddComponent<SignInItem>();
     Transform* t = go->transform();
     item->day = K::Label("day", t, {0, 0.5f}, {160, 80}, {100, 0}, "", 40, K::kGold);
-    item->equipment_slot = Slot("equipment_slot", t, {270, 0}, Color::white());
-    item->coin_slot = Slot("coin_slot", t, {420, 0}, {1, 0.84f, 0.2f, 1});
-    item->exp_slot = Slot("exp_slot", t, {570, 0}, {0.4f, 0.7f, 1, 1});
+    item->equipment_slot = Slot("equipment_slot", t, {270, 0});
+    item->coin_slot = Slot("coin_slot", t, {420, 0}, kCoinArtKey);
+    item->exp_slot = Slot("exp_slot", t, {570, 0}, InterfaceArtKey("exp"));
     item->getBtn = K::MakeButton("getBtn", t, {1, 0.5f}, {200, 90}, {-120, 0}, "");
     return go;
 }

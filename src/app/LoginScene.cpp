@@ -5,6 +5,7 @@
 
 #include "app/AudioModels.h"
 #include "app/LoginWait.h"
+#include "app/UiKit.h"
 #include "battle/SceneLoader.h"
 #include "core/UIManager.h"
 #include "online/TapLogin.h"
@@ -101,6 +102,7 @@ GameObject* BuildLoginScene() {
     RectTransform::Of(bgGo)->Stretch();
     auto* bgImage = bgGo->AddComponent<Image>();
     bgImage->SetColor({0.08f, 0.09f, 0.14f, 1});
+    uikit::TitleBackdrop(bgGo->transform());  // the tap area stays the background itself
     PlayLoginMusic(canvas);
     auto* loadingBg = bgGo->AddComponent<Button>();
     loadingBg->SetTargetGraphic(bgImage);

@@ -1,5 +1,7 @@
 #include "app/RewardPanelKit.h"
 
+#include "app/UiKit.h"
+
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -50,7 +52,9 @@ Text* RewardPanelKit::Label(const std::string& name, Transform* parent, Vector2 
 Button* RewardPanelKit::MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos,
                                    const std::string& caption, const Color& color) {
     GameObject* go = Box(name, parent, anchor, size, pos);
-    Image* image = Panel(go, color);
+    auto face = uikit::ButtonFace(color);
+    Image* image = Panel(go, face ? Color::white() : color);
+    image->SetSprite(std::move(face));
     auto* button = go->AddComponent<Button>();
     button->SetTargetGraphic(image);
     Label("Text", go->transform(), {0.5f, 0.5f}, size, {0, 0}, caption, int(size.y * 0.42f));

@@ -10,6 +10,7 @@
 #include "battle/Enemy.h"
 #include "battle/GameLayers.h"
 #include "battle/HungryGlove.h"
+#include "battle/IdleBob.h"
 #include "battle/MagicArray.h"
 #include "battle/TrunkControl.h"
 #include "data/ReadJson.h"
@@ -105,17 +106,14 @@ Text* WorldLabel(Transform* parent, const std::string& name, Vector3 local, Vect
     return text;
 }
 
-// A health bar facing the camera: the trough, the fill (filled from the left) in `fillArt`, and an
-// optional number of health left beside it. Canvas units at 100 to the world unit.
-// Canvases read from the front, looking along +z as the camera does; `turned` for a figure the spawner
-// turns about to face the player.
-HealthBar* WorldHealthBar(Transform* parent, Vector3 local, Vector2 size, const std::string& fillArt, bool number,
-                          bool turned) {
+// A health bar facing the camera: the trough, the fill (filled from the left) in `fillArt`, and the
+// health left written on it. Canvas units at 100 to the world unit.
+// Canvases read from the front, looking along +z as the camera does.
+HealthBar* WorldHealthBar(Transform* parent, Vector3 local, Vector2 size, const std::string& fillArt) {
     GameObject* go = GameObject::Create<RectTransform>("HealthBar");
     go->transform()->SetParent(parent, false);
     go->transform()->SetLocalPosition(local);
     go->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    if (turned) go->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
     go->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
     RectTransform::Of(go)->SetSizeDelta(size);
     auto* bar = go->AddComponent<HealthBar>();
@@ -131,7 +129,7 @@ HealthBar* WorldHealthBar(Transform* parent, Vector3 local, Vector2 size, const 
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);
     bar->fill = fill;
-    if (number) {
+    {  // the health left, written on the bar
         GameObject* textGo = GameObject::Create<RectTransform>("Number");
         textGo->transform()->SetParent(go->transform(), false);
         auto* rt = RectTransform::Of(textGo);
@@ -263,7 +261,7 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
         b.Add(*Mesh::Cylinder(0.17f, 0.06f), At({0, top, 0}), gold);
         for (int i = 0; i < 5; ++i) {
             const float a = float(i) * 1.2566371f;
-            b.Add(*Mesh::Box({0.05f, 0.14f, 0.05f}), At({0.14f * std::cos(a), top + 0.09f, 0.14f * std::sin(a)}), gold);
+            b.Add(*Mesh::Box({0.05f, 0.14f, 0.05f}), At({0.14f * platform::Mathf::Cos(a), top + 0.09f, 0.14f * platform::Mathf::Sin(a)}), gold);
         }
         b.Add(*Mesh::Box({0.2f, 0.06f, 0.22f}), At({-0.3f, 0.78f, 0}, {0, 0, 20}), red);
         b.Add(*Mesh::Box({0.2f, 0.06f, 0.22f}), At({0.3f, 0.78f, 0}, {0, 0, -20}), red);
@@ -277,7 +275,10 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     go->SetLayer(GameLayers::kEnemy);
     auto material = Material::Create(ShaderKind::Lit, Color::white());
     material->SetFloat(Material::kAlbedoIntensity, Enemy::kNormalIntensity);
-    Show(go, mesh, material);
+    // The figure is a child that bobs; the object itself (collider, position, the game's tweens) stays.
+    GameObject* body = Child("Body", go->transform());
+    Show(body, mesh, material);
+    body->AddComponent<IdleBob>()->height = boss ? 0.03f : 0.06f;
     // A boss stands across the whole track (spawned at scale 3): it cannot be walked past.
     go->AddComponent<BoxCollider>(boss ? Vector3{0.8f, 1.1f, 0.5f} : Vector3{0.6f, 1.0f, 0.5f},
                                   Vector3{0, 0.5f, 0});
@@ -289,8 +290,6 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     Text* hp = WorldLabel(go->transform(), "HpLabel", {0, top + (boss ? 0.3f : 0.22f), 0}, {160, 56}, boss ? 30 : 40,
                           boss ? Rgb(0xffd24a) : Color::white());
     hp->transform()->parent()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
-    // A boss also shows what is left of its health as a bar, between its head and the number.
-    if (boss) WorldHealthBar(go->transform(), {0, top + 0.12f, 0}, {120, 16}, "bar_boss", false, true);
     return go;
 }
 
@@ -374,7 +373,7 @@ GameObject* BuildPlayerModel() { return MakePlayer(PlayerMesh()); }
 
 void AttachAvatarHealthBar(GameObject* avatar) {
     // Over the head: the avatar is seen from behind and above, so the bar sits just above the hair.
-    WorldHealthBar(avatar->transform(), {0, 1.2f, 0}, {70, 11}, "bar_hp", true, false)->avatar = true;
+    WorldHealthBar(avatar->transform(), {0, 1.2f, 0}, {70, 11}, "bar_hp")->avatar = true;
 }
 
 GameObject* BuildMonsterModel(const std::string& key) { return MakeMonster(key, MonsterMesh(key)); }

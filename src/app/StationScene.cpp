@@ -1,5 +1,7 @@
 #include "app/StationScene.h"
 
+#include "app/AssetSetup.h"
+
 #include "app/UiKit.h"
 
 #include <string>
@@ -97,20 +99,22 @@ StationManager* BuildStationScene() {
     GameObject* stationGo = GameObject::Create("StationManager");
     auto* sm = stationGo->AddComponent<StationManager>();
 
-    // Stage head: title, stage text, experience bar with its percentage.
-    const Vector2 upper{0.5f, 1.0f};
+    // Stage head: title, stage text, experience bar with its percentage, in the upper left corner: the
+    // middle of the screen's top is where a boss comes down the track, and nothing may hide it.
+    const Vector2 corner{0.0f, 1.0f};
     // (Laid out for the 1080 x 1920 reference; no two elements cover each other.)
-    // A dark strip behind the head texts (the sky behind them is light); a backdrop drawn before the
+    // A dark plate behind the head texts (the sky behind them is light); a backdrop drawn before the
     // HUD, not one of its elements.
-    GameObject* headStrip = Box("headStrip", canvas, upper, {760, 280}, {0, -140});
+    GameObject* headStrip = Box("headStrip", canvas, corner, {380, 270}, {190, -135});
     headStrip->transform()->SetAsFirstSibling();
     auto* stripImage = headStrip->AddComponent<Image>();
-    stripImage->SetColor({0, 0, 0, 0.35f});
+    stripImage->SetSprite(uikit::SpriteOf(InterfaceArtKey("panel")));
+    stripImage->SetColor({1, 1, 1, 0.75f});
     stripImage->SetRaycastTarget(false);
-    sm->tittle = Label("tittle", hud, upper, {0, -60}, "", 44, {600, 64});
-    sm->tittleText = Label("tittleText", hud, upper, {0, -122}, "", 32, {600, 50});
-    sm->StationInfo = Label("StationInfo", hud, upper, {0, -184}, "", 38, {600, 56});
-    GameObject* barGo = Box("_scrollbar", hud, upper, {700, 30}, {-40, -240});
+    sm->tittle = Label("tittle", hud, corner, {190, -48}, "", 44, {360, 64});
+    sm->tittleText = Label("tittleText", hud, corner, {190, -106}, "", 32, {360, 50});
+    sm->StationInfo = Label("StationInfo", hud, corner, {190, -162}, "", 38, {360, 56});
+    GameObject* barGo = Box("_scrollbar", hud, corner, {250, 26}, {150, -222});
     barGo->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
     GameObject* handle = Stretched("Handle", barGo->transform());
     handle->AddComponent<Image>()->SetColor({0.3f, 0.8f, 0.3f, 1});
@@ -120,12 +124,12 @@ StationManager* BuildStationScene() {
     bar->SetValue(0);
     bar->SetSize(0);
     sm->_scrollbar = bar;
-    sm->expPer = Label("expPer", hud, upper, {400, -240}, "0%", 32, {120, 44});
+    sm->expPer = Label("expPer", hud, corner, {325, -222}, "0%", 30, {90, 44});
 
     // Health and the weapon counts on the left.
     const Vector2 left{0.0f, 1.0f};
     Label("hpCaption", hud, left, {80, -320}, "生命", 36, {120, 60});
-    sm->hpText = Label("hpText", hud, left, {260, -320}, "0", 44, {220, 60});
+    sm->hpText = Label("hpText", hud, left, {230, -320}, "0", 44, {180, 60});
     const Vector2 countSize{300, 50};
     sm->swordNumText = Label("swordNumText", hud, left, {170, -400}, "", 32, countSize);
     sm->ftuityNumText = Label("ftuityNumText", hud, left, {170, -456}, "", 32, countSize);
@@ -150,6 +154,17 @@ StationManager* BuildStationScene() {
     sm->winBtn->gameObject()->SetActive(dev);
     sm->loseBtn->gameObject()->SetActive(dev);
     sm->gmBtn = MakeButton("gmBtn", hud, {1.0f, 1.0f}, {-130, -540}, "GM");
+    {  // drawn as a cog, its caption beneath it
+        auto* rt = RectTransform::Of(sm->gmBtn->gameObject());
+        rt->SetSizeDelta({120, 120});
+        auto* face = sm->gmBtn->gameObject()->GetComponent<Image>();
+        face->SetSprite(uikit::SpriteOf(InterfaceArtKey("console")));
+        face->SetColor(Color::white());
+        auto* caption = RectTransform::Of(sm->gmBtn->transform()->Find("Text")->gameObject());
+        caption->SetAnchoredPosition({0, -80});
+        caption->SetSizeDelta({160, 50});
+        caption->gameObject()->GetComponent<Text>()->SetFontSize(30);
+    }
 
     // The clone button with its charges (or the cool-down seconds), lower right.
     Button* copyBtn = MakeButton("copyBtn", hud, {1.0f, 0.0f}, {-150, 260}, "秘偶");

@@ -56,6 +56,11 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, V
                    const std::string& caption, int fontSize, std::shared_ptr<Sprite> sprite, Color color) {
     GameObject* go = Box(name, parent, anchor, size, pos);
     auto* image = go->AddComponent<Image>();
+    // Without a picture of its own a button wears the button face of its colour.
+    if (!sprite) {
+        sprite = ButtonFace(color);
+        if (sprite) color = Color::white();
+    }
     image->SetSprite(std::move(sprite));
     image->SetColor(color);
     auto* button = go->AddComponent<Button>();
@@ -94,6 +99,16 @@ void AddTapSound(Toggle* toggle) {
     if (!toggle->GetComponent<PlayTapMusic>()) toggle->gameObject()->AddComponent<PlayTapMusic>();
 }
 
+void TitleBackdrop(Transform* parent) {
+    GameObject* art = Stretched("TitleArt", parent);
+    auto* image = art->AddComponent<Image>();
+    image->SetSprite(SpriteOf(InterfaceArtKey("title")));
+    image->SetRaycastTarget(false);
+    Image* logo = Picture("Logo", parent, {0.5f, 1.0f}, {900, 281}, {0, -330}, SpriteOf(InterfaceArtKey("logo")));
+    logo->SetPreserveAspect(true);
+    logo->SetRaycastTarget(false);
+}
+
 Toggle* MakeSwitch(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, const std::string& caption) {
     GameObject* row = Box(name, parent, anchor, {640, 100}, pos);
     Label("Label", row->transform(), {0, 0.5f}, {420, 90}, {210, 0}, caption, 44, TextAnchor::MiddleLeft);
@@ -106,6 +121,24 @@ Toggle* MakeSwitch(const std::string& name, Transform* parent, Vector2 anchor, V
     toggle->SetGraphic(mark);
     AddTapSound(toggle);
     return toggle;
+}
+
+std::shared_ptr<Sprite> ButtonFace(Color color) {
+    struct Face {
+        const char* art;
+        Color c;
+    };
+    static const Face kFaces[] = {{"button_brown", {0.6f, 0.39f, 0.19f, 1}}, {"button_blue", {0.23f, 0.47f, 0.82f, 1}},
+                                  {"button_green", {0.2f, 0.63f, 0.31f, 1}}, {"button_orange", {0.88f, 0.54f, 0.16f, 1}},
+                                  {"button_grey", {0.42f, 0.42f, 0.45f, 1}}};
+    const Face* best = &kFaces[0];
+    float bestD = 1e9f;
+    for (const Face& f : kFaces) {
+        const float d = (f.c.r - color.r) * (f.c.r - color.r) + (f.c.g - color.g) * (f.c.g - color.g) +
+                        (f.c.b - color.b) * (f.c.b - color.b);
+        if (d < bestD) bestD = d, best = &f;
+    }
+    return SpriteOf(InterfaceArtKey(best->art));
 }
 
 std::shared_ptr<Sprite> SpriteOf(const std::string& textureKey) {

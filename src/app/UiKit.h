@@ -39,6 +39,9 @@ platform::Button* MakeButton(const std::string& name, platform::Transform* paren
 platform::Slider* MakeSlider(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
                              platform::Vector2 size, platform::Vector2 pos);
 
+// The title art filling the parent and the game's logo over its sky (the loading screen, the login).
+void TitleBackdrop(platform::Transform* parent);
+
 // An on/off switch with its caption on the left: a tick box that shows a green mark when on.
 platform::Toggle* MakeSwitch(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
                              platform::Vector2 pos, const std::string& caption);
@@ -46,6 +49,10 @@ platform::Toggle* MakeSwitch(const std::string& name, platform::Transform* paren
 // The tap sound of buttons and toggles (a toggle only when it turns on).
 void AddTapSound(platform::Button* button);
 void AddTapSound(platform::Toggle* toggle);
+
+// The face of a button whose design colour is `color`: the shaded, rounded button picture nearest in
+// colour (brown, blue, green, orange or grey). Drawn untinted, so it keeps its own edge and shade.
+std::shared_ptr<platform::Sprite> ButtonFace(platform::Color color);
 
 // The picture of a texture key of the catalogue, or null (logged) when it cannot be loaded.
 std::shared_ptr<platform::Sprite> SpriteOf(const std::string& textureKey);

@@ -53,7 +53,7 @@ void AddBothSides(MeshBuilder& b, const Mesh& flat, const Matrix4x4& place, cons
 void AddSegment(MeshBuilder& b, Vector3 from, Vector3 to, float width, const Color& tint) {
     const Vector3 d = to - from;
     const float length = d.magnitude();
-    const float turn = -std::atan2(d.x, d.y) * kRad2Deg;  // the box's y axis onto the segment
+    const float turn = -platform::Mathf::Atan2(d.x, d.y) * kRad2Deg;  // the box's y axis onto the segment
     b.Add(*Mesh::Box({width, length, width}), At((from + to) * 0.5f, Quaternion::AngleAxis(turn, Vector3::forward())),
           tint);
 }

@@ -19,6 +19,8 @@
 #include "data/ReadJson.h"
 #include "online/AppInterface.h"
 #include "profile/GetAttribute.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Pool.h"
 #include "platform/Texture.h"
 #include "profile/PlayerData.h"
@@ -42,6 +44,10 @@ void StationManager::Start() {
     settleState = ESettleState::None;
     OldGameState = EGameState::None;
     GameState = EGameState::Waiting;  // the first frame runs stage setup
+
+    // A projectile hears monsters only (Bullet::OnTriggerEnter), so the physics need not find the
+    // thousands of pairs projectiles make among themselves; the stage takes the rule away with it.
+    platform::Physics::IgnoreLayerCollision(GameLayers::kBullet, GameLayers::kBullet);
 
     Ref<StationManager> self(this);
     if (winBtn) winBtn->onClick.AddListener([self] { if (self) self->Win(); });
@@ -79,6 +85,8 @@ void StationManager::Start() {
 
 void StationManager::OnDestroy() {
     MonoSingleton<StationManager>::OnDestroy();
+    if (platform::Engine* e = platform::Engine::Current())
+        if (auto* world = e->GetSystem<platform::PhysicsWorld>()) world->IgnoreLayerCollision(GameLayers::kBullet, GameLayers::kBullet, false);
     auto& bus = EventDispatcher::Instance();
     bus.RemoveEventListener(EventDefine::EVENT_BOSS_KILL, EventHandlerFunction(this, &StationManager::AddKilledBossNum));
     bus.RemoveEventListener(EventDefine::EVENT_GET_EXP_IN_GAME,

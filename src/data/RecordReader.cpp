@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/SimdValue.h"
+#include "platform/FloatText.h"
 
 namespace corvane {
 
@@ -120,11 +121,8 @@ static float NarrowToFloat(double d) {
                                                                  : -std::numeric_limits<float>::infinity());
     if (std::fabs(static_cast<double>(other) - d) != std::fabs(static_cast<double>(f) - d)) return f;
     auto parsesTo = [d](float candidate) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, candidate);
         double back = 0;
-        std::from_chars(buf, r.ptr, back);
-        return back == d;
+        return platform::FloatText::Parse(platform::FloatText::Scientific(candidate), back) && back == d;
     };
     return !parsesTo(f) && parsesTo(other) ? other : f;
 }

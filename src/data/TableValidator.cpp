@@ -17,6 +17,8 @@
 #include "data/AttributeKeys.h"
 #include "data/RecordReader.h"
 #include "data/TableParser.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextLayout.h"
 
 namespace corvane {
 
@@ -104,7 +106,15 @@ std::optional<std::pair<unsigned, unsigned>> PngSize(const fs::path& path) {
 
 class Checker {
 public:
-    Checker(fs::path tables, fs::path art) : tables_(std::move(tables)), art_(std::move(art)) {}
+    Checker(fs::path tables, fs::path art) : tables_(std::move(tables)), art_(std::move(art)) {
+        fontPath_ = (art_.parent_path() / platform::Font::kShippedSubset).lexically_normal();
+        std::error_code ec;
+        if (fs::exists(fontPath_, ec)) {
+            std::string why;
+            if (!font_.Open(fontPath_.string(), &why))
+                problems_.push_back({"-", TableProblem::kNoRow, "", "the shipped font " + fontPath_.string() + " " + why});
+        }
+    }
 
     std::vector<TableProblem> Run() {
         ForEachTable([&](std::string_view key, auto type) { Load<typename decltype(type)::type>(key); });
@@ -184,6 +194,37 @@ private:
             return;
         }
         CheckMembers<R>(document);
+        CheckGlyphs<R>(document);
+    }
+
+    // Every character of every text drawable by the font the browser build ships (when it lies
+    // beside the art), so no label shows a missing-glyph box there.
+    template <class R>
+    void CheckGlyphs(const json& document) {
+        if (!font_.ok() || !document.is_array()) return;
+        for (std::size_t i = 0; i < document.size(); ++i) {
+            if (!document[i].is_object()) continue;
+            for (const auto& [name, value] : document[i].items()) {
+                std::string missing;
+                auto check = [&](const json& v) {
+                    if (!v.is_string()) return;
+                    const std::string& s = v.get_ref<const std::string&>();
+                    for (std::size_t k = 0; k < s.size();) {
+                        const std::size_t at = k;
+                        const uint32_t cp = platform::TextLayout::NextCodepoint(s, k);
+                        if (cp < 0x20 || font_.HasGlyph(cp)) continue;
+                        const std::string ch = s.substr(at, k - at);
+                        if (missing.find(ch) == std::string::npos) missing += ch;
+                    }
+                };
+                check(value);
+                if (value.is_array())
+                    for (const json& v : value) check(v);
+                if (!missing.empty())
+                    Add<R>(int(i), name, "\"" + missing + "\" not in the shipped font " + fontPath_.string() +
+                                             " (run tools/fontsubset/make_font_subset.py)");
+            }
+        }
     }
 
     // Every declared member present, no member the record does not have.
@@ -868,7 +909,8 @@ private:
         }
     }
 
-    fs::path tables_, art_;
+    fs::path tables_, art_, fontPath_;
+    platform::Font font_;
     RowsTuple<TableRecordTypes>::type loaded_;
     std::set<int> attributeIds_, iconIds_, buffIds_, enemyIds_, equipIds_, weaponLevels_;
     double expCoe_ = 1;  // coe of attribute 9, in-stage experience

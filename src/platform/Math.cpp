@@ -2,6 +2,118 @@
 
 namespace corvane::platform {
 
+namespace {
+
+constexpr double kPiD = 3.141592653589793238;
+// pi / 2 in three parts, each with trailing zero bits, so k * part is exact for the k we meet.
+constexpr double kHalfPi1 = 1.57079632673412561417e+00;
+constexpr double kHalfPi2 = 6.07710050630396597660e-11;
+constexpr double kHalfPi3 = 2.02226624879595063154e-21;
+
+// Taylor series on |r| <= pi / 4: the first term left out is below 1e-19.
+double SinSeries(double r) {
+    const double z = r * r;
+    double term = r, sum = r;
+    for (int n = 2; n <= 18; n += 2) {
+        term *= -z / double(n * (n + 1));
+        sum += term;
+    }
+    return sum;
+}
+double CosSeries(double r) {
+    const double z = r * r;
+    double term = 1, sum = 1;
+    for (int n = 1; n <= 19; n += 2) {
+        term *= -z / double(n * (n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
+// r = x - k pi/2 with |r| <= pi/4 (for the magnitudes a game meets), and k mod 4.
+double Reduce(double x, int& quadrant) {
+    const double k = std::floor(x / (kPiD / 2) + 0.5);
+    quadrant = int(std::fmod(k, 4.0));
+    if (quadrant < 0) quadrant += 4;
+    return ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+}
+
+double SinD(double x) {
+    int q = 0;
+    const double r = Reduce(x, q);
+    switch (q) {
+        case 0: return SinSeries(r);
+        case 1: return CosSeries(r);
+        case 2: return -SinSeries(r);
+        default: return -CosSeries(r);
+    }
+}
+double CosD(double x) {
+    int q = 0;
+    const double r = Reduce(x, q);
+    switch (q) {
+        case 0: return CosSeries(r);
+        case 1: return -SinSeries(r);
+        case 2: return -CosSeries(r);
+        default: return SinSeries(r);
+    }
+}
+
+// atan on [-1, 1]: two halvings (atan x = 2 atan(x / (1 + sqrt(1 + x^2)))) bring |x| under 0.2,
+// where the series converges in a dozen terms.
+double AtanUnit(double x) {
+    for (int i = 0; i < 2; ++i) x = x / (1 + std::sqrt(1 + x * x));
+    const double z = x * x;
+    double power = x, sum = x;
+    for (int n = 3; n <= 29; n += 2) {
+        power *= -z;
+        sum += power / double(n);
+    }
+    return 4 * sum;
+}
+
+double Atan2D(double y, double x) {
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    if (y == 0) {
+        if (std::signbit(x)) return std::signbit(y) ? -kPiD : kPiD;
+        return y;  // keeps the sign of zero
+    }
+    if (x == 0) return y > 0 ? kPiD / 2 : -kPiD / 2;
+    if (std::isinf(x) || std::isinf(y)) {
+        const double ax = std::isinf(x) ? (x > 0 ? 0.0 : kPiD) : (y > 0 ? kPiD / 2 : -kPiD / 2);
+        if (std::isinf(x) && std::isinf(y)) return (x > 0 ? kPiD / 4 : 3 * kPiD / 4) * (y > 0 ? 1 : -1);
+        if (std::isinf(x)) return y > 0 ? ax : -ax;
+        return ax;
+    }
+    const double ay = std::fabs(y), axd = std::fabs(x);
+    // The angle of (|x|, |y|) in [0, pi/2], from the smaller ratio.
+    double a = ay <= axd ? AtanUnit(ay / axd) : kPiD / 2 - AtanUnit(axd / ay);
+    if (x < 0) a = kPiD - a;
+    return y < 0 ? -a : a;
+}
+
+}  // namespace
+
+namespace Mathf {
+float Sin(float radians) { return std::isfinite(radians) ? float(SinD(double(radians))) : NAN; }
+float Cos(float radians) { return std::isfinite(radians) ? float(CosD(double(radians))) : NAN; }
+float Tan(float radians) {
+    if (!std::isfinite(radians)) return NAN;
+    return float(SinD(double(radians)) / CosD(double(radians)));
+}
+float Atan2(float y, float x) { return float(Atan2D(double(y), double(x))); }
+float Asin(float v) {
+    if (!(std::fabs(v) <= 1)) return NAN;
+    const double d = double(v);
+    return float(Atan2D(d, std::sqrt((1 - d) * (1 + d))));
+}
+float Acos(float v) {
+    if (!(std::fabs(v) <= 1)) return NAN;
+    const double d = double(v);
+    return float(Atan2D(std::sqrt((1 - d) * (1 + d)), d));
+}
+}  // namespace Mathf
+
 Vector3 Quaternion::operator*(const Vector3& v) const {
     // v' = q v q*, expanded.
     float x2 = x * 2, y2 = y * 2, z2 = z * 2;
@@ -21,8 +133,8 @@ Quaternion Quaternion::normalized() const {
 Quaternion Quaternion::AngleAxis(float deg, const Vector3& axis) {
     Vector3 a = axis.normalized();
     float h = deg * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    float s = Mathf::Sin(h);
+    return {a.x * s, a.y * s, a.z * s, Mathf::Cos(h)};
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
@@ -45,14 +157,14 @@ Vector3 Quaternion::eulerAngles() const {
     float sinX = 2.0f * (q.w * q.x - q.y * q.z);
     sinX = std::clamp(sinX, -1.0f, 1.0f);
     float ex, ey, ez;
-    ex = std::asin(sinX);
+    ex = Mathf::Asin(sinX);
     // Only right at the poles do y and z fold into one angle; a wider band costs visible error
     // (0.3 degrees at x = 89.5).
     if (std::fabs(sinX) < 0.999999f) {
-        ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-        ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+        ey = Mathf::Atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+        ez = Mathf::Atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
     } else {
-        ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+        ey = Mathf::Atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
         ez = 0;
     }
     return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
@@ -94,14 +206,14 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b0, float t)
         return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
             .normalized();
     }
-    float th = std::acos(d), s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    float th = Mathf::Acos(d), s = Mathf::Sin(th);
+    float wa = Mathf::Sin((1 - t) * th) / s, wb = Mathf::Sin(t * th) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+    return d > 0.999999f ? 0.0f : Mathf::Acos(d) * 2.0f * kRad2Deg;
 }
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& q, const Vector3& s) {

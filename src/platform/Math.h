@@ -138,7 +138,16 @@ struct Color {
     }
 };
 
+// The simulation's trigonometry, the same to the bit on every build: computed in double precision
+// from series with nothing but + - * / and sqrt (exact in IEEE arithmetic everywhere), so a run
+// plays alike whichever C library the program was linked with. Angles in radians.
 namespace Mathf {
+float Sin(float radians);
+float Cos(float radians);
+float Tan(float radians);
+float Asin(float v);  // NaN outside [-1, 1]
+float Acos(float v);
+float Atan2(float y, float x);
 inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -219,15 +219,25 @@ struct Bucket {
     std::vector<uint32_t> slot;
 };
 
-// Binary searches over a sorted array without data-dependent branches: first a[i] >= v, first a[i] > v.
+// Searches over a sorted array without data-dependent branches: first a[i] >= v, first a[i] > v. A
+// layer holds a few dozen boxes at most times: counting them is quicker than halving.
+constexpr size_t kCountBelow = 64;
 size_t FirstNotBelow(const float* a, size_t n, float v) {
-    if (n == 0) return 0;
+    if (n <= kCountBelow) {
+        uint32_t c = 0;
+        for (size_t i = 0; i < n; ++i) c += a[i] < v;
+        return c;
+    }
     const float* base = a;
     for (; n > 1; n -= n / 2) base = base[n / 2] < v ? base + n / 2 : base;
     return size_t(base - a) + (*base < v);
 }
 size_t FirstAbove(const float* a, size_t n, float v) {
-    if (n == 0) return 0;
+    if (n <= kCountBelow) {
+        uint32_t c = 0;
+        for (size_t i = 0; i < n; ++i) c += a[i] <= v;
+        return c;
+    }
     const float* base = a;
     for (; n > 1; n -= n / 2) base = base[n / 2] <= v ? base + n / 2 : base;
     return size_t(base - a) + (*base <= v);
@@ -296,6 +306,8 @@ struct PhysicsWorld::State {
     std::vector<uint32_t> stripBegin, stripFill;
     std::vector<float> eMinX, eMaxX, eMinZ, eMaxZ;  // the box, for the sweep
     std::vector<uint8_t> eFirst;                    // first strip
+    std::vector<uint8_t> eLayer;                    // layer now
+    std::vector<uint32_t> selfPos;                  // a strip's entries whose layer touches itself
     // The rest, for the exact tests: shapes as core boxes and radii (see CoresTouch), now and at the last pass.
     struct Entry {
         // Each core is read as 7 floats by CoresTouch, so a radius must follow it.
@@ -304,7 +316,7 @@ struct PhysicsWorld::State {
         float lastCore[6];
         float lastRadius;
         GameObject* object;
-        uint32_t slot;
+        uint32_t slot, id;
         uint8_t kind, layer, lastKind, lastLayer;
     };
     std::vector<Entry> eRest;
@@ -314,9 +326,10 @@ struct PhysicsWorld::State {
     float stripX0 = 0, stripInv = 0;
     std::vector<uint32_t> candidates;
     int pairCount = 0;
+    // A pair found by the sweep, by slots and registrations: a handler earlier in the pass may take
+    // either collider out of the world, which empties its slot (a slot is reused only at the next pass).
     struct NewPair {
-        Ref<Collider> a, b;
-        uint32_t idA, idB;
+        uint32_t slotA, slotB, idA, idB;
     };
     std::vector<NewPair> fresh;
     bool inPass = false;
@@ -532,6 +545,7 @@ void PhysicsWorld::State::Gather() {
                      lr,
                      h.object,
                      s,
+                     h.id,
                      h.kind,
                      h.layer,
                      h.lastKind,
@@ -554,6 +568,7 @@ void PhysicsWorld::State::Gather() {
     const size_t entries = stripBegin.back();
     for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries);
     eFirst.resize(entries);
+    eLayer.resize(entries);
     eRest.resize(entries);
     stripFill.assign(stripBegin.begin(), stripBegin.end() - 1);
     for (size_t k = 0; k < n; ++k) {
@@ -565,6 +580,7 @@ void PhysicsWorld::State::Gather() {
             eMinZ[e] = kBox[k][2];
             eMaxZ[e] = kBox[k][3];
             eFirst[e] = uint8_t(f);
+            eLayer[e] = kEntry[k].layer;
             eRest[e] = kEntry[k];
         }
     }
@@ -600,13 +616,33 @@ void PhysicsWorld::State::Sweep() {
         const int strip = int(st);
         if (candidates.size() < end - begin) candidates.resize(end - begin);
         uint32_t* cand = candidates.data();
+        // A layer told to ignore itself (a crowd of projectiles) pairs only with the others: when it is
+        // the only such layer in the strip, its entries walk just the entries of layers that touch
+        // themselves, in the same order, so the pairs come out as a full walk would give them.
+        selfPos.clear();
+        int loneLayer = -1;  // the one layer here that ignores itself; -2: more than one
+        for (uint32_t e = begin; e < end; ++e) {
+            const int layer = eLayer[e];
+            if ((collides[layer] >> layer) & 1u) selfPos.push_back(e);
+            else if (loneLayer == -1) loneLayer = layer;
+            else if (loneLayer != layer) loneLayer = -2;
+        }
+        size_t nextSelf = 0;
         for (uint32_t a = begin; a < end; ++a) {
             const float maxZ = eMaxZ[a], minX = eMinX[a], maxX = eMaxX[a];
+            while (nextSelf < selfPos.size() && selfPos[nextSelf] <= a) ++nextSelf;
             // Collect the boxes that overlap in z and x without branching on the outcome (a coin toss);
             // the exact test settles y. A pair is taken in the first strip the two share, so that it is
             // found once: an entry that begins in an earlier strip pairs here only with those that begin here.
             size_t count = 0;
-            if (eFirst[a] == strip) {
+            if (loneLayer >= 0 && eLayer[a] == loneLayer) {
+                const bool first = eFirst[a] == strip;
+                for (size_t k = nextSelf; k < selfPos.size() && eMinZ[selfPos[k]] <= maxZ; ++k) {
+                    const uint32_t b = selfPos[k];
+                    cand[count] = b;
+                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (first | (eFirst[b] == strip));
+                }
+            } else if (eFirst[a] == strip) {
                 for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
                     cand[count] = b;
                     count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX);
@@ -641,9 +677,7 @@ void PhysicsWorld::State::Sweep() {
                              (eb.lastKind != kInvalid) & bool((lastLayers >> eb.lastLayer) & 1u);
                 }
                 found += touch;
-                if (touch && !before)
-                    fresh.push_back({Ref<Collider>(proxies[ea.slot].collider), Ref<Collider>(proxies[eb.slot].collider),
-                                     hot[ea.slot].id, hot[eb.slot].id});
+                if (touch && !before) fresh.push_back({ea.slot, eb.slot, ea.id, eb.id});
             }
         }
     }
@@ -694,12 +728,13 @@ void PhysicsWorld::State::ContactPass() {
     inPass = true;
     for (size_t k = 0; k < fresh.size(); ++k) {
         const NewPair p = fresh[k];
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        if (!a || !b || a->id_ != p.idA || b->id_ != p.idB) continue;  // left the world earlier in this pass
+        if (hot[p.slotA].id != p.idA || hot[p.slotB].id != p.idB) continue;  // left the world earlier in this pass
+        Collider* a = proxies[p.slotA].collider;
+        Collider* b = proxies[p.slotB].collider;
         if (Dying(a->gameObject()) || Dying(b->gameObject())) continue;
-        Notify(a->gameObject(), p.b);
-        if ((b = p.b.Get())) Notify(b->gameObject(), p.a);  // a's handlers may have destroyed b
+        const Ref<Collider> ra(a), rb(b);
+        Notify(a->gameObject(), rb);
+        if ((b = rb.Get())) Notify(b->gameObject(), ra);  // a's handlers may have destroyed b
     }
     inPass = false;
 }

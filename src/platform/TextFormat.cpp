@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/FloatText.h"
+
 namespace corvane::platform {
 
 namespace {
@@ -17,7 +19,7 @@ struct Decimal {
     int scale = 0;
 };
 
-// Splits to_chars' scientific text "d.ddde+XX" (sign already removed) into a Decimal.
+// Splits shortest scientific text "d.ddde+XX" (sign already removed) into a Decimal.
 Decimal FromScientific(std::string_view sci) {
     Decimal d;
     const size_t e = sci.find('e');
@@ -31,19 +33,14 @@ Decimal FromScientific(std::string_view sci) {
 }
 
 Decimal Shortest(double mag, bool isFloat) {
-    char buf[64];
-    auto r = isFloat ? std::to_chars(buf, buf + sizeof buf, float(mag), std::chars_format::scientific)
-                     : std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific);
-    return FromScientific(std::string_view(buf, size_t(r.ptr - buf)));
+    return FromScientific(isFloat ? FloatText::Scientific(float(mag)) : FloatText::Scientific(mag));
 }
 
 // Rounds to `digits` significant digits, half away from zero, using the exact binary value (a double has
 // at most 767 significant decimal digits, so this expansion is exact and ties are seen as ties).
 Decimal Rounded(double mag, int digits) {
     static constexpr int kExact = 780;
-    std::string buf(kExact + 16, '\0');
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), mag, std::chars_format::scientific, kExact);
-    Decimal exact = FromScientific(std::string_view(buf.data(), size_t(r.ptr - buf.data())));
+    Decimal exact = FromScientific(FloatText::Scientific(mag, kExact));
     if (int(exact.digits.size()) <= digits) return exact;
     const bool up = exact.digits[size_t(digits)] >= '5';
     exact.digits.resize(size_t(digits));

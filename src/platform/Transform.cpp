@@ -14,7 +14,10 @@ void Transform::MarkDirty() {
     MarkSubtreeDirty();
 }
 
+// A dirty transform's subtree is dirty already (reading a world matrix cleans its ancestors too), and
+// its version has moved since anyone last read it: nothing below needs telling again.
 void Transform::MarkSubtreeDirty() {
+    if (dirty_) return;
     dirty_ = true;
     ++version_;
     for (Transform* c : children_) c->MarkSubtreeDirty();

@@ -18,7 +18,7 @@ Vector3 RandomDirection(Random& rnd) {
     const float z = rnd.Range(-1.0f, 1.0f);
     const float a = rnd.Range(0.0f, 2.0f * kPi);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * std::cos(a), r * std::sin(a), z};
+    return {r * Mathf::Cos(a), r * Mathf::Sin(a), z};
 }
 
 // A missing target or callback is a programmer's slip: say so and hand back an empty handle.

@@ -14,6 +14,7 @@
 #include "data/TableError.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/FloatText.h"
 #include "platform/Log.h"
 #include "platform/TextFormat.h"
 #include "profile/PlayerData.h"
@@ -68,8 +69,7 @@ std::optional<float> ParseWeight(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+') return std::nullopt;
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (!platform::FloatText::Parse(s, v) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/FloatText.h"
+
 namespace corvane {
 
 void SaveJsonWriter::BeginObject() {
@@ -144,9 +146,8 @@ void AppendNumber(std::string& out, T v, int maxFixedDigits, bool ensureDecimal)
         return;
     }
     // Shortest round-trip digits in scientific form: [-]d[.ddd]e(+|-)XX
-    char sci[40];
-    auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-    std::string_view text(sci, static_cast<std::size_t>(r.ptr - sci));
+    const std::string sci = platform::FloatText::Scientific(v);
+    std::string_view text(sci);
     bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
     const std::size_t e = text.find('e');

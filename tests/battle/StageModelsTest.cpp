@@ -50,8 +50,9 @@ TEST(StageModelsTest, EveryMonsterAndBossOfTheShippedTableIsAFigureWithItsHealth
         EXPECT_EQ(go->layer(), GameLayers::kEnemy);
         EXPECT_GT(Triangles(go), 100u) << key;
         EXPECT_NE(go->GetComponentInChildren<platform::Text>(true), nullptr) << key;
-        auto* r = go->GetComponent<platform::MeshRenderer>();
+        auto* r = go->GetComponentInChildren<platform::MeshRenderer>();
         ASSERT_NE(r, nullptr);
+        EXPECT_NE(r->gameObject(), go) << key << ": the figure is a child, so only it bobs";
         meshes.insert(r->mesh()->name());
         if (row.id >= 2000 || key.rfind("Boss_", 0) == 0) {
             // Spawned at scale 3 at x = 0, its box covers the track (-1..1) and the avatar's width.
@@ -62,6 +63,26 @@ TEST(StageModelsTest, EveryMonsterAndBossOfTheShippedTableIsAFigureWithItsHealth
         }
     }
     EXPECT_GE(meshes.size(), 20u) << "monsters look different from one another";
+}
+
+TEST(StageModelsTest, AMonstersFigureBobsWhileItsObjectAndColliderStayPut) {
+    testkit::StageWorld w;
+    ASSERT_TRUE(w.loaded) << w.rw.Problems();
+    GameObject* go = Make("Monster_Slime");
+    ASSERT_NE(go, nullptr);
+    go->transform()->SetPosition({0.5f, 0, 12});
+    auto* box = go->GetComponent<platform::BoxCollider>();
+    const platform::Vector3 centre = box->center();
+    platform::Transform* body = go->GetComponentInChildren<platform::MeshRenderer>()->transform();
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+        w.engine().Step();
+        low = std::min(low, body->localPosition().y);
+        high = std::max(high, body->localPosition().y);
+        EXPECT_EQ(go->transform()->position(), (platform::Vector3{0.5f, 0, 12}));
+    }
+    EXPECT_GT(high - low, 0.03f) << "the figure moves";
+    EXPECT_EQ(box->center(), centre);
 }
 
 TEST(StageModelsTest, PickupsShowTheirQualityAndIconAndTheOtherModelsAreThere) {

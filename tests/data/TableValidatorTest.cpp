@@ -164,6 +164,9 @@ const Breakage kBreakages[] = {
     // A won stage credits 21 x 105 at once: a cap of 1310 would send level 22 straight to 50.
     {"profile cap within a win's reach", "lv", [](json& d) { d[49]["exp"] = 1310; }, "lv", 49, "exp", "within reach"},
     {"in-stage cap within reach", "inGameLv", [](json& d) { d[29]["exp"] = 300; }, "inGameLv", 29, "exp", "within reach"},
+    // The browser build draws from a font cut down to the shipped texts: a new character needs a new cut.
+    {"a character the shipped font lacks", "buffTable",
+     [](json& d) { d[3]["text"] = d[3]["text"].get<std::string>() + "龘"; }, "buffTable", 3, "text", "\"龘\" not in the shipped font"},
     {"fractional in-stage experience", "buffTable", [](json& d) { d[11]["attrValue1"] = 2.5; }, "buffTable", 11, "attrValue1",
      "whole number"},
 };

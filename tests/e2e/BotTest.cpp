@@ -94,9 +94,10 @@ TEST(Bot, SteeringBeatsStandingStill) {
 }
 
 TEST(Bot, RevivesUpToTheAskedNumberThenGivesUp) {
-    // Bare-handed, stage 14 overwhelms the avatar within seconds: every death shows the revive screen.
+    // Bare-handed, the last stage overwhelms the avatar within half a minute: every death shows the
+    // revive screen.
     BotOptions o;
-    o.stage = 14;
+    o.stage = 20;
     o.revives = 2;
     const BotSummary s = Play(o, 3);
     EXPECT_FALSE(s.timedOut);

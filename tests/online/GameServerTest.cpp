@@ -402,6 +402,26 @@ TEST_P(GameServerTest, TheBoardKeepsBestScoresInOrderWithTiesByWhoReachedFirst) 
     EXPECT_EQ(Board(0, 1)[0]["Count"], 441);
 }
 
+TEST_P(GameServerTest, ACachedBoardPageGoesAtTheFirstScoreStoredThroughTheServer) {
+    ServerConfig config;
+    config.boardCacheMs = 60'000;
+    StartServer(config);
+    const std::string a = Register("cached-a");
+    ASSERT_EQ(Score(a, 10, "A"), 200);
+    ASSERT_EQ(Board().size(), 1u);
+    // Written by another process: the page at hand is answered again, with no database call.
+    ASSERT_TRUE(store->RegisterGuest(AccountRecord{"p-elsewhere", "elsewhere", "wx", "", 1, "s"}));
+    store->UpdateScore("p-elsewhere", "E", "", 20, "r-elsewhere", 1);
+    EXPECT_EQ(Board().size(), 1u);
+    EXPECT_EQ(Board(0, 2).size(), 2u);  // another page is read afresh
+    // A score stored here drops every page at once.
+    ASSERT_EQ(Score(a, 30, "A"), 200);
+    const auto rows = Board();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["Count"], 30);
+    EXPECT_EQ(rows[1]["Name"], "E");
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, GameServerTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 

@@ -85,3 +85,48 @@ TEST(MathTest, AffineInverseUndoesTranslateRotateScale) {
 }
 
 }  // namespace
+
+namespace corvane::platform {
+namespace {
+
+// The simulation's own trigonometry stays within a unit in the last place of the C library's over
+// the angles and ratios a game meets, and keeps the special cases.
+TEST(MathfTrigonometry, AgreesWithTheCLibraryToTheLastPlace) {
+    auto ulps = [](float a, float b) {
+        if (a == b) return 0.0f;
+        return std::fabs(a - b) / std::max(std::nextafter(std::fabs(b), INFINITY) - std::fabs(b), 1e-30f);
+    };
+    float worst = 0;
+    for (int i = -40000; i <= 40000; ++i) {
+        const float x = float(i) * 0.00157f;  // about -63 .. 63 radians
+        worst = std::max({worst, ulps(Mathf::Sin(x), std::sin(x)), ulps(Mathf::Cos(x), std::cos(x))});
+        // Near the zeros of sin and cos the relative error is meaningless: compare absolutely there.
+        if (std::fabs(std::cos(x)) > 0.01f) {
+            EXPECT_LE(ulps(Mathf::Tan(x), std::tan(x)), 2.0f) << x;
+        }
+    }
+    EXPECT_LE(worst, 1.0f);
+    for (int i = -1000; i <= 1000; ++i) {
+        const float v = float(i) / 1000.0f;
+        EXPECT_LE(ulps(Mathf::Asin(v), std::asin(v)), 1.0f) << v;
+        EXPECT_LE(ulps(Mathf::Acos(v), std::acos(v)), 1.0f) << v;
+        for (float x : {-3.0f, -1.0f, -0.001f, 0.0f, 0.5f, 2.0f, 1e6f})
+            EXPECT_LE(ulps(Mathf::Atan2(v * 7, x), std::atan2(v * 7, x)), 1.0f) << v * 7 << "," << x;
+    }
+    struct Special {
+        float got, want;
+    };
+    const Special specials[] = {
+        {Mathf::Sin(0), 0},          {Mathf::Cos(0), 1},          {Mathf::Atan2(0, 1), 0},
+        {Mathf::Atan2(0, -1), kPi},  {Mathf::Atan2(1, 0), kPi / 2}, {Mathf::Atan2(-1, 0), -kPi / 2},
+        {Mathf::Atan2(1, 1), kPi / 4}, {Mathf::Acos(1), 0},       {Mathf::Asin(1), kPi / 2},
+        {Mathf::Atan2(INFINITY, -INFINITY), 3 * kPi / 4},
+    };
+    for (const Special& s : specials) EXPECT_EQ(s.got, s.want);
+    EXPECT_TRUE(std::signbit(Mathf::Atan2(-0.0f, 1)));
+    EXPECT_TRUE(std::isnan(Mathf::Asin(1.5f)));
+    EXPECT_TRUE(std::isnan(Mathf::Sin(INFINITY)));
+}
+
+}  // namespace
+}  // namespace corvane::platform

@@ -344,128 +344,148 @@ TEST_F(PhysicsTest, IgnoredLayerPairsDoNotTouch) {
 // The broadphase against a brute-force reference: spheres, boxes and boxes turning about y that move,
 // jump, appear and vanish; every step's enters and a fan of rays must match. Turned boxes live on a
 // layer of their own that touches only spheres, which keeps the reference simple.
+// Layer rules: turned boxes (10) touch only spheres (8, 9), so the turned boxes are a layer that
+// ignores itself, alone (as the stage's projectiles are); then beside a second such layer that they
+// touch (spheres on 8), and one that they do not (boxes on 6). The sweep walks a lone self-ignoring
+// layer differently.
+struct LayerRules {
+    std::vector<std::pair<int, int>> ignored;
+};
+
 TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
     constexpr int kTurnedLayer = 10;
-    for (int l : {6, 7, kTurnedLayer}) Physics::IgnoreLayerCollision(kTurnedLayer, l);  // spheres are on 8, 9
-    struct Body {
-        GameObject* go;
-        bool sphere, turned;
-        Vector3 half;  // box half size, or radius in x
+    const LayerRules cases[] = {
+        {{{kTurnedLayer, 6}, {kTurnedLayer, 7}, {kTurnedLayer, kTurnedLayer}}},
+        {{{kTurnedLayer, 6}, {kTurnedLayer, 7}, {kTurnedLayer, kTurnedLayer}, {8, 8}}},
+        {{{kTurnedLayer, 6}, {kTurnedLayer, 7}, {kTurnedLayer, kTurnedLayer}, {6, 6}}},
     };
-    Random& rnd = engine.random();
-    std::vector<Body> bodies;
-    for (int i = 0; i < 160; ++i) {
-        const bool sphere = i % 2 == 0, turned = i % 4 == 1;
-        const Vector3 at{rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(0.0f, 30.0f)};
-        auto* go = Obj("o" + std::to_string(i), at);
-        go->SetLayer(sphere ? 8 + i % 3 % 2 : turned ? kTurnedLayer : 6 + i % 3 % 2);
-        Body b{go, sphere, turned, {}};
-        if (sphere) {
-            const float r = rnd.Range(0.1f, 0.6f);
-            go->AddComponent<SphereCollider>(r);
-            b.half = {r, r, r};
-        } else {
-            const Vector3 size{rnd.Range(0.1f, 1.5f), rnd.Range(0.1f, 1.5f), rnd.Range(0.1f, 1.5f)};
-            go->AddComponent<BoxCollider>(size);
-            b.half = size * 0.5f;
-            if (turned) go->transform()->SetEulerAngles({0, rnd.Range(0.0f, 90.0f), 0});
-        }
-        go->AddComponent<Toucher>(&log, go->name());
-        bodies.push_back(b);
-    }
-    auto overlap = [](const Body& a, const Body& b) {
-        if ((a.turned || b.turned) && !(a.sphere || b.sphere)) return false;  // ignored layers
-        const Vector3 pa = a.go->transform()->position(), pb = b.go->transform()->position();
-        if (a.sphere && b.sphere) return (pa - pb).sqrMagnitude() <= (a.half.x + b.half.x) * (a.half.x + b.half.x);
-        if (!a.sphere && !b.sphere)
-            return std::fabs(pa.x - pb.x) <= a.half.x + b.half.x && std::fabs(pa.y - pb.y) <= a.half.y + b.half.y &&
-                   std::fabs(pa.z - pb.z) <= a.half.z + b.half.z;
-        const Body& s = a.sphere ? a : b;
-        const Body& x = a.sphere ? b : a;
-        // The sphere's centre in the box's own frame, against the box's extent there.
-        const Vector3 c = x.go->transform()->InverseTransformPoint(s.go->transform()->position());
-        const Vector3 q{std::clamp(c.x, -x.half.x, x.half.x), std::clamp(c.y, -x.half.y, x.half.y),
-                        std::clamp(c.z, -x.half.z, x.half.z)};
-        return (c - q).sqrMagnitude() <= s.half.x * s.half.x;
-    };
-    constexpr int kRayMask = 1 << 6 | 1 << 8;  // aligned boxes and spheres
-    std::set<std::pair<int, int>> before;
-    size_t enters = 0, rayHits = 0;
-    for (int step = 0; step < 40; ++step) {
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            GameObject* go = bodies[i].go;
-            const float roll = rnd.Value();
-            if (roll < 0.03f) go->SetActive(!go->activeSelf());
-            else if (roll < 0.05f) go->transform()->SetPosition({rnd.Range(-3.0f, 3.0f), 1, rnd.Range(0.0f, 30.0f)});
-            else go->transform()->SetPosition(go->transform()->position() +
-                                              Vector3{rnd.Range(-0.1f, 0.1f), 0, rnd.Range(-0.05f, 0.3f)});
-            if (bodies[i].turned) go->transform()->Rotate({0, rnd.Range(-10.0f, 10.0f), 0});
-        }
-        std::set<std::pair<int, int>> now;
-        std::multiset<std::string> expected;
-        for (int i = 0; i < int(bodies.size()); ++i)
-            for (int j = i + 1; j < int(bodies.size()); ++j) {
-                if (!bodies[i].go->activeInHierarchy() || !bodies[j].go->activeInHierarchy()) continue;
-                if (!overlap(bodies[i], bodies[j])) continue;
-                now.insert({i, j});
-                if (before.count({i, j})) continue;
-                expected.insert(bodies[i].go->name() + ">" + bodies[j].go->name());
-                expected.insert(bodies[j].go->name() + ">" + bodies[i].go->name());
+    for (const LayerRules& rules : cases) {
+        for (int a = 0; a < 32; ++a)
+            for (int b = 0; b < 32; ++b) Physics::IgnoreLayerCollision(a, b, false);
+        for (auto [a, b] : rules.ignored) Physics::IgnoreLayerCollision(a, b);
+        struct Body {
+            GameObject* go;
+            bool sphere, turned;
+            Vector3 half;  // box half size, or radius in x
+        };
+        Random& rnd = engine.random();
+        std::vector<Body> bodies;
+        for (int i = 0; i < 160; ++i) {
+            const bool sphere = i % 2 == 0, turned = i % 4 == 1;
+            const Vector3 at{rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(0.0f, 30.0f)};
+            auto* go = Obj("o" + std::to_string(i), at);
+            go->SetLayer(sphere ? 8 + i % 3 % 2 : turned ? kTurnedLayer : 6 + i % 3 % 2);
+            Body b{go, sphere, turned, {}};
+            if (sphere) {
+                const float r = rnd.Range(0.1f, 0.6f);
+                go->AddComponent<SphereCollider>(r);
+                b.half = {r, r, r};
+            } else {
+                const Vector3 size{rnd.Range(0.1f, 1.5f), rnd.Range(0.1f, 1.5f), rnd.Range(0.1f, 1.5f)};
+                go->AddComponent<BoxCollider>(size);
+                b.half = size * 0.5f;
+                if (turned) go->transform()->SetEulerAngles({0, rnd.Range(0.0f, 90.0f), 0});
             }
-        FixedStep();
-        auto got = Take();
-        EXPECT_EQ(std::multiset<std::string>(got.begin(), got.end()), expected) << "step " << step;
-        enters += got.size();
-        before = now;  // an inactive body has no pairs, so coming back is new
+            go->AddComponent<Toucher>(&log, go->name());
+            bodies.push_back(b);
+        }
+        auto overlap = [](const Body& a, const Body& b) {
+            if (Physics::GetIgnoreLayerCollision(a.go->layer(), b.go->layer())) return false;
+            const Vector3 pa = a.go->transform()->position(), pb = b.go->transform()->position();
+            if (a.sphere && b.sphere) return (pa - pb).sqrMagnitude() <= (a.half.x + b.half.x) * (a.half.x + b.half.x);
+            if (!a.sphere && !b.sphere)
+                return std::fabs(pa.x - pb.x) <= a.half.x + b.half.x && std::fabs(pa.y - pb.y) <= a.half.y + b.half.y &&
+                       std::fabs(pa.z - pb.z) <= a.half.z + b.half.z;
+            const Body& s = a.sphere ? a : b;
+            const Body& x = a.sphere ? b : a;
+            // The sphere's centre in the box's own frame, against the box's extent there.
+            const Vector3 c = x.go->transform()->InverseTransformPoint(s.go->transform()->position());
+            const Vector3 q{std::clamp(c.x, -x.half.x, x.half.x), std::clamp(c.y, -x.half.y, x.half.y),
+                            std::clamp(c.z, -x.half.z, x.half.z)};
+            return (c - q).sqrMagnitude() <= s.half.x * s.half.x;
+        };
+        constexpr int kRayMask = 1 << 6 | 1 << 8;  // aligned boxes and spheres
+        std::set<std::pair<int, int>> before;
+        size_t enters = 0, rayHits = 0;
+        for (int step = 0; step < 40; ++step) {
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                GameObject* go = bodies[i].go;
+                const float roll = rnd.Value();
+                if (roll < 0.03f) go->SetActive(!go->activeSelf());
+                else if (roll < 0.05f) go->transform()->SetPosition({rnd.Range(-3.0f, 3.0f), 1, rnd.Range(0.0f, 30.0f)});
+                else go->transform()->SetPosition(go->transform()->position() +
+                                                  Vector3{rnd.Range(-0.1f, 0.1f), 0, rnd.Range(-0.05f, 0.3f)});
+                if (bodies[i].turned) go->transform()->Rotate({0, rnd.Range(-10.0f, 10.0f), 0});
+            }
+            std::set<std::pair<int, int>> now;
+            std::multiset<std::string> expected;
+            for (int i = 0; i < int(bodies.size()); ++i)
+                for (int j = i + 1; j < int(bodies.size()); ++j) {
+                    if (!bodies[i].go->activeInHierarchy() || !bodies[j].go->activeInHierarchy()) continue;
+                    if (!overlap(bodies[i], bodies[j])) continue;
+                    now.insert({i, j});
+                    if (before.count({i, j})) continue;
+                    expected.insert(bodies[i].go->name() + ">" + bodies[j].go->name());
+                    expected.insert(bodies[j].go->name() + ">" + bodies[i].go->name());
+                }
+            FixedStep();
+            auto got = Take();
+            EXPECT_EQ(std::multiset<std::string>(got.begin(), got.end()), expected) << "step " << step;
+            enters += got.size();
+            before = now;  // an inactive body has no pairs, so coming back is new
 
-        // Rays on the Enemy layer from random points, against the same reference.
-        for (int r = 0; r < 20; ++r) {
-            const Vector3 o{rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(-2.0f, 30.0f)};
-            const float yaw = rnd.Range(-3.14f, 3.14f);
-            const Vector3 d{std::sin(yaw), rnd.Range(-0.2f, 0.2f), std::cos(yaw)};
-            const Vector3 u = d.normalized();
-            float bestT = 12;
-            int bestI = -1;
-            for (int i = 0; i < int(bodies.size()); ++i) {
-                const Body& b = bodies[i];
-                if (!b.go->activeInHierarchy() || !((kRayMask >> b.go->layer()) & 1)) continue;
-                const Vector3 c = b.go->transform()->position();
-                float t = -1;
-                if (b.sphere) {
-                    const Vector3 m = o - c;
-                    const float bb = Vector3::Dot(m, u), cc = m.sqrMagnitude() - b.half.x * b.half.x;
-                    if (cc > 0 && bb <= 0 && bb * bb - cc >= 0) t = -bb - std::sqrt(bb * bb - cc);
-                } else {
-                    float lo = -1e30f, hi = 1e30f;
-                    const float oc[3] = {o.x - c.x, o.y - c.y, o.z - c.z}, dv[3] = {u.x, u.y, u.z};
-                    const float h[3] = {b.half.x, b.half.y, b.half.z};
-                    bool inside = true;
-                    for (int k = 0; k < 3; ++k) {
-                        inside = inside && std::fabs(oc[k]) <= h[k];
-                        float t1 = (-h[k] - oc[k]) / dv[k], t2 = (h[k] - oc[k]) / dv[k];
-                        if (t1 > t2) std::swap(t1, t2);
-                        lo = std::max(lo, t1);
-                        hi = std::min(hi, t2);
+            // Rays on the Enemy layer from random points, against the same reference.
+            for (int r = 0; r < 20; ++r) {
+                const Vector3 o{rnd.Range(-3.0f, 3.0f), rnd.Range(0.0f, 2.0f), rnd.Range(-2.0f, 30.0f)};
+                const float yaw = rnd.Range(-3.14f, 3.14f);
+                const Vector3 d{std::sin(yaw), rnd.Range(-0.2f, 0.2f), std::cos(yaw)};
+                const Vector3 u = d.normalized();
+                float bestT = 12;
+                int bestI = -1;
+                for (int i = 0; i < int(bodies.size()); ++i) {
+                    const Body& b = bodies[i];
+                    if (!b.go->activeInHierarchy() || !((kRayMask >> b.go->layer()) & 1)) continue;
+                    const Vector3 c = b.go->transform()->position();
+                    float t = -1;
+                    if (b.sphere) {
+                        const Vector3 m = o - c;
+                        const float bb = Vector3::Dot(m, u), cc = m.sqrMagnitude() - b.half.x * b.half.x;
+                        if (cc > 0 && bb <= 0 && bb * bb - cc >= 0) t = -bb - std::sqrt(bb * bb - cc);
+                    } else {
+                        float lo = -1e30f, hi = 1e30f;
+                        const float oc[3] = {o.x - c.x, o.y - c.y, o.z - c.z}, dv[3] = {u.x, u.y, u.z};
+                        const float h[3] = {b.half.x, b.half.y, b.half.z};
+                        bool inside = true;
+                        for (int k = 0; k < 3; ++k) {
+                            inside = inside && std::fabs(oc[k]) <= h[k];
+                            float t1 = (-h[k] - oc[k]) / dv[k], t2 = (h[k] - oc[k]) / dv[k];
+                            if (t1 > t2) std::swap(t1, t2);
+                            lo = std::max(lo, t1);
+                            hi = std::min(hi, t2);
+                        }
+                        if (!inside && lo <= hi && hi >= 0) t = lo;
                     }
-                    if (!inside && lo <= hi && hi >= 0) t = lo;
+                    if (t >= 0 && t <= bestT) {
+                        bestT = t;
+                        bestI = i;
+                    }
                 }
-                if (t >= 0 && t <= bestT) {
-                    bestT = t;
-                    bestI = i;
+                RaycastHit hit;
+                const bool found = Physics::Raycast(o, d, 12, kRayMask, hit);
+                ASSERT_EQ(found, bestI >= 0) << "step " << step << " ray " << r;
+                if (found) {
+                    ++rayHits;
+                    EXPECT_NEAR(hit.distance, bestT, 1e-3f);
+                    EXPECT_NEAR((hit.point - (o + u * hit.distance)).magnitude(), 0.0f, 1e-3f);
                 }
-            }
-            RaycastHit hit;
-            const bool found = Physics::Raycast(o, d, 12, kRayMask, hit);
-            ASSERT_EQ(found, bestI >= 0) << "step " << step << " ray " << r;
-            if (found) {
-                ++rayHits;
-                EXPECT_NEAR(hit.distance, bestT, 1e-3f);
-                EXPECT_NEAR((hit.point - (o + u * hit.distance)).magnitude(), 0.0f, 1e-3f);
             }
         }
+        EXPECT_GT(enters, 200u);  // the scene really churns
+        EXPECT_GT(rayHits, 100u);
+        for (const Body& b : bodies) GameObject::DestroyImmediate(b.go);
+        FixedStep();
+        Take();
     }
-    EXPECT_GT(enters, 200u);  // the scene really churns
-    EXPECT_GT(rayHits, 100u);
 }
 
 }  // namespace

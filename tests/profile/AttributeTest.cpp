@@ -232,6 +232,10 @@ TEST_F(AttributeTest, GettersFollowTheirFormulasAndBounds) {
     for (const GetterCase& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
+        // The cases are worked out for these bases, whatever the shipped balance holds.
+        Base("atk", 10);
+        Base("fruityCD", 1);
+        Base("fireCD", 1);
         c.setup(*this);
         EXPECT_EQ(c.getter(), c.expected);
     }

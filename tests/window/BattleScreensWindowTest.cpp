@@ -15,6 +15,12 @@
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "battle/weapons/BulletDamage.h"
+#include "battle/weapons/FireManager.h"
+#include "battle/weapons/FlyingSwordManager.h"
+#include "battle/weapons/LightningManager.h"
+#include "battle/weapons/OrbManager.h"
+#include "battle/weapons/SymbolManager.h"
+#include "platform/Pool.h"
 #include "platform/render/Camera.h"
 #include "core/UIManager.h"
 #include "online/TapTapADManager.h"
@@ -25,7 +31,12 @@
 #include "platform/sdk/TapAdVideoOverlay.h"
 #include "platform/ui/Ui.h"
 #include "profile/PlayerData.h"
+#include "battle/Enemy.h"
+#include "platform/Pool.h"
+#include "profile/ComfortSettings.h"
+#include "ui/battle/HealthBar.h"
 #include "ui/battle/PreparePanel.h"
+#include "ui/battle/StageFeedback.h"
 #include "ui/battle/StageFlow.h"
 #include "ui/battle/StationPanel.h"
 #include "ui/battle/TriadDropItem.h"
@@ -143,6 +154,7 @@ TEST_F(BattleScreensWindowTest, ThePrepareScreenTitlesItselfAndFramesTheOfferInI
     }
     EXPECT_GE(RectOf(TextUnder(prepare, "CoinText")).xMin(), RectOf(prepare->transform()->Find("CoinIcon")).xMax())
         << "the coin count starts right of its icon";
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(prepare->transform()->Find("CoinIcon")))) << "the coin icon";
 
     ASSERT_TRUE(OpenFreeOffer(prepare));
     Snap();
@@ -185,6 +197,11 @@ TEST_F(BattleScreensWindowTest, AThreeChoiceOfferFramesItsCardsInTheirQualityAnd
         EXPECT_EQ(card->frame->sprite(), StageFlow::QualityFrame(card->quality));
         EXPECT_GT(FrameShare(card->frame.Get()), 0.6) << "card frame of quality " << card->quality;
         EXPECT_GT(CountLight(RectOf(card->descriptions.Get())), 40) << "card text " << card->descriptions->text();
+        for (const auto& star : card->stars) {
+            if (star && star->activeInHierarchy()) {
+                EXPECT_TRUE(LooksLikeAPicture(RectOf(star->transform()))) << "a star";
+            }
+        }
         const Rect r = RectOf(card.Get());
         EXPECT_GT(r.center().x, lastX + width * 0.25f) << "cards side by side, left to right";
         lastX = r.center().x;
@@ -300,15 +317,21 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
 
 // A hit's yellow number in the running stage, shown by a projectile as every weapon shows it (turned
 // half round, mirrored back), reads left to right: "100" is a narrow one, then two round noughts.
+// Numbers are only drawn while the stage plays, so it is shown right after the start.
 TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     PreparePanel* prepare = ToPrepare("damage-number");
     ASSERT_NE(prepare, nullptr);
     ASSERT_TRUE(ThroughPrepare(prepare));
-    StationManager* sm = StationManager::Existing();
-    sm->GameState = EGameState::None;  // paused: no monster walks in front of it
-    Frames(5);
     Player* player = Player::Existing();
     ASSERT_NE(player, nullptr);
+    // The weapons stop firing and their shots in flight go, so no golden sword guard crosses the digits.
+    for (Component* weapon : std::initializer_list<Component*>{
+             player->GetComponent<FlyingSwordManager>(), player->GetComponent<SymbolManager>(),
+             player->GetComponent<LightningManager>(), player->GetComponent<FireManager>(),
+             player->GetComponent<OrbManager>()})
+        if (weapon) weapon->SetEnabled(false);
+    for (const char* name : {"Bullet", "OrbManager"})
+        if (Pool* pool = Pool::Find(name)) pool->DespawnAll();
     auto* shot = GameObject::Create("shot")->AddComponent<Bullet>();
     shot->damage = 100.9f;
     shot->CreatBulletDamage(player->transform()->position() + Vector3{0, 1.2f, 2.5f});
@@ -316,8 +339,7 @@ TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     ASSERT_NE(number, nullptr);
     ASSERT_EQ(number->text->text(), "100");
     number->sq.Kill();  // held still where it was shown, full size
-    sm->GameState = EGameState::Playing;  // numbers are not drawn while the stage is paused under a screen
-    Frames(3);
+    Frames(30);  // the spark where the shot landed has faded; no monster has come this near yet
     Snap();
     Save("damage-number.png");
 
@@ -341,6 +363,197 @@ TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     ASSERT_EQ(runs.size(), 3u) << "three glyphs near " << at.x << "," << at.y;
     EXPECT_LT(runs[0] * 4, runs[1] * 3) << "the one comes first: " << runs[0] << " " << runs[1] << " " << runs[2];
     EXPECT_GT(runs[2] * 4, runs[1] * 3) << "a nought comes last: " << runs[0] << " " << runs[1] << " " << runs[2];
+}
+
+// --- what the stage tells the player --------------------------------------------------------------------
+
+// The screen rectangle of a world-space widget (its four corners projected).
+Rect ProjectedRect(RectTransform* rt, int width, int height) {
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector3& w : c) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(w, float(width), float(height));
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Spawned objects of a pool, every sub-pool.
+std::vector<GameObject*> Spawned(const char* pool) {
+    std::vector<GameObject*> all;
+    if (Pool* p = Pool::Find(pool))
+        for (const auto& sub : p->subPools()) all.insert(all.end(), sub->spawned().begin(), sub->spawned().end());
+    return all;
+}
+
+class StageFeedbackWindowTest : public BattleScreensWindowTest {
+protected:
+    // Pixels along the middle row of a bar on screen whose colour has the hue of `c` (lit or shaded).
+    int HueCount(Rect r, Color c) const {
+        int n = 0;
+        const int y = int(r.center().y);
+        for (int x = int(r.xMin()) + 2; x < int(r.xMax()) - 2; ++x) {
+            const Pixel p = AtScreen(float(x), float(y));
+            const float a[3] = {float(p.r), float(p.g), float(p.b)}, b[3] = {c.r, c.g, c.b};
+            float ab = 0, aa = 0, bb = 0;
+            for (int k = 0; k < 3; ++k) ab += a[k] * b[k], aa += a[k] * a[k], bb += b[k] * b[k];
+            n += aa > 900 && ab / std::sqrt(aa * bb) > 0.95f;
+        }
+        return n;
+    }
+    // Whether any damage number drawn now stands in the HUD's head.
+    bool NumberInHud(const Rect& hud) const {
+        for (GameObject* go : Spawned("BulletDamage")) {
+            auto* number = go->GetComponent<BulletDamage>();
+            if (!number || !number->text || !number->text->enabled()) continue;
+            const Vector3 s = Camera::main()->WorldToScreenPoint(go->transform()->position(), float(width), float(height));
+            if (s.z > 0 && hud.Contains({s.x, s.y})) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(StageFeedbackWindowTest, ABossIsAnnouncedItsHealthBarEmptiesUnderFireAndNoNumberCoversTheHud) {
+    PreparePanel* prepare = ToPrepare("feedback-boss-data");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    auto* feedback = GameObject::FindObjectOfType<StageFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_TRUE(feedback->hudHead);
+    const Rect hud = feedback->hudHead->worldRect();
+    Player* player = Player::Existing();
+
+    // The avatar's bar: a shaded fill inside a dark rim, with the health left written on it.
+    auto* avatarBar = player->gameObject()->GetComponentInChildren<HealthBar>();
+    ASSERT_NE(avatarBar, nullptr);
+    Frames(2);
+    Snap();
+    const Rect ab = ProjectedRect(RectTransform::Of(avatarBar->gameObject()), width, height);
+    ASSERT_GT(ab.width, 20) << "the avatar's bar is on screen";
+    std::set<int> shades;
+    int rim = 0;
+    for (int x = int(ab.xMin()) + 3; x < int(ab.xMax()) - 3; ++x) {
+        for (int y = int(ab.yMin()); y < int(ab.yMax()); ++y) {
+            const Pixel p = AtScreen(float(x), float(y));
+            if (p.r > p.g + 60) shades.insert(p.r / 16 * 256 + p.g / 16);  // the red fill's shades
+        }
+        const Pixel edge = AtScreen(float(x), ab.yMin() + 0.5f);
+        rim += edge.r + edge.g + edge.b < 150;
+    }
+    EXPECT_GE(shades.size(), 3u) << "a shaded fill, not a flat block";
+    EXPECT_GT(rim, int(ab.width) / 3) << "a dark outline along the bar's edge";
+    EXPECT_EQ(avatarBar->caption->text(), std::to_string(StationManager::Existing()->playerRealHp));
+
+    // Walk on until a boss comes onto the track: the banner shows while it is still far ahead.
+    Enemy* boss = nullptr;
+    bool numberInHud = false;
+    for (int i = 0; i < 60 * 90 && !boss; ++i) {
+        Frames(1);
+        numberInHud = numberInHud || NumberInHud(hud);
+        for (GameObject* go : Spawned("Enemy"))
+            if (auto* e = go->GetComponent<Enemy>(); e && e->isBoss == 1) boss = e;
+    }
+    ASSERT_NE(boss, nullptr) << "no boss in 90 s";
+    Frames(20);  // the banner's pop
+    EXPECT_TRUE(feedback->bannerShown());
+    EXPECT_GT(boss->transform()->position().z - player->transform()->position().z, 3.0f) << "announced before it arrives";
+    Snap();
+    Save("feedback-boss-warning.png");
+    auto* banner = feedback->bossBanner->GetComponentInChildren<Text>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_GT(CountLight(RectOf(banner)), 200) << "the banner's words are drawn";
+
+    // Its bar (top right) starts full; as the weapons hit, the shown health and the fill go down together.
+    ASSERT_TRUE(feedback->bossBarShown());
+    HealthBar* bar = feedback->bossBar.Get();
+    EXPECT_EQ(bar->enemy.Get(), boss);
+    const Color fillHue{0.69f, 0.25f, 0.88f, 1};  // the boss bar's purple
+    const Rect br = RectOf(bar);
+    EXPECT_TRUE(br.xMin() >= hud.xMax() || br.yMax() <= hud.yMin()) << "the boss bar keeps clear of the HUD's head";
+    int fullPixels = 0;
+    if (boss->hp >= boss->maxHp) {
+        EXPECT_FLOAT_EQ(bar->fraction(), 1.0f);
+        fullPixels = HueCount(br, fillHue);
+        EXPECT_GT(fullPixels, int(br.width * 0.8f)) << "a full bar";
+        EXPECT_EQ(bar->caption->text(), std::to_string(boss->maxHp)) << "its health left, written on it";
+    }
+    for (int i = 0; i < 60 * 20 && !(boss->hp < boss->maxHp * 0.7f) && boss->gameObject()->activeInHierarchy(); ++i) {
+        Frames(1);
+        numberInHud = numberInHud || NumberInHud(hud);
+    }
+    ASSERT_TRUE(boss->gameObject()->activeInHierarchy()) << "the boss fell before it was measured";
+    ASSERT_LT(boss->hp, boss->maxHp) << "the boss was never hit";
+    Frames(1);
+    EXPECT_NEAR(bar->fraction(), float(boss->hp) / float(boss->maxHp), 0.02f);
+    EXPECT_LT(bar->fraction(), 0.75f);
+    // (The shown health eases down within a frame's time of the bar.)
+    EXPECT_NEAR(std::stoi(bar->caption->text()), boss->hp, boss->maxHp * 0.05f);
+    Snap();
+    Save("feedback-boss-hit.png");
+    const int left = HueCount(br, fillHue);
+    EXPECT_LT(left, int(br.width * 0.8f)) << "less of the bar is filled: " << left << " of " << br.width;
+    if (fullPixels > 0) {
+        EXPECT_LT(left, fullPixels);
+    }
+    EXPECT_FALSE(numberInHud) << "a damage number was drawn in the HUD's head";
+}
+
+TEST_F(StageFeedbackWindowTest, AHitFlashesTheScreenEdgeAndTheComfortSwitchesTakeNumbersAndFlashesAway) {
+    PreparePanel* prepare = ToPrepare("feedback-comfort-data");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    auto* feedback = GameObject::FindObjectOfType<StageFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    Player* player = Player::Existing();
+    StationManager* sm = StationManager::Existing();
+    EXPECT_TRUE(feedback->hintShown()) << "the first stage's steering hint";
+
+    auto edgeRed = [&] {
+        int red = 0;
+        for (int y = height / 4; y < height * 3 / 4; y += 8) {
+            const Pixel p = At(2, y);
+            red += p.r > p.g + 80 && p.r > p.b + 80;
+        }
+        return red;
+    };
+    auto numberShown = [&] {
+        auto* shot = GameObject::Create("shot")->AddComponent<Bullet>();
+        shot->damage = 42;
+        shot->CreatBulletDamage(player->transform()->position() + Vector3{0, 1.0f, 3.0f});
+        Frames(2);
+        bool shown = false;
+        for (GameObject* go : Spawned("BulletDamage"))
+            if (auto* n = go->GetComponent<BulletDamage>(); n && n->text && n->text->enabled()) shown = true;
+        GameObject::Destroy(shot->gameObject());
+        return shown;
+    };
+
+    Frames(2);
+    Snap();
+    const int calm = edgeRed();
+    player->TakeDamage(1);
+    Frames(2);
+    EXPECT_GT(feedback->flashAlpha(), 0.2f);
+    Snap();
+    Save("feedback-hit-flash.png");
+    EXPECT_GT(edgeRed(), calm + 10) << "the screen's edge glows red";
+    EXPECT_TRUE(numberShown());
+    EXPECT_GT(feedback->sparksShown(), 0) << "a spark where the shot landed";
+
+    // Off in the settings: no more flashes, numbers or sparks, from the next frame on.
+    ComfortSettings::Get().SetHitFlashes(false);
+    ComfortSettings::Get().SetDamageNumbers(false);
+    Frames(30);
+    const int hpBefore = sm->playerRealHp;
+    player->TakeDamage(1);
+    Frames(2);
+    EXPECT_LT(sm->playerRealHp, hpBefore) << "the hit itself still counts";
+    EXPECT_EQ(feedback->flashAlpha(), 0.0f);
+    EXPECT_FALSE(numberShown());
+    Snap();
+    Save("feedback-comfort-off.png");
+    EXPECT_LE(edgeRed(), calm + 2);
 }
 
 }  // namespace

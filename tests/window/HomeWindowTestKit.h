@@ -2,6 +2,7 @@
 // share (colour and light-pixel counts in a rectangle, clicks on widgets, saved screenshots).
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -52,6 +53,26 @@ protected:
                 n += Near(AtScreen(float(x), float(y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tol);
         return n;
     }
+    // A picture, not a flat square: inside the rectangle several distinct colours (each on at least 3 %
+    // of the pixels, in steps of 32 per channel) and a dark outline somewhere (pixels darker than 90 in
+    // sum). Says what it found when it fails.
+    ::testing::AssertionResult LooksLikeAPicture(const platform::Rect& r, size_t minColours = 3) const {
+        std::map<int, int> buckets;
+        int dark = 0, all = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+                const Pixel p = AtScreen(float(x), float(y));
+                ++buckets[p.r / 32 * 64 + p.g / 32 * 8 + p.b / 32];
+                dark += p.r + p.g + p.b < 90;
+                ++all;
+            }
+        size_t colours = 0;
+        for (const auto& [bucket, n] : buckets) colours += n * 100 >= all * 3;
+        if (colours >= minColours && dark > 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << colours << " colours and " << dark << " outline pixels in "
+                                             << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+    }
+
     // Pixels lighter than `min` in every channel inside the rectangle (glyphs of light text).
     int CountLight(const platform::Rect& r, int min = 200) const {
         int n = 0;

@@ -235,7 +235,7 @@ TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAn
         << " " << AtScreen(cape.x, cape.y).b;
 
     // The monster in the colours of its own figure, at its projected body.
-    auto* body = monster->gameObject()->GetComponent<MeshRenderer>();
+    auto* body = monster->gameObject()->GetComponentInChildren<MeshRenderer>();
     ASSERT_TRUE(body && body->mesh());
     std::vector<Color> own;
     for (const MeshVertex& v : body->mesh()->vertices())

@@ -43,15 +43,16 @@ FAMILY_STATS = [  # suffix, display suffix, per, scoreValue
 # is unlocked by a "数量+1" buff. CD is a rate: higher fires more often.
 FAMILY_BASE = {
     "sword": {"CD": 1.5, "MoveSpeed": 1.0, "Num": 1.0, "Range": 1.0},
-    "fruity": {"CD": 1.0, "MoveSpeed": 1.0, "Range": 1.0},
-    "light": {"CD": 1.0, "MoveSpeed": 1.0, "Range": 1.0},
-    "fire": {"CD": 1.0, "MoveSpeed": 4.0, "Range": 1.0},
+    "fruity": {"CD": 1.5, "MoveSpeed": 1.0, "Range": 1.0},
+    "light": {"CD": 2.0, "MoveSpeed": 1.0, "Range": 1.0},
+    # Fire hits everything in its cone for double damage: the slowest rate keeps it from drowning the rest.
+    "fire": {"CD": 0.6, "MoveSpeed": 4.0, "Range": 1.0},
     "orb": {"CD": 2.0, "MoveSpeed": 1.0, "Range": 1.0},
 }
 
 GENERAL_ATTRS = [  # id, key, base, text, coe, per, scoreValue
-    (1, "hp", 100.0, "生命", 10, "", 1),
-    (2, "atk", 10.0, "攻击力", 1, "", 10),
+    (1, "hp", 500.0, "生命", 10, "", 1),
+    (2, "atk", 20.0, "攻击力", 1, "", 10),
     (3, "atkPer", 0.0, "攻击加成", 1, "%", 20),
     (4, "crit", 5.0, "暴击率", 1, "%", 5),
     (5, "critDamage", 50.0, "暴击伤害", 1, "%", 2),
@@ -62,6 +63,7 @@ GENERAL_ATTRS = [  # id, key, base, text, coe, per, scoreValue
 ]
 
 ATTR_ID = {}
+ATTR_BASE = {}
 ATTR_TEXT = {}
 ATTR_COE = {}
 
@@ -81,6 +83,7 @@ def attribute_rows():
     for r in rows:
         ATTR_ID[r["attrName"]] = r["id"]
         ATTR_TEXT[r["attrName"]] = r["text"]
+        ATTR_BASE[r["attrName"]] = r["value"]
         ATTR_COE[r["attrName"]] = r["coe"]
     return rows
 
@@ -212,9 +215,9 @@ def add_buff(bid, btype, name, text, quality, attrs, show):
 
 
 # id, quality, raw amount (hp has coe 10: the shown amount is ten times the raw one)
-ATK_BUFFS = [(101, 1, 2), (102, 2, 5), (103, 3, 10), (104, 4, 20)]
-ATK_PER_BUFFS = [(105, 2, 10), (106, 3, 20), (107, 5, 40)]
-HP_BUFFS = [(108, 1, 2), (109, 2, 5), (110, 3, 10), (111, 4, 20)]
+ATK_BUFFS = [(101, 1, 1), (102, 2, 2), (103, 3, 4), (104, 4, 8)]
+ATK_PER_BUFFS = [(105, 2, 4), (106, 3, 8), (107, 5, 16)]
+HP_BUFFS = [(108, 1, 5), (109, 2, 12), (110, 3, 25), (111, 4, 50)]
 
 
 def general_buffs():
@@ -244,11 +247,11 @@ FAMILY_BUFFS = [  # offset, stat, amount, quality
     (1, "Num", 1, 4),
     (2, "Num", 2, 5),
     (3, "Range", 1, 4),
-    (4, "CD", 0.5, 4),
-    (5, "Atk", 12, 3),
-    (6, "Atk", 5, 2),
-    (7, "AtkPer", 20, 3),
-    (8, "CDPer", 15, 2),
+    (4, "CD", 0.2, 4),
+    (5, "Atk", 4, 3),
+    (6, "Atk", 2, 2),
+    (7, "AtkPer", 8, 3),
+    (8, "CDPer", 6, 2),
     (9, "RangePer", 20, 2),
     (10, "MoveSpeedPer", 30, 1),
 ]
@@ -347,25 +350,24 @@ BOSSES = [
 ]
 
 STAGES = 20
-STAGE_HP_BASE = 10        # level.hp of stage 1
-STAGE_HP_GROWTH = 1.14    # per stage
 BOSS_GROUPS = 21          # boss rows of levelHpConfig (the stage caption reads "0/21")
 GROUP_MONSTERS = 6        # ordinary rows before each boss row
 GROUP_GROWTH = 1.15       # hp factor per boss group inside a stage
 GROUP_RAMP = 0.04         # hp factor step between the monsters of one group
 BOSS_FACTOR = 6.0         # a boss row: 6 x 1.15^group
-MONSTER_START = 1.0       # the first ordinary monster's hp factor
-MONSTER_GROWTH = 1.15     # ordinary monsters' hp factor per boss group
+MONSTER_START = 5.0       # the first ordinary monster's hp factor (below the first boss's 6)
+MONSTER_GROWTH = 1.08     # ordinary monsters' hp factor per boss group (the bosses grow 15 %)
 PLAYER_SPEED = 1.6 * 2.5  # GetMoveSpeed() with the base moveSpeed and no gear
 
 
-STAGE_HP = None  # when set, the 20 stage multipliers as they stand
+# The 20 stage multipliers (level.hp), set with the simulator:
+# stage 1 is won nearly always, the win rate falls a few points a stage, and up to stage 15 the start of
+# a stage stays survivable long enough for a lost run to see a minute of it.
+STAGE_HP = [12, 13, 14, 15, 16, 18, 20, 22, 24, 25, 27, 29, 30, 31, 32, 37, 43, 50, 58, 66]
 
 
 def stage_hp(s):
-    if STAGE_HP:
-        return STAGE_HP[s - 1]
-    return int(round(STAGE_HP_BASE * STAGE_HP_GROWTH ** (s - 1)))
+    return STAGE_HP[s - 1]
 
 
 def stage_distance(s):
@@ -459,16 +461,17 @@ EITHER = {  # group: [(buff id, weight)]
 MONSTER_DROPS = [(112, 50), (113, 25), (114, 5), (101, 10), (108, 10)]
 BOSS_DROPS = [(104, 10), (107, 5), (111, 10)]
 ADVENTURE = [(102, 40), (109, 40), (105, 30), (114, 20), (103, 20), (110, 20), (106, 10),
-             (116, 8), (fb("sword", 1), 8), (fb("fruity", 1), 8), (fb("light", 1), 8),
-             (fb("fire", 1), 8), (fb("orb", 1), 8), (117, 2), (118, 2), (119, 2)]
+             (116, 8), (fb("sword", 1), 25), (fb("fruity", 1), 25), (fb("light", 1), 25),
+             (fb("fire", 1), 25), (fb("orb", 1), 25), (117, 2), (118, 2), (119, 2)]
 # Three-choice offers per family, in table order. The first row (数量+1) is the only first-screen
 # row of its family. Card 0 of later screens weights a family's rows by table position, so the
 # strongest rows come first in each block, where that weight is smallest.
 TRIAD_FAMILY = [  # offset, weight, starNum, frist
-    (1, 10, 2, 1), (2, 2, 2, 0), (3, 3, 2, 0), (4, 6, 1, 0), (5, 10, 1, 0),
+    (1, 10, 2, 1), (2, 8, 2, 0), (3, 3, 2, 0), (4, 6, 1, 0), (5, 10, 1, 0),
     (7, 10, 1, 0), (8, 10, 0, 0), (9, 8, 0, 0), (10, 6, 0, 0),
 ]
-TRIAD_GENERAL = [(103, 10, 1), (106, 8, 1), (110, 10, 0), (111, 5, 1), (107, 2, 2), (119, 1, 2)]
+TRIAD_GENERAL = [(103, 10, 1), (106, 8, 1), (110, 10, 0), (111, 5, 1), (107, 2, 2), (119, 1, 2),
+                 (117, 6, 2), (118, 6, 2)]
 GENERAL_TRIAD_TYPE = 6
 
 
@@ -672,7 +675,7 @@ def gear_sword_hit(t, level, quality=3, enhance=5):
     amulet = math.floor(qcoe * (lv["coeIsPer"] + 3.0) * (1 + inc))
     ring = math.floor(qcoe * (lv["coe"] + 5.0) * (1 + inc) * 100) / 100
     atk_per = amulet * 0.01 + 1 if amulet > 0 else 1.0
-    atk = atk_per * (10.0 + weapon)
+    atk = atk_per * (ATTR_BASE["atk"] + weapon)
     return math.ceil((atk + ring) * atk_per)
 
 
@@ -708,8 +711,8 @@ def balance_sheet(t):
         level = profile_level
         hit = gear_sword_hit(t, level)
         # how far the gear is ahead of the monsters, both against stage 1 bare-handed
-        need = (lvl["hp"] / float(STAGE_HP_BASE)) * (per_s / first_rate)
-        margins = [gear_sword_hit(t, level, q, e) / 10.0 / need for q, e in ((2, 0), (3, 5), (4, 10))]
+        need = (lvl["hp"] / float(first["hp"])) * (per_s / first_rate)
+        margins = [gear_sword_hit(t, level, q, e) / ATTR_BASE["atk"] / need for q, e in ((2, 0), (3, 5), (4, 10))]
         print("%5d %4d %5d %3d %8.2f %6.0f %10.0f %11.2f %6d %6d %9d %10d %8d   %5.2f %5.2f %5.2f" % (
             s, lvl["hp"], lvl["distance"], lvl["weight1"], tick, ticks, length, per_s,
             rows[0]["hp"] * lvl["hp"], rows[GROUP_MONSTERS]["hp"] * lvl["hp"],

@@ -262,12 +262,12 @@ std::string FiguresTable(const std::map<int, StageFigures>& stages) {
     for (const auto& [stage, f] : stages) {
         char row[400];
         std::snprintf(row, sizeof row,
-                      "%5d %5d %11d %8.0f%% %8.0f-%3.0f%% %20s %20s %16.1f %20s %7.0f %7.0f %5.0f %15.1f\n", stage,
+                      "%5d %5d %11d %8.0f%% %8.0f-%3.0f%% %20s %20s %16.1f %20s %7.0f %7.0f %5.0f %15s\n", stage,
                       f.played, f.notPlayed, f.winRate * 100, f.low * 100, f.high * 100,
                       f.wins ? Format("%.2f", f.medianWonMinHp).c_str() : "-",
                       f.lost() ? Format("%.0f", f.medianLostTime).c_str() : "-", f.medianWonFamilies,
                       f.wins ? Format("%.0f", f.medianWonTime).c_str() : "-", f.medianOffers, f.medianLevels,
-                      f.medianHits, f.medianFirstBoss);
+                      f.medianHits, f.medianFirstBoss > 0 ? Format("%.1f", f.medianFirstBoss).c_str() : "-");
         o << row;
     }
     return o.str();
@@ -311,12 +311,13 @@ std::string ReportHtml(const SimOptions& opt, const std::vector<SimRun>& runs) {
         std::snprintf(row, sizeof row,
                       "<tr><td>%d</td><td>%d</td><td>%d</td><td>%d</td><td>%.0f %%</td><td>%.0f&ndash;%.0f %%</td>"
                       "<td>%.0f</td><td>%s</td><td>%s</td><td>%s</td><td>%.1f</td><td>%.0f</td><td>%.0f</td><td>%.0f</td>"
-                      "<td>%.1f</td><td>%.1f</td><td>%.0f</td><td>%.0f</td></tr>\n",
+                      "<td>%s</td><td>%.1f</td><td>%.0f</td><td>%.0f</td></tr>\n",
                       stage, f.played, f.notPlayed, f.wins, f.winRate * 100, f.low * 100, f.high * 100, f.medianTime,
                       f.wins ? Format("%.0f", f.medianWonTime).c_str() : "&ndash;",
                       f.lost() ? Format("%.0f", f.medianLostTime).c_str() : "&ndash;",
                       f.wins ? Format("%.2f", f.medianWonMinHp).c_str() : "&ndash;", f.medianWonFamilies,
-                      f.medianOffers, f.medianLevels, f.medianHits, f.medianFirstBoss, f.meanBosses, f.meanCoins,
+                      f.medianOffers, f.medianLevels, f.medianHits,
+                      f.medianFirstBoss > 0 ? Format("%.1f", f.medianFirstBoss).c_str() : "&ndash;", f.meanBosses, f.meanCoins,
                       f.meanExp);
         table << row;
     }

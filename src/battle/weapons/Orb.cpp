@@ -21,7 +21,7 @@ void Orb::Move() {
     // 3.14, not pi: the ring's angles are laid out by this conversion.
     const float theta = angle / float(OrbNumber) * float(indexNumber) * 3.14f / 180;
     const Vector3 f = fahterTransform->position();
-    transform()->SetPosition({f.x + std::cos(theta) * kRadius, kHeight, f.z + std::sin(theta) * kRadius});
+    transform()->SetPosition({f.x + platform::Mathf::Cos(theta) * kRadius, kHeight, f.z + platform::Mathf::Sin(theta) * kRadius});
     offset_ = transform()->position() - f;
     placed_ = true;
 }

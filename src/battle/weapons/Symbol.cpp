@@ -39,7 +39,7 @@ void Symbol::Move() {
     if (!fatherTransform) return;
     const Vector3 f = fatherTransform->localPosition();
     transform()->SetLocalPosition(
-        {f.x + std::cos(randRadian) * gen_r, f.y + value, f.z + std::sin(randRadian) * gen_r});
+        {f.x + platform::Mathf::Cos(randRadian) * gen_r, f.y + value, f.z + platform::Mathf::Sin(randRadian) * gen_r});
 }
 
 void Symbol::Update() {

@@ -228,7 +228,7 @@ void SceneRenderer::Gather(const Matrix4x4& vp) {
     instances_ = 0;
     culled_ = 0;
     const ViewVolume view(vp);
-    for (MeshRenderer* r : SceneRenderList::Get().renderers) {
+    for (MeshRenderer* r : MeshRenderer::All()) {
         const std::shared_ptr<Mesh>& mesh = r->mesh();
         if (!mesh || mesh->indices().empty() || !r->gameObject()->activeInHierarchy()) continue;
         const Matrix4x4& model = r->transform()->LocalToWorld();

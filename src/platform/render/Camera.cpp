@@ -26,7 +26,7 @@ Matrix4x4 Camera::ViewMatrix() const {
 }
 
 Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
-    const float f = 1.0f / std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    const float f = 1.0f / Mathf::Tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
     const float n = nearClip, fa = farClip;
     Matrix4x4 p;
     p.m[0] = f / (aspect > 0 ? aspect : 1.0f);

@@ -33,7 +33,7 @@ std::shared_ptr<Mesh> Lathe(std::string name, const std::vector<std::array<float
     for (size_t r = 0; r < profile.size(); ++r) {
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * float(s) / float(segments);
-            float ca = std::cos(a), sa = std::sin(a);
+            float ca = Mathf::Cos(a), sa = Mathf::Sin(a);
             const auto& p = profile[r];
             v.push_back({{p[0] * ca, p[1], p[0] * sa},
                          Vector3{p[2] * ca, p[3], p[2] * sa}.normalized(),
@@ -91,7 +91,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     std::vector<std::array<float, 4>> profile;
     for (int r = 0; r <= rings; ++r) {
         float phi = kPi * float(r) / float(rings) - kPi / 2;  // -90° .. 90°
-        float c = std::cos(phi), s = std::sin(phi);
+        float c = Mathf::Cos(phi), s = Mathf::Sin(phi);
         profile.push_back({radius * c, radius * s, c, s});
     }
     auto m = Lathe("Sphere", profile, segments);
@@ -105,11 +105,11 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
     const int caps = std::max(2, segments / 4);
     for (int r = 0; r <= caps; ++r) {
         float phi = (kPi / 2) * float(r) / float(caps) - kPi / 2;
-        profile.push_back({radius * std::cos(phi), -half + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
+        profile.push_back({radius * Mathf::Cos(phi), -half + radius * Mathf::Sin(phi), Mathf::Cos(phi), Mathf::Sin(phi)});
     }
     for (int r = 0; r <= caps; ++r) {
         float phi = (kPi / 2) * float(r) / float(caps);
-        profile.push_back({radius * std::cos(phi), half + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
+        profile.push_back({radius * Mathf::Cos(phi), half + radius * Mathf::Sin(phi), Mathf::Cos(phi), Mathf::Sin(phi)});
     }
     return Lathe("Capsule", profile, segments);
 }
@@ -128,7 +128,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
         v.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * float(s) / float(segments);
-            v.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+            v.push_back({{radius * Mathf::Cos(a), y, radius * Mathf::Sin(a)}, n, {0.5f + 0.5f * Mathf::Cos(a), 0.5f + 0.5f * Mathf::Sin(a)}});
         }
         for (int s = 0; s < segments; ++s) {
             uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
@@ -145,7 +145,7 @@ std::shared_ptr<Mesh> Mesh::Ring(float innerRadius, float outerRadius, int segme
     std::vector<uint32_t> idx;
     for (int s = 0; s <= segments; ++s) {
         float a = 2 * kPi * float(s) / float(segments);
-        float c = std::cos(a), sn = std::sin(a);
+        float c = Mathf::Cos(a), sn = Mathf::Sin(a);
         float u = float(s) / float(segments);
         v.push_back({{innerRadius * c, 0, innerRadius * sn}, {0, 1, 0}, {u, 0}});
         v.push_back({{outerRadius * c, 0, outerRadius * sn}, {0, 1, 0}, {u, 1}});

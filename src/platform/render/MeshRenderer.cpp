@@ -12,9 +12,40 @@ Material* MeshRenderer::material() {
     return material_.get();
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return SceneRenderList::Get().renderers; }
+namespace {
+void CloseHoles(SceneRenderList& list) {
+    size_t w = 0;
+    for (MeshRenderer* r : list.renderers)
+        if (r) list.renderers[w++] = r;
+    list.renderers.resize(w);
+    list.rendererHoles = 0;
+}
+}  // namespace
 
-void MeshRenderer::OnEnable() { SceneRenderList::Add(SceneRenderList::Get().renderers, this); }
-void MeshRenderer::OnDisable() { SceneRenderList::Remove(SceneRenderList::Get().renderers, this); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    SceneRenderList& list = SceneRenderList::Get();
+    if (list.rendererHoles) {
+        CloseHoles(list);
+        for (size_t i = 0; i < list.renderers.size(); ++i) list.renderers[i]->listedAt_ = i;
+    }
+    return list.renderers;
+}
+
+void MeshRenderer::OnEnable() {
+    SceneRenderList& list = SceneRenderList::Get();
+    if (listedAt_ < list.renderers.size() && list.renderers[listedAt_] == this) return;
+    if (list.rendererHoles && list.rendererHoles * 2 >= list.renderers.size()) All();
+    listedAt_ = list.renderers.size();
+    list.renderers.push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    SceneRenderList& list = SceneRenderList::Get();
+    if (listedAt_ < list.renderers.size() && list.renderers[listedAt_] == this) {
+        list.renderers[listedAt_] = nullptr;
+        ++list.rendererHoles;
+    }
+    listedAt_ = kNotListed;
+}
 
 }  // namespace corvane::platform

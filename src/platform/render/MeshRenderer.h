@@ -29,6 +29,10 @@ public:
     void OnDisable() override;
 
 private:
+    // Enabling and disabling cost a constant (projectiles come and go by the hundred): a disabled
+    // renderer leaves a hole in the list, and the holes are closed when the list is next read.
+    static constexpr size_t kNotListed = ~size_t(0);
+    size_t listedAt_ = kNotListed;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownMaterial_ = false;

@@ -16,7 +16,10 @@ class SceneRenderList : public EngineSystem {
 public:
     static SceneRenderList& Get() { return Engine::Get().System<SceneRenderList>(); }
 
-    std::vector<MeshRenderer*> renderers;  // in the order they were enabled
+    // In the order they were enabled, with holes where one was disabled: read it through
+    // MeshRenderer::All(), which closes them.
+    std::vector<MeshRenderer*> renderers;
+    size_t rendererHoles = 0;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
 

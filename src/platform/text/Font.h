@@ -40,6 +40,10 @@ public:
     int Advance(uint32_t codepoint, int pixelSize) const;
     Bitmap Rasterise(uint32_t codepoint, int pixelSize) const;
 
+    // The subset of the CJK font that the browser build ships, under the assets folder: every
+    // character the tables, layouts and captions can show (tools/fontsubset makes it).
+    static constexpr const char* kShippedSubset = "fonts/corvane-ui.ttf";
+
     // The first of the usual system places that holds a CJK font (the setting wins when given).
     static std::string Find(const std::string& setting);
 

@@ -26,7 +26,7 @@ void HealthBar::Update() {
         if (sm && profile) Show(sm->playerRealHp, std::max(profile->HpInGame(), sm->playerRealHp));
         return;
     }
-    if (!enemy) enemy = gameObject()->GetComponentInParent<Enemy>();
+    if (!enemy) return;
     if (enemy) Show(enemy->hp, std::max(enemy->maxHp, enemy->hp));
 }
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/Enemy.h"
 #include "battle/MagicArray.h"
+#include "battle/Player.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/BulletDamage.h"
+#include "core/UIBase.h"
+#include "core/UIManager.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/Sprite.h"
 #include "profile/ComfortSettings.h"
 #include "profile/PlayerData.h"
+#include "ui/battle/HealthBar.h"
 
 namespace corvane {
 
@@ -102,8 +107,8 @@ StageFeedback* StageFeedback::Build(Transform* canvas, RectTransform* hudHead) {
     fb->hitFlash->SetColor({1, 1, 1, 0});
     fb->hitFlash->SetRaycastTarget(false);
 
-    // The banner sits below the HUD's head, over the track where the boss comes from.
-    GameObject* banner = Widget("BossBanner", root->transform(), {0.5f, 1.0f}, {760, 120}, {0, -420});
+    // The banner stands over the middle of the track, below where the boss comes into view.
+    GameObject* banner = Widget("BossBanner", root->transform(), {0.5f, 1.0f}, {760, 120}, {0, -700});
     auto* plate = banner->AddComponent<Image>();
     plate->SetSprite(Art("ui/button_orange"));
     plate->SetColor({0.85f, 0.25f, 0.2f, 0.95f});
@@ -111,6 +116,24 @@ StageFeedback* StageFeedback::Build(Transform* canvas, RectTransform* hudHead) {
     Caption(banner->transform(), kBossWarning, 64, {1, 0.97f, 0.85f, 1});
     banner->SetActive(false);
     fb->bossBanner = banner;
+
+    // The boss's health, top right, beside the track.
+    GameObject* bossBar = Widget("BossHealth", root->transform(), {1.0f, 1.0f}, {400, 44}, {-230, -70});
+    auto* trough = bossBar->AddComponent<Image>();
+    trough->SetSprite(Art("ui/bar_back"));
+    trough->SetRaycastTarget(false);
+    GameObject* fill = GameObject::Create<RectTransform>("Fill");
+    fill->transform()->SetParent(bossBar->transform(), false);
+    RectTransform::Of(fill)->Stretch();
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->SetSprite(Art("ui/bar_boss"));
+    fillImage->SetType(Image::Type::Filled);
+    fillImage->SetFillMethod(Image::FillMethod::Horizontal);
+    fillImage->SetRaycastTarget(false);
+    fb->bossBar = bossBar->AddComponent<HealthBar>();
+    fb->bossBar->fill = fillImage;
+    fb->bossBar->caption = Caption(bossBar->transform(), "", 34, Color::white());
+    bossBar->SetActive(false);
 
     GameObject* level = Widget("LevelUp", root->transform(), {0.5f, 0.5f}, {700, 120}, {0, 120});
     fb->levelUp = Caption(level->transform(), kLevelUp, 72, {1, 0.85f, 0.3f, 1});
@@ -137,6 +160,7 @@ void StageFeedback::Start() {
         go->SetActive(false);
         sparks_.emplace_back(go);
         sparkAge_.push_back(0);
+        sparkSize_.push_back(1);
     }
     ComfortSettings& comfort = ComfortSettings::Get();
     const bool firstStage = PlayerData::Instance()->CurrentLevel() == 1;
@@ -148,6 +172,7 @@ void StageFeedback::Start() {
 }
 
 bool StageFeedback::bannerShown() const { return bossBanner && bossBanner->activeSelf(); }
+bool StageFeedback::bossBarShown() const { return bossBar && bossBar->gameObject()->activeSelf(); }
 float StageFeedback::flashAlpha() const { return hitFlash ? hitFlash->color().a : 0; }
 bool StageFeedback::levelUpShown() const { return levelUp && levelUp->gameObject()->activeSelf(); }
 bool StageFeedback::hintShown() const { return steerHint && steerHint->activeSelf(); }
@@ -176,8 +201,12 @@ bool StageFeedback::LabelAllowedAt(Vector2 screen) const {
 
 void StageFeedback::LateUpdate() {
     StationManager* sm = StationManager::Existing();
-    screenOpen_ = sm && (sm->isGamePause || sm->isShowGMPanel || sm->isSettled);
+    // A screen over the stage (the prepare screen, a choice, revive, win, lose, the console).
+    screenOpen_ = sm && sm->isShowGMPanel;
+    if (UIManager* ui = UIManager::Existing())
+        for (const auto& [name, panel] : ui->nameUIDict) screenOpen_ = screenOpen_ || (panel && panel->gameObject()->activeInHierarchy());
     WatchBosses();
+    WatchDeaths();
     WatchHealthAndLevel();
     KeepLabels();
     Animate(Engine::Get().unscaledDeltaTime());
@@ -189,7 +218,7 @@ void StageFeedback::WatchBosses() {
     std::vector<GameObject*> now;
     for (const auto& sub : pool->subPools())
         if (IsBoss(*sub)) {
-            const std::vector<GameObject*> spawned = sub->spawned();  // a copy: one range, not two
+            const std::vector<GameObject*> spawned = sub->spawned();
             now.insert(now.end(), spawned.begin(), spawned.end());
         }
     for (GameObject* boss : now)
@@ -197,7 +226,38 @@ void StageFeedback::WatchBosses() {
             bossBanner->SetActive(true);
             bannerLeft_ = kBannerSeconds;
         }
+    // The bar follows the boss nearest to the avatar (the next to arrive).
+    Enemy* nearest = nullptr;
+    for (GameObject* go : now)
+        if (auto* e = go->GetComponent<Enemy>(); e && (!nearest || e->transform()->position().z < nearest->transform()->position().z))
+            nearest = e;
+    if (bossBar) {
+        bossBar->enemy = nearest;
+        if (bossBar->gameObject()->activeSelf() != (nearest != nullptr)) bossBar->gameObject()->SetActive(nearest != nullptr);
+    }
     bossesSeen_ = std::move(now);
+}
+
+void StageFeedback::WatchDeaths() {
+    Pool* pool = Pool::Find("Enemy");
+    Player* player = Player::Existing();
+    if (!pool || !player) return;
+    const float playerZ = player->transform()->position().z;
+    std::vector<Seen> now;
+    for (const auto& sub : pool->subPools())
+        for (GameObject* go : sub->spawned())
+            now.push_back({go, go->transform()->position(), go->transform()->localScale().y});
+    for (const Seen& was : monstersSeen_) {
+        const bool gone = std::none_of(now.begin(), now.end(), [&](const Seen& s) { return s.go == was.go; });
+        // Gone while still ahead of the avatar: it fell (one left behind just walks out of view).
+        if (gone && was.at.z > playerZ - 1.0f) {
+            ++bursts_;
+            for (int k = 0; k < 3; ++k)
+                Spark(was.at + Vector3{0.25f * float(k - 1) * was.size, 0.5f * was.size + 0.15f * float(k % 2), 0},
+                      1.5f * was.size);
+        }
+    }
+    monstersSeen_ = std::move(now);
 }
 
 void StageFeedback::WatchHealthAndLevel() {
@@ -249,7 +309,7 @@ void StageFeedback::KeepLabels() {
     }
 }
 
-void StageFeedback::Spark(const Vector3& at) {
+void StageFeedback::Spark(const Vector3& at, float size) {
     // The oldest spark makes room when all are out.
     size_t pick = 0;
     for (size_t i = 0; i < sparks_.size(); ++i) {
@@ -264,6 +324,7 @@ void StageFeedback::Spark(const Vector3& at) {
     sparks_[pick]->transform()->SetPosition(at);
     sparks_[pick]->SetActive(true);
     sparkAge_[pick] = 0;
+    sparkSize_[pick] = size;
 }
 
 void StageFeedback::Animate(float dt) {
@@ -271,7 +332,7 @@ void StageFeedback::Animate(float dt) {
         bannerLeft_ -= dt;
         // A quick pop in, then a steady pulse.
         const float shown = kBannerSeconds - bannerLeft_;
-        const float s = std::min(1.0f, shown / 0.15f) * (1 + 0.04f * std::sin(shown * 12));
+        const float s = std::min(1.0f, shown / 0.15f) * (1 + 0.04f * platform::Mathf::Sin(shown * 12));
         bossBanner->transform()->SetLocalScale({s, s, 1});
         if (bannerLeft_ <= 0) bossBanner->SetActive(false);
     }
@@ -303,7 +364,7 @@ void StageFeedback::Animate(float dt) {
             s->SetActive(false);
             continue;
         }
-        const float scale = 0.6f + 1.2f * t;
+        const float scale = (0.6f + 1.2f * t) * sparkSize_[i];
         s->transform()->SetLocalScale({scale, scale, scale});
         s->transform()->SetLocalRotation(Quaternion::Euler(0, 0, 90 * t));
         if (auto* r = s->GetComponent<MeshRenderer>())

@@ -1,6 +1,6 @@
 // What the stage tells the player beyond the HUD's figures, all of it looks only: a warning banner when
-// a boss comes onto the track, a red flash at the screen's edges when the avatar is hit, sparks where a
-// projectile lands, a short glow and caption on an in-stage level-up, and the first stage's one-time
+// a boss comes onto the track and its health bar, a red flash at the screen's edges when the avatar is
+// hit, sparks where a projectile lands, a burst where a monster falls, a short glow and caption on an in-stage level-up, and the first stage's one-time
 // steering hint. It also keeps the floating damage numbers and pickup labels readable: they are not
 // drawn over the HUD's head, off the screen's edge, or while a screen is open; damage numbers and
 // flashes follow the player's comfort choices.
@@ -19,6 +19,8 @@
 
 namespace corvane {
 
+class HealthBar;
+
 class StageFeedback : public platform::Component {
 public:
     static constexpr const char* kBossWarning = "首领来袭！";
@@ -32,6 +34,9 @@ public:
     static constexpr int kSparks = 24;  // sparks kept for reuse
 
     platform::Ref<platform::GameObject> bossBanner;
+    // The health of the boss on the track, at the screen's top right (a boss's head is above the view
+    // once it is near); shown while a boss is out.
+    platform::Ref<HealthBar> bossBar;
     platform::Ref<platform::Image> hitFlash;      // a full-screen picture, clear in the middle
     platform::Ref<platform::Text> levelUp;
     platform::Ref<platform::GameObject> steerHint;
@@ -43,10 +48,12 @@ public:
 
     // What the player sees now (for tests and the run report).
     bool bannerShown() const;
+    bool bossBarShown() const;
     float flashAlpha() const;
     bool levelUpShown() const;
     bool hintShown() const;
     int sparksShown() const;
+    int burstsShown() const { return bursts_; }  // monsters seen to fall so far
     // Whether a floating label at this screen point may be drawn now.
     bool LabelAllowedAt(platform::Vector2 screen) const;
 
@@ -58,13 +65,21 @@ private:
     void WatchBosses();
     void WatchHealthAndLevel();
     void KeepLabels();
-    void Spark(const platform::Vector3& at);
+    void Spark(const platform::Vector3& at, float size = 1);
+    void WatchDeaths();
     void Animate(float dt);
 
     std::vector<platform::GameObject*> bossesSeen_;       // spawned bosses as of the last frame
     std::vector<platform::GameObject*> numbersSeen_;      // spawned damage numbers as of the last frame
+    struct Seen {
+        platform::GameObject* go;
+        platform::Vector3 at;
+        float size;
+    };
+    std::vector<Seen> monstersSeen_;                      // spawned monsters and where they stood
     std::vector<platform::Ref<platform::GameObject>> sparks_;
-    std::vector<float> sparkAge_;
+    std::vector<float> sparkAge_, sparkSize_;
+    int bursts_ = 0;
     int lastHp_ = -1, lastLevel_ = -1;
     float bannerLeft_ = 0, flashLeft_ = 0, levelLeft_ = 0, hintLeft_ = 0;
     bool screenOpen_ = false;

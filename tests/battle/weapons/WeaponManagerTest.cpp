@@ -113,6 +113,7 @@ std::vector<Family> Families() {
          [](WeaponWorld& t) { return t.Count("gongji") > 0; }},
         {"symbol", 0.6f,
          [](WeaponWorld& t) {
+             t.Base("fruityCD", 1);  // the intervals are worked out for rate 1, whatever the shipped balance holds
              t.Buff("fruityNum", 1);
              t.player->AddComponent<SymbolManager>();
          },
@@ -121,6 +122,7 @@ std::vector<Family> Families() {
          [](WeaponWorld& t) { return !t.player->GetComponent<SymbolManager>()->_symbols.empty(); }},
         {"lightning", 0.75f,
          [](WeaponWorld& t) {
+             t.Base("lightCD", 1);  // as above
              t.Buff("lightNum", 1);
              t.player->AddComponent<LightningManager>();
          },

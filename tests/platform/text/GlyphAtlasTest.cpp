@@ -125,8 +125,15 @@ TEST_F(GlyphAtlasTest, Utf8IsReadCharacterByCharacterAndBadBytesShowAsReplacemen
     }
     EXPECT_TRUE(font.HasGlyph(0x751F));
     EXPECT_FALSE(font.HasGlyph(0x10FFFD));
-    Font none;
+    // The font the browser build ships holds the game's texts and little else.
+    Font shipped;
     std::string why;
+    ASSERT_TRUE(shipped.Open(std::string(CORVANE_SOURCE_DIR) + "/assets/" + Font::kShippedSubset, &why)) << why;
+    for (uint32_t cp : {uint32_t('A'), uint32_t('9'), 0x5F00u, 0x59CBu, 0x6E38u, 0x620Fu, 0xFF0Cu})  // A 9 开始游戏 ，
+        EXPECT_TRUE(shipped.HasGlyph(cp)) << cp;
+    EXPECT_FALSE(shipped.HasGlyph(0x9F98)) << "龘 is in no text of ours";
+    EXPECT_EQ(shipped.MetricsAt(24).lineSkip, font.MetricsAt(24).lineSkip) << "cut from the same face";
+    Font none;
     EXPECT_FALSE(none.OpenBytes(std::vector<uint8_t>(64, 7), &why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(none.Open("/nonexistent/font.ttf", &why));

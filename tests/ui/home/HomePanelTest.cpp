@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "profile/ComfortSettings.h"
 #include "profile/SaveJson.h"
 #include "testkit/HomeWorld.h"
 
@@ -205,6 +206,55 @@ TEST_F(HomePanelTest, AnIdleHomeFrameAllocatesNothing) {
         home.engine().Step(60);
         EXPECT_EQ(count.Stop(), 0) << c.what;
     }
+}
+
+TEST(ComfortSwitches, StoreAtOnceBesideTheSaveAndSurviveARestart) {
+    const auto folder = testkit::ReadJsonWorld::NewFolder();
+    {
+        testkit::HomeWorld home(5, folder, false);
+        ASSERT_TRUE(home.Boot()) << home.Problems();
+        home.station()->setBtn->Click();
+        SetPanel* set = home.settings();
+        ASSERT_TRUE(set->damageNumbersToggle && set->hitFlashToggle && set->largeTextToggle);
+        EXPECT_TRUE(set->damageNumbersToggle->isOn());
+        EXPECT_TRUE(set->hitFlashToggle->isOn());
+        EXPECT_FALSE(set->largeTextToggle->isOn());
+        const std::string saveBefore = platform::Prefs::Get().GetString("savedData");
+
+        set->damageNumbersToggle->Click();
+        set->hitFlashToggle->Click();
+        set->largeTextToggle->Click();
+        // Honoured at once, without closing the panel: the choices are stored and the text grows.
+        ComfortSettings& comfort = ComfortSettings::Get();
+        EXPECT_FALSE(comfort.damageNumbers());
+        EXPECT_FALSE(comfort.hitFlashes());
+        EXPECT_TRUE(comfort.largeText());
+        EXPECT_FLOAT_EQ(platform::EventSystem::current().textScale(), ComfortSettings::kLargeTextScale);
+        const std::string stored = platform::Prefs::Get().GetString(ComfortSettings::kPrefsKey);
+        EXPECT_EQ(ComfortSettings::Decode(stored), (ComfortSettings::Choices{false, false, true, false}));
+        // Never in the save record.
+        EXPECT_EQ(platform::Prefs::Get().GetString("savedData"), saveBefore);
+        EXPECT_EQ(saveBefore.find("numbers"), std::string::npos);
+    }
+    {  // the next start of the program on the same folder
+        testkit::HomeWorld next(6, folder, true);
+        ASSERT_TRUE(next.Boot()) << next.Problems();
+        EXPECT_FALSE(ComfortSettings::Get().damageNumbers());
+        EXPECT_FALSE(ComfortSettings::Get().hitFlashes());
+        EXPECT_FLOAT_EQ(platform::EventSystem::current().textScale(), ComfortSettings::kLargeTextScale)
+            << "larger text from the first screen on";
+        next.station()->setBtn->Click();
+        EXPECT_FALSE(next.settings()->damageNumbersToggle->isOn());
+        EXPECT_TRUE(next.settings()->largeTextToggle->isOn());
+    }
+}
+
+TEST(ComfortSettings, StoredTextReadsBackAndBrokenTextGivesTheDefaults) {
+    using C = ComfortSettings::Choices;
+    for (const C& c : {C{}, C{false, true, true, true}, C{true, false, false, true}})
+        EXPECT_EQ(ComfortSettings::Decode(ComfortSettings::Encode(c)), c);
+    EXPECT_EQ(ComfortSettings::Decode(""), C{});
+    EXPECT_EQ(ComfortSettings::Decode("numbers=maybe;large=1;junk;=;flashes"), (C{true, true, true, false}));
 }
 
 }  // namespace
