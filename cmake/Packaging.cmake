@@ -59,6 +59,9 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/corvane-server.service
         DESTINATION lib/systemd/system COMPONENT server)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/corvane-server.conf DESTINATION ${CORVANE_SERVER_CONF_DIR}
         COMPONENT server)
+# The two tables the server's score ceiling is worked out from (its config file's "tables").
+install(FILES ${PROJECT_SOURCE_DIR}/assets/tables/level.json ${PROJECT_SOURCE_DIR}/assets/tables/levelHpConfig.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/corvane-server/tables COMPONENT server)
 
 # --- documentation: copyright and the Debian changelog of each package -------------------------------
 set(CORVANE_DEB_RELEASE 1)

@@ -37,6 +37,7 @@ grep -q "home" "$root/boot.txt"
 account_port=$((20000 + RANDOM % 20000))
 rank_port=$((account_port + 1))
 "$root/usr/bin/corvane-server" --config "$root/etc/corvane-server/corvane-server.conf" --data "$root/server-data" \
+  --tables "$root/usr/share/corvane-server/tables" \
   --account-port "$account_port" --rank-port "$rank_port" > "$root/server.log" 2>&1 &
 server_pid=$!
 board=""

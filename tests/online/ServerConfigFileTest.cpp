@@ -81,7 +81,8 @@ TEST_F(ServerConfigFileTest, TheShippedFileStartsTheServersHelpCleanly) {
     ASSERT_TRUE(Expand({"--config", std::string(CORVANE_SOURCE_DIR) + "/packaging/corvane-server.conf"}, out, error))
         << error;
     const std::vector<std::string> expected = {"--host", "127.0.0.1", "--account-port", "8777", "--rank-port",
-                                               "8801", "--data", "/var/lib/corvane-server"};
+                                               "8801", "--data", "/var/lib/corvane-server", "--tables",
+                                               "/usr/share/corvane-server/tables"};
     EXPECT_EQ(out, expected);
     const std::string command = std::string(CORVANE_SERVER_BINARY) + " --config " + CORVANE_SOURCE_DIR +
                                 "/packaging/corvane-server.conf --help > /dev/null";

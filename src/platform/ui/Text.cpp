@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/ui/ColorUtility.h"
+#include "platform/ui/StringTable.h"
 
 namespace corvane::platform {
 
@@ -47,8 +48,36 @@ void Append(std::vector<TextRun>& runs, std::string_view piece, const Color& c) 
 Text::Text() : Graphic(Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}) {}
 
 void Text::SetText(std::string t) {
-    if (t == text_) return;
-    text_ = std::move(t);
+    if (!composed_ && t == source_) return;
+    source_ = std::move(t);
+    pieces_.clear();
+    composed_ = false;
+    tableRevision_ = 0;
+    Refresh();
+}
+
+void Text::SetComposedText(std::string pattern, std::vector<std::string> pieces) {
+    source_ = std::move(pattern);
+    pieces_ = std::move(pieces);
+    composed_ = true;
+    tableRevision_ = 0;
+    Refresh();
+}
+
+const std::string& Text::text() const {
+    Refresh();
+    return text_;
+}
+
+void Text::Refresh() const {
+    const StringTable* table = StringTable::Existing();
+    const uint64_t revision = table ? table->revision() : 1;
+    if (revision == tableRevision_) return;
+    tableRevision_ = revision;
+    std::string shown = composed_ ? (table ? table->Compose(source_, pieces_) : StringTable::Fill(source_, pieces_))
+                                  : (table ? table->Shown(source_) : source_);
+    if (shown == text_) return;
+    text_ = std::move(shown);
     runsValid_ = false;
 }
 
@@ -58,6 +87,7 @@ void Text::SetSupportRichText(bool on) {
 }
 
 const std::vector<TextRun>& Text::runs() const {
+    Refresh();
     if (!runsValid_ || !(runsColor_ == color())) {
         if (richText_) {
             runs_ = ParseRichText(text_, color());

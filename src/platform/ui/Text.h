@@ -1,10 +1,13 @@
-// A text label. Keeps the raw string; with rich text on, <color=...>…</color> tags colour parts of it.
+// A text label. Keeps the string it was given and shows what the engine's string table has for it
+// (StringTable.h: the same string while the table is empty); with rich text on, <color=...>…</color>
+// tags colour parts of it.
 //
 // Tag values are anything ColorUtility::TryParseHtmlString reads ("#56FF36", "#FFD14DA2", "red"),
 // optionally quoted. Tags nest. A tag that does not parse, or has no partner, is shown as it stands,
 // as is every other tag. A tagged part takes the tag's colour, its alpha times the label's alpha, so
 // fading the label fades every part.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +27,14 @@ class Text : public Graphic {
 public:
     Text();
 
-    const std::string& text() const { return text_; }
+    // What the label shows: the string table's text for what was set.
+    const std::string& text() const;
     void SetText(std::string t);
+    // A text put together from pieces: `pattern` has numbered places "{0}", "{1}" for them, and is what
+    // the string table is asked for.
+    void SetComposedText(std::string pattern, std::vector<std::string> pieces);
+    // What was set (the pattern of a composed text), before the string table.
+    const std::string& sourceText() const { return source_; }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int s) { fontSize_ = s; }
     TextAnchor alignment() const { return alignment_; }
@@ -41,7 +50,13 @@ public:
     static std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor);
 
 private:
-    std::string text_;
+    void Refresh() const;  // takes up a change of the string table
+
+    std::string source_;
+    std::vector<std::string> pieces_;
+    bool composed_ = false;
+    mutable std::string text_;
+    mutable uint64_t tableRevision_ = 0;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool richText_ = true;
