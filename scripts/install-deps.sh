@@ -8,7 +8,7 @@ pkgs=(build-essential cmake pkg-config git
       libcpp-httplib-dev libsqlite3-dev libssl-dev libpqxx-dev postgresql wrk libboost1.81-dev
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
-      fonts-wqy-microhei fonttools python3-fonttools
+      fonts-wqy-microhei fonttools python3-fonttools emscripten nodejs
       xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2
       dpkg-dev lintian systemd curl appstream)
 missing=()

@@ -21,7 +21,7 @@ void IdleBob::Update() {
     phase_ += speed * platform::Time::deltaTime();
     if (phase_ > 6.2831853f) phase_ -= 6.2831853f;
     platform::Vector3 p = transform()->localPosition();
-    p.y = restY_ + height * std::fabs(std::sin(phase_));
+    p.y = restY_ + height * std::fabs(platform::Mathf::Sin(phase_));
     transform()->SetLocalPosition(p);
 }
 
