@@ -24,7 +24,7 @@ struct Waiter : Component {
     static Routine Wait() {
         for (;;) co_await NextFrame{};
     }
-    void Start() override { StartCoroutine(Wait()); }
+    void Start() override { StartRoutine(Wait()); }
 };
 
 void BM_DestroyTreeWithChildren(benchmark::State& state) {

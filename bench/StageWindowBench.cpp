@@ -78,12 +78,12 @@ struct StageWindow {
         LoadFirstScene();
         if (!Until(HomeShown, 3600)) return *why = "home never shown", false;
         Frames(20);
-        auto* station = platform::GameObject::FindObjectOfType<StationPanel>();
+        auto* station = platform::GameObject::FindComponent<StationPanel>();
         if (!station) return *why = "no stage select", false;
         station->startBtn->Click();
         if (!Until([] { return Player::Existing() != nullptr; }, 1200)) return *why = "no stage", false;
         Frames(40);
-        auto* prepare = platform::GameObject::FindObjectOfType<PreparePanel>();
+        auto* prepare = platform::GameObject::FindComponent<PreparePanel>();
         if (!prepare) return *why = "no prepare screen", false;
         prepare->QiYuBtn->Click();
         if (!Until([&] { return Shown(prepare->GetBtn); }, 1200)) return *why = "no offer", false;

@@ -77,7 +77,7 @@ void Effect::ShowGlove() {
     platform::Component* host = StationManager::Existing();
     if (!host) host = this;
     platform::Ref<Effect> self(this);
-    host->Invoke(
+    host->CallAfter(
         [self] {
             if (self) self->Unlock();
             else if (StationManager* sm = StationManager::Existing()) sm->OpenTriadDrop();

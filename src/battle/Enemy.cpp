@@ -79,7 +79,7 @@ void Enemy::OnTriggerEnter(platform::Collider* other) {
                     isShakeing = false;
                     _sequence.Kill();
                 });
-            StartCoroutine(hitFlash());
+            StartRoutine(hitFlash());
         }
         if (auto* bullet = other->gameObject()->GetComponent<Bullet>()) {
             const int before = hp;

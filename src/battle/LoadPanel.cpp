@@ -35,10 +35,10 @@ void LoadPanel::Start() {
         retryBtn->onClick.AddListener([self] {
             if (!self) return;
             self->retryBtn->gameObject()->SetActive(false);
-            self->StartCoroutine(self->Load());
+            self->StartRoutine(self->Load());
         });
     }
-    StartCoroutine(Load());
+    StartRoutine(Load());
 }
 
 void LoadPanel::OnDestroy() {

@@ -132,8 +132,8 @@ void Player::ShowCopy() {
         }
     }
     Ref<Player> self(this);
-    Invoke([self] { if (self) self->HideCopy(); }, kCopySeconds);
-    StartCoroutine(CopyCD());
+    CallAfter([self] { if (self) self->HideCopy(); }, kCopySeconds);
+    StartRoutine(CopyCD());
 }
 
 void Player::HideCopy() {

@@ -174,7 +174,7 @@ void StationManager::Reveive() {
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("fuhuo"));
     totalDamage = 0;
     RefreashHp(0);
-    StartCoroutine(CallZuShi());
+    StartRoutine(CallZuShi());
 }
 
 void StationManager::OpenGMpanel() {

@@ -72,7 +72,7 @@ void AudioManager::MusicSpawner(std::string name) {
         return;
     }
     au->SetVolume(PlayerData::Instance()->SoundValue());
-    StartCoroutine(WaitToDesPawnAudio(au));
+    StartRoutine(WaitToDesPawnAudio(au));
 }
 
 Routine AudioManager::WaitToDesPawnAudio(AudioSource* source) {

@@ -25,7 +25,7 @@ class MonoSingleton : public platform::Component {
 public:
     static T* Instance() {
         if (m_Instance) return m_Instance.Get();
-        m_Instance = platform::GameObject::FindObjectOfType<T>();
+        m_Instance = platform::GameObject::FindComponent<T>();
         if (!m_Instance) {
             platform::GameObject* go = platform::GameObject::Create("Singleton of " + TypeName<T>());
             m_Instance = go->AddComponent<T>();

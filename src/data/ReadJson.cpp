@@ -67,7 +67,7 @@ platform::Routine ReadJson::IELoadJson(std::string name, std::vector<R>& list) {
 void ReadJson::Read() {
     ForEachTable([this](std::string_view key, auto type) {
         using R = typename decltype(type)::type;
-        StartCoroutine(IELoadJson<R>(std::string(key), ListOf<R>()));
+        StartRoutine(IELoadJson<R>(std::string(key), ListOf<R>()));
     });
 }
 

@@ -164,7 +164,7 @@ void AppInterface::GetOpenId(const std::string& code) {
     const bool haveSave = !stored.empty() && LoadStoredSave();
     if (!haveSave) {
         Debug::Log("未获取到本地存档，不上传存档数据");
-        StartCoroutine(HttpGetPidByOpenId(lookupKey_));
+        StartRoutine(HttpGetPidByOpenId(lookupKey_));
     } else {
         Debug::Log("获取到本地存档数据：" + stored + "准备上传");
         UploadSavedData(stored, true);
@@ -209,12 +209,12 @@ platform::Routine AppInterface::HttpGetPidByOpenId(std::string key) {
     Debug::Log("HttpGetPidByOpenId----" + ServerReplyReader::Redacted(req->text()));
     const GetPidData reply = ReadPidReply(req->text());
     if (reply.errcode != 0) {
-        StartCoroutine(RegisterPid(key));
+        StartRoutine(RegisterPid(key));
         co_return;
     }
     KeepSecret(reply.pid, reply.secret);
     PlayerData::Instance()->SetPId(reply.pid);
-    StartCoroutine(PidLogin(AccountUrl("/guest_login?pid=" + UrlEncode(reply.pid)), key));
+    StartRoutine(PidLogin(AccountUrl("/guest_login?pid=" + UrlEncode(reply.pid)), key));
 }
 
 platform::Routine AppInterface::PidLogin(std::string url, std::string key) {
@@ -260,7 +260,7 @@ platform::Routine AppInterface::GetRegisterPid(std::string url) {
     PlayerData& profile = *PlayerData::Instance();
     profile.SetPId(reply.pid);
     const std::string openId = Text(profile.OpenId());
-    StartCoroutine(IEBindPidwithOpenId(AccountUrl("/bind_openid?openid=" + UrlEncode(openId) + "&pid=" +
+    StartRoutine(IEBindPidwithOpenId(AccountUrl("/bind_openid?openid=" + UrlEncode(openId) + "&pid=" +
                                                   UrlEncode(reply.pid) + ProofField(openId))));
 }
 
@@ -296,7 +296,7 @@ void AppInterface::UploadSavedData(const std::string& jsonStr, bool isLogining) 
     form->AddField("platform", "");
     form->AddField("data", jsonStr);
     if (const std::string secret = StoredSecret(pid); !secret.empty()) form->AddField("secret", secret);
-    StartCoroutine(PostSaveData(AccountUrl("/save_data"), std::move(form), isLogining));
+    StartRoutine(PostSaveData(AccountUrl("/save_data"), std::move(form), isLogining));
 }
 
 platform::Routine AppInterface::PostSaveData(std::string url, std::shared_ptr<platform::WWWForm> form,
@@ -313,14 +313,14 @@ platform::Routine AppInterface::PostSaveData(std::string url, std::shared_ptr<pl
         Debug::LogError(req->error());
         Debug::Log("本地数据上传失败");
     }
-    if (isLogining) StartCoroutine(HttpGetPidByOpenId(lookupKey_));
+    if (isLogining) StartRoutine(HttpGetPidByOpenId(lookupKey_));
 }
 
 bool AppInterface::FinishUploads(double maxSeconds) {
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return true;
     // At quit the singleton has let go of its instance; the object itself is still there.
-    auto find = [] { return platform::GameObject::FindObjectOfType<AppInterface>(); };
+    auto find = [] { return platform::GameObject::FindComponent<AppInterface>(); };
     AppInterface* self = find();
     if (!self) return true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
@@ -347,7 +347,7 @@ void AppInterface::GetLeardBoard(int begin, int rows) {
     count = 0;
     rankSpriteOverSent_ = false;
     leardBoardLoading_ = true;
-    StartCoroutine(HttpGetRequestLeardBoard(
+    StartRoutine(HttpGetRequestLeardBoard(
         RankUrl("/getLeardBoard?begin=" + std::to_string(begin) + "&count=" + std::to_string(rows)), read_, rows));
 }
 
@@ -438,7 +438,7 @@ void AppInterface::StartHeadDownloads() {
         std::string url = std::move(headQueue_.front());
         headQueue_.pop_front();
         ++headDownloads_;
-        StartCoroutine(DownloadHead(std::move(url)));
+        StartRoutine(DownloadHead(std::move(url)));
     }
 }
 
@@ -482,7 +482,7 @@ void AppInterface::GetUserInfoByCount(int score, const std::string& pid) {
         Debug::Log(kNotConfiguredLog);
         return;
     }
-    StartCoroutine(HttpGetUserInfoByCount(
+    StartRoutine(HttpGetUserInfoByCount(
         RankUrl("/GetUserInfoByCount?pid=" + UrlEncode(pid) + "&count=" + std::to_string(score))));
 }
 
@@ -567,7 +567,7 @@ void AppInterface::UpdateLeardBoard(int score, const std::string& givenName, con
     form->AddField("name", name);
     form->AddField("head", head);
     if (const std::string secret = StoredSecret(pid); !secret.empty()) form->AddField("secret", secret);
-    StartCoroutine(PostLeardBoard(url, std::move(form)));
+    StartRoutine(PostLeardBoard(url, std::move(form)));
 }
 
 platform::Routine AppInterface::PostLeardBoard(std::string url, std::shared_ptr<platform::WWWForm> form) {
@@ -585,7 +585,7 @@ platform::Routine AppInterface::PostLeardBoard(std::string url, std::shared_ptr<
 // --- the player's head image ------------------------------------------------------------------------------
 
 void AppInterface::DownloadPlayerIcon(const std::string& url, bool isNeedJumpScene) {
-    StartCoroutine(DonLoadImage(url, isNeedJumpScene));
+    StartRoutine(DonLoadImage(url, isNeedJumpScene));
 }
 
 platform::Routine AppInterface::DonLoadImage(std::string url, bool isNeedJumpScene) {

@@ -118,7 +118,7 @@ void TapLogin::InitSDK() {
     Inited = true;
 }
 
-void TapLogin::EventLoadSceneResonrceLoaded() { StartCoroutine(CheckCurrentUser()); }
+void TapLogin::EventLoadSceneResonrceLoaded() { StartRoutine(CheckCurrentUser()); }
 
 Routine TapLogin::CheckCurrentUser() {
     Debug::Log("TapTap  EventLoadSceneResonrceLoaded");
@@ -144,7 +144,7 @@ Routine TapLogin::CheckCurrentUser() {
 void TapLogin::ArmSignIn() {
     if (!loadingBg) return;
     loadingBg->onClick.RemoveAllListeners();
-    loadingBg->onClick.AddListener([this] { StartCoroutine(SignIn()); });
+    loadingBg->onClick.AddListener([this] { StartRoutine(SignIn()); });
     loadingBg->SetInteractable(true);
     if (Inited) SetCaption(kTapToSignIn);
 }
@@ -168,7 +168,7 @@ Routine TapLogin::SignIn() {
 
 void TapLogin::OnLoginGame(const std::string& objectId) {
     userObjectId = objectId;
-    StartCoroutine(RunAccountStep());
+    StartRoutine(RunAccountStep());
 }
 
 // --- the account step ---------------------------------------------------------------------------------
@@ -195,7 +195,7 @@ void TapLogin::OnClickRetry() {
     AppInterface* app = AppInterface::Instance();
     app->GetOpenId(userObjectId);
     if (app->accountStep() != AppInterface::AccountStep::Running) return;  // ended at once (offline)
-    StartCoroutine(WatchAccountStep());
+    StartRoutine(WatchAccountStep());
 }
 
 Routine TapLogin::WatchAccountStep() {

@@ -44,7 +44,7 @@ void WXLogin::OnDestroy() {
     MonoSingleton<WXLogin>::OnDestroy();
 }
 
-void WXLogin::EventLoadSceneResonrceLoaded() { StartCoroutine(RunAccountStep()); }
+void WXLogin::EventLoadSceneResonrceLoaded() { StartRoutine(RunAccountStep()); }
 
 Routine WXLogin::RunAccountStep() {
     if (accountStarted_) co_return;  // once per launch
@@ -70,7 +70,7 @@ void WXLogin::OnClickRetry() {
     }
     AppInterface::Instance()->GetOpenId(AppInterface::kSharedLoginCode);
     if (loadingText) Fade(loadingText.Get(), 0, 1.0f);
-    StartCoroutine(WatchAccountStep());
+    StartRoutine(WatchAccountStep());
 }
 
 Routine WXLogin::WatchAccountStep() {

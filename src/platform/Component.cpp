@@ -33,26 +33,26 @@ void Component::SetEnabled(bool e) {
     }
 }
 
-CoroutineRef Component::StartCoroutine(Routine r) {
+RoutineRef Component::StartRoutine(Routine r) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
+        Debug::LogError("RunningRoutine couldn't be started because the game object '" + name() + "' is inactive!");
         return nullptr;
     }
     return Engine::Get().routines().Start(this, std::move(r));
 }
 
-void Component::StopCoroutine(const CoroutineRef& c) {
+void Component::StopRoutine(const RoutineRef& c) {
     if (c) Engine::Get().routines().Stop(c);
 }
 
-void Component::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
+void Component::StopAllRoutines() { Engine::Get().routines().StopAll(this); }
 
-static Routine InvokeRoutine(std::function<void()> fn, float delay) {
+static Routine CallAfterRoutine(std::function<void()> fn, float delay) {
     co_await WaitForSeconds{delay};
     fn();
 }
 
-static Routine InvokeRepeatingRoutine(std::function<void()> fn, float delay, float interval) {
+static Routine CallEveryRoutine(std::function<void()> fn, float delay, float interval) {
     // Each call is due at a fixed time from the start, so an interval that is not a whole number of
     // frames does not drift later with every call.
     double due = Engine::Get().time() + double(delay);
@@ -63,12 +63,12 @@ static Routine InvokeRepeatingRoutine(std::function<void()> fn, float delay, flo
     }
 }
 
-CoroutineRef Component::Invoke(std::function<void()> fn, float delay) {
-    return StartCoroutine(InvokeRoutine(std::move(fn), delay));
+RoutineRef Component::CallAfter(std::function<void()> fn, float delay) {
+    return StartRoutine(CallAfterRoutine(std::move(fn), delay));
 }
 
-CoroutineRef Component::InvokeRepeating(std::function<void()> fn, float delay, float interval) {
-    return StartCoroutine(InvokeRepeatingRoutine(std::move(fn), delay, interval));
+RoutineRef Component::CallEvery(std::function<void()> fn, float delay, float interval) {
+    return StartRoutine(CallEveryRoutine(std::move(fn), delay, interval));
 }
 
 }  // namespace corvane::platform

@@ -27,9 +27,9 @@ namespace corvane::platform {
 class GameObject;
 class Transform;
 class Collider;
-class Coroutine;
+class RunningRoutine;
 class Routine;
-using CoroutineRef = std::shared_ptr<Coroutine>;
+using RoutineRef = std::shared_ptr<RunningRoutine>;
 
 // Bits of Component::FramePhases().
 enum FramePhase : uint8_t {
@@ -56,12 +56,12 @@ public:
     T* GetComponent() const;
 
     // Routines (see Routine.h). The routine runs synchronously up to its first wait.
-    CoroutineRef StartCoroutine(Routine r);
-    void StopCoroutine(const CoroutineRef& c);
-    void StopAllCoroutines();
+    RoutineRef StartRoutine(Routine r);
+    void StopRoutine(const RoutineRef& c);
+    void StopAllRoutines();
     // Calls fn after `delay` seconds of game time, as a routine of this component.
-    CoroutineRef Invoke(std::function<void()> fn, float delay);
-    CoroutineRef InvokeRepeating(std::function<void()> fn, float delay, float interval);
+    RoutineRef CallAfter(std::function<void()> fn, float delay);
+    RoutineRef CallEvery(std::function<void()> fn, float delay, float interval);
 
     // Hooks.
     virtual void Awake() {}

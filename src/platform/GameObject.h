@@ -91,9 +91,9 @@ public:
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
     template <class T>
-    static T* FindObjectOfType(bool includeInactive = false);
+    static T* FindComponent(bool includeInactive = false);
     template <class T>
-    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    static std::vector<T*> FindComponents(bool includeInactive = false);
 
     // Objects built by a model factory (see the asset catalogue) remember it, so that
     // Instantiate can build a fresh copy: it runs the factory again and copies the root's transform
@@ -171,7 +171,7 @@ T* Component::GetComponent() const {
 }
 
 template <class T>
-T* GameObject::FindObjectOfType(bool includeInactive) {
+T* GameObject::FindComponent(bool includeInactive) {
     for (GameObject* go : Engine::Get().AllObjects()) {
         if ((!includeInactive && !go->activeInHierarchy()) || go->IsDestroyingInHierarchy()) continue;
         if (auto p = go->GetComponent<T>()) return p;
@@ -180,7 +180,7 @@ T* GameObject::FindObjectOfType(bool includeInactive) {
 }
 
 template <class T>
-std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+std::vector<T*> GameObject::FindComponents(bool includeInactive) {
     std::vector<T*> out;
     for (GameObject* go : Engine::Get().AllObjects()) {
         if ((!includeInactive && !go->activeInHierarchy()) || go->IsDestroyingInHierarchy()) continue;

@@ -43,11 +43,11 @@ Awaiter Routine::promise_type::await_transform(Routine&& child) {
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
-CoroutineRef RoutineScheduler::Start(Component* owner, Routine r) { return Launch(owner, std::move(r), nullptr); }
+RoutineRef RoutineScheduler::Start(Component* owner, Routine r) { return Launch(owner, std::move(r), nullptr); }
 
-CoroutineRef RoutineScheduler::Launch(Component* owner, Routine r, const CoroutineRef& parent) {
+RoutineRef RoutineScheduler::Launch(Component* owner, Routine r, const RoutineRef& parent) {
     if (!r.valid()) return nullptr;
-    auto c = std::make_shared<Coroutine>();
+    auto c = std::make_shared<RunningRoutine>();
     c->owner_ = owner;
     if (owner) ++owner->liveRoutines_;
     c->h_ = r.Release();
@@ -58,7 +58,7 @@ CoroutineRef RoutineScheduler::Launch(Component* owner, Routine r, const Corouti
     return c;
 }
 
-void RoutineScheduler::Finish(Coroutine& c) {
+void RoutineScheduler::Finish(RunningRoutine& c) {
     if (!*c.done_ && c.owner_) --c.owner_->liveRoutines_;
     *c.done_ = true;
     if (c.h_) {
@@ -66,7 +66,7 @@ void RoutineScheduler::Finish(Coroutine& c) {
         c.h_ = {};
         h.destroy();
     }
-    if (CoroutineRef child = std::move(c.child_)) Stop(child);  // a nested routine ends with its parent
+    if (RoutineRef child = std::move(c.child_)) Stop(child);  // a nested routine ends with its parent
 }
 
 static std::string FailureText(const std::exception_ptr& error) {
@@ -79,8 +79,8 @@ static std::string FailureText(const std::exception_ptr& error) {
     return "routine failed";
 }
 
-bool RoutineScheduler::Advance(const CoroutineRef& self) {
-    Coroutine& c = *self;
+bool RoutineScheduler::Advance(const RoutineRef& self) {
+    RunningRoutine& c = *self;
     // Stays "running" while a child it starts takes its first step, so that a stop from in there (the
     // child deactivating the owner) is deferred like one from the routine's own step.
     c.running_ = true;
@@ -104,7 +104,7 @@ bool RoutineScheduler::Advance(const CoroutineRef& self) {
             return true;
         }
         std::unique_ptr<Routine> child = std::move(p.pendingChild);
-        CoroutineRef cc = Launch(c.owner_, std::move(*child), self);
+        RoutineRef cc = Launch(c.owner_, std::move(*child), self);
         c.child_ = cc;
         if (c.stopRequested_) break;  // Finish stops the child as well
         if (cc && !*cc->done_) {
@@ -123,7 +123,7 @@ bool RoutineScheduler::Advance(const CoroutineRef& self) {
     return false;
 }
 
-bool RoutineScheduler::IsDue(Coroutine& c) const {
+bool RoutineScheduler::IsDue(RunningRoutine& c) const {
     const Engine& e = Engine::Get();
     auto& p = c.h_.promise();
     // Nothing resumes in the frame its wait began.
@@ -148,10 +148,10 @@ bool RoutineScheduler::IsDue(Coroutine& c) const {
     return true;
 }
 
-void RoutineScheduler::ResumeParentOf(Coroutine& ended) {
+void RoutineScheduler::ResumeParentOf(RunningRoutine& ended) {
     // The child took this frame's step; its parent goes on now rather than a frame later.
-    Coroutine* child = &ended;
-    while (CoroutineRef parent = child->parent_.lock()) {
+    RunningRoutine* child = &ended;
+    while (RoutineRef parent = child->parent_.lock()) {
         if (!parent->h_ || *parent->done_ || parent->running_ || parent->child_.get() != child) return;
         parent->child_ = nullptr;
         if (child->failed_) {
@@ -168,7 +168,7 @@ void RoutineScheduler::ResumeDue() {
     resuming_ = true;
     // Index loop: routines started while resuming are appended and wait for the next frame.
     for (size_t i = 0; i < list_.size(); ++i) {
-        CoroutineRef c = list_[i];  // a copy: starting a routine below may grow the list
+        RoutineRef c = list_[i];  // a copy: starting a routine below may grow the list
         if (!c->h_ || *c->done_) continue;
         if (!IsDue(*c) && !c->failed_) continue;
         if (!c->failed_ && Advance(c)) continue;
@@ -180,7 +180,7 @@ void RoutineScheduler::ResumeDue() {
                 list_.end());
 }
 
-void RoutineScheduler::Stop(const CoroutineRef& target) {
+void RoutineScheduler::Stop(const RoutineRef& target) {
     if (!target || *target->done_) return;
     if (target->running_) target->stopRequested_ = true;  // its frame goes when it next suspends
     else Finish(*target);
@@ -190,7 +190,7 @@ void RoutineScheduler::StopAll(Component* owner) {
     // Destroying a tree stops the routines of each of its components: only owners with routines pay.
     if (!owner || owner->liveRoutines_ == 0) return;
     for (size_t i = 0; i < list_.size(); ++i) {
-        Coroutine& c = *list_[i];
+        RunningRoutine& c = *list_[i];
         if (c.owner_ != owner || *c.done_) continue;
         if (c.running_) {
             // It ends when its step returns, maybe after its owner is gone: it counts as ended now.
@@ -208,7 +208,7 @@ void RoutineScheduler::StopAll(Component* owner) {
 
 void RoutineScheduler::StopEverything() {
     for (size_t i = 0; i < list_.size(); ++i) {
-        CoroutineRef c = list_[i];
+        RoutineRef c = list_[i];
         if (!*c->done_ && !c->running_) Finish(*c);
     }
     list_.clear();

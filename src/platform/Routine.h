@@ -7,7 +7,7 @@
 //       co_await someLoadHandle;              // anything with IsDone() (or a pointer/shared_ptr to it)
 //       co_await OtherRoutine();              // runs as a child; this one resumes when it ends
 //   }
-//   component->StartCoroutine(Blink(img));
+//   component->StartRoutine(Blink(img));
 //
 // A routine belongs to the component that started it and stops (its frame is destroyed) when that
 // component's object is deactivated or destroyed. An exception escaping a routine is logged and ends it.
@@ -25,8 +25,8 @@
 namespace corvane::platform {
 
 class Component;
-class Coroutine;
-using CoroutineRef = std::shared_ptr<Coroutine>;
+class RunningRoutine;
+using RoutineRef = std::shared_ptr<RunningRoutine>;
 
 struct WaitForSeconds {
     float seconds;
@@ -129,9 +129,9 @@ private:
     Handle h_;
 };
 
-// One running routine, as handed out by StartCoroutine (shared, so a handle kept after the routine
+// One running routine, as handed out by StartRoutine (shared, so a handle kept after the routine
 // ended stays safe to test and to stop).
-class Coroutine {
+class RunningRoutine {
 public:
     bool IsDone() const { return *done_; }
     Component* owner() const { return owner_; }
@@ -142,32 +142,32 @@ private:
     Component* owner_ = nullptr;
     Routine::Handle h_;
     std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
-    std::weak_ptr<Coroutine> parent_;  // the routine that awaits this one as its child
-    CoroutineRef child_;               // the child this one awaits
+    std::weak_ptr<RunningRoutine> parent_;  // the routine that awaits this one as its child
+    RoutineRef child_;               // the child this one awaits
     int64_t waitFrame_ = 0;            // frame in which the current wait began
     bool running_ = false;
     bool stopRequested_ = false;
     bool failed_ = false;
 };
 
-// Owned by the engine. Components reach it through StartCoroutine and friends.
+// Owned by the engine. Components reach it through StartRoutine and friends.
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
-    CoroutineRef Start(Component* owner, Routine r);
-    void Stop(const CoroutineRef& c);
+    RoutineRef Start(Component* owner, Routine r);
+    void Stop(const RoutineRef& c);
     void StopAll(Component* owner);
     void StopEverything();
     void ResumeDue();  // once per frame, after Update
     size_t runningCount() const;
 
 private:
-    CoroutineRef Launch(Component* owner, Routine r, const CoroutineRef& parent);
-    bool Advance(const CoroutineRef& c);  // resume once; returns false when the routine has ended
-    bool IsDue(Coroutine& c) const;       // a wait condition that throws ends the routine as failed
-    void Finish(Coroutine& c);
-    void ResumeParentOf(Coroutine& ended);
-    std::vector<CoroutineRef> list_;
+    RoutineRef Launch(Component* owner, Routine r, const RoutineRef& parent);
+    bool Advance(const RoutineRef& c);  // resume once; returns false when the routine has ended
+    bool IsDue(RunningRoutine& c) const;       // a wait condition that throws ends the routine as failed
+    void Finish(RunningRoutine& c);
+    void ResumeParentOf(RunningRoutine& ended);
+    std::vector<RoutineRef> list_;
     bool resuming_ = false;
 };
 

@@ -60,7 +60,7 @@ TEST_F(HomeBootTest, TheLoadingBarFollowsTablesIconsAndSceneThenHomeShows) {
     int n = 0;
     for (const std::string& key : catalogue.Keys(platform::AssetKind::Texture)) catalogue.SetLoadFrames(key, 1 + n++ % 10);
     LoadFirstScene();
-    auto* panel = GameObject::FindObjectOfType<LoadPanel>();
+    auto* panel = GameObject::FindComponent<LoadPanel>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->process);
     std::vector<float> fills;
@@ -82,7 +82,7 @@ TEST_F(HomeBootTest, TheLoadingBarFollowsTablesIconsAndSceneThenHomeShows) {
     EXPECT_GE(fills.back(), LoadPanel::kDataShare);
 
     // Home: the loading screen is gone, the run's survivors are not.
-    EXPECT_EQ(GameObject::FindObjectOfType<LoadPanel>(true), nullptr);
+    EXPECT_EQ(GameObject::FindComponent<LoadPanel>(true), nullptr);
     EXPECT_NE(ReadJson::Existing(), nullptr);
     EXPECT_NE(PlayerData::Existing(), nullptr);
     ASSERT_NE(LogManager::Instance(), nullptr);
@@ -187,7 +187,7 @@ TEST_F(HomeBootTest, AStageSceneThatFailsToBuildFallsBackHome) {
 TEST_F(HomeBootTest, TheLoadingScreenOffersARetryWhenTheNextSceneCannotLoad) {
     LoadFirstScene();
     auto& catalogue = platform::AssetCatalogue::Get();
-    auto* panel = GameObject::FindObjectOfType<LoadPanel>();
+    auto* panel = GameObject::FindComponent<LoadPanel>();
     ASSERT_NE(panel, nullptr);
     panel->sceneName = "MainSceneMissing";
     ASSERT_TRUE(home.engine().RunUntil([&] { return panel->retryBtn->gameObject()->activeSelf(); }, 20))
@@ -234,7 +234,7 @@ TEST(HomeBootBadData, ATableThatCannotBeReadIsShownOnTheLoadingScreen) {
     testkit::HomeWorld home;
     home.data.OverrideTable("level", "[{\"id\": \"not a number\"}]");
     LoadFirstScene();
-    auto* panel = GameObject::FindObjectOfType<LoadPanel>();
+    auto* panel = GameObject::FindComponent<LoadPanel>();
     ASSERT_NE(panel, nullptr);
     home.engine().RunFor(2);
     EXPECT_EQ(home.engine().activeSceneName(), "") << "no home without its tables";

@@ -142,13 +142,13 @@ TEST(StageModelsTest, TheSceneHoldsTheWorldTheStageNeeds) {
     EXPECT_NE(platform::Camera::main(), nullptr);
     EXPECT_NE(platform::Light::main(), nullptr);
     EXPECT_GT(w.player->speed, 0);
-    EXPECT_EQ(GameObject::FindObjectsOfType<TrunkControl>().size(), 2u);
+    EXPECT_EQ(GameObject::FindComponents<TrunkControl>().size(), 2u);
     for (const char* pool : {"Enemy", "Buff", "OrbManager", "BulletDamage", "Bullet"}) {
         auto* p = platform::Pool::Find(pool);
         ASSERT_NE(p, nullptr) << pool;
         EXPECT_EQ(p->container()->position(), Vector3(0, 0, 0)) << pool;
     }
-    EXPECT_NE(GameObject::FindObjectOfType<Effect>(), nullptr);
+    EXPECT_NE(GameObject::FindComponent<Effect>(), nullptr);
     EXPECT_TRUE(w.player->copyBtn && w.player->copyNum);
 }
 

@@ -311,7 +311,7 @@ TEST_F(StageTest, TheFirstBossDropsTheGloveAndTakingItOpensTheScreenLaterEvenWit
     w.MoveAvatarTo(gloves[0]->transform()->position() - Vector3{0, 0.6f, 0});
     w.Run(0.06f);
     EXPECT_TRUE(w.sm->isHungryGloveGeted);
-    Effect* banner = GameObject::FindObjectOfType<Effect>();
+    Effect* banner = GameObject::FindComponent<Effect>();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->text->text(), Effect::kGloveText);
     EXPECT_FLOAT_EQ(RectTransformSize(banner).y, 140);
@@ -509,7 +509,7 @@ TEST_F(StageTest, WithNoChargesTheCloneButtonIsOff) {
 }
 
 TEST_F(StageTest, TheGroundSegmentsLeapfrogAhead) {
-    auto segments = GameObject::FindObjectsOfType<TrunkControl>();
+    auto segments = GameObject::FindComponents<TrunkControl>();
     ASSERT_EQ(segments.size(), 2u);
     w.sm->GameState = EGameState::None;
     w.Frame();
@@ -657,7 +657,7 @@ TEST_F(StageTest, TheRankStripAsksAndFillsWhenAnswered) {
 }
 
 TEST_F(StageTest, TheBannerStylesByQualityAndRestartsForANewText) {
-    Effect* banner = GameObject::FindObjectOfType<Effect>();
+    Effect* banner = GameObject::FindComponent<Effect>();
     ASSERT_NE(banner, nullptr);
     struct Case {
         int quality;

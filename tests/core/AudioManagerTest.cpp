@@ -42,7 +42,7 @@ protected:
         AudioSystem::Get().SetBackend(std::make_unique<RecordingBackend>(&voices));
         kit.CreateReadJson(AudioManager::kModelKey);
         ASSERT_TRUE(kit.RunUntilReady()) << kit.Problems();
-        manager = GameObject::FindObjectOfType<AudioManager>();
+        manager = GameObject::FindComponent<AudioManager>();
         ASSERT_NE(manager, nullptr);
         kit.engine().Step(3);  // the nine model loads
     }

@@ -57,7 +57,7 @@ TEST_F(MonoSingletonTest, TheFirstCopyInTheSceneIsTheInstanceAndASecondIsLeftAlo
     EXPECT_EQ(Manager::Instance(), first);
     world.engine.Step();
     EXPECT_TRUE(second);  // not destroyed
-    EXPECT_EQ(platform::GameObject::FindObjectsOfType<Manager>().size(), 2u);
+    EXPECT_EQ(platform::GameObject::FindComponents<Manager>().size(), 2u);
 }
 
 TEST_F(MonoSingletonTest, ADestroyedInstanceCountsAsEmpty) {
@@ -81,7 +81,7 @@ TEST_F(MonoSingletonTest, InstanceLocatesAnUnregisteredActiveCopy) {
     GameObject::DestroyImmediate(keeper->gameObject());
     // ...but once the stored one is gone, Instance finds it in the scene instead of making a new one.
     EXPECT_EQ(Manager::Instance(), waiting);
-    EXPECT_EQ(GameObject::FindObjectsOfType<Manager>().size(), 1u);
+    EXPECT_EQ(GameObject::FindComponents<Manager>().size(), 1u);
 }
 
 TEST_F(MonoSingletonTest, QuitClearsTheStoredInstance) {

@@ -354,10 +354,10 @@ TEST(ReadJsonUpload, WithoutAServerClientTheUploadSaysItSentNothing) {
     platform::Application::Get().Quit();
     EXPECT_TRUE(w.Logged(LogType::Log, AppInterface::kNotConfiguredLog));
     EXPECT_FALSE(w.Logged(LogType::Log, "上传成功"));
-    AppInterface* client = platform::GameObject::FindObjectOfType<AppInterface>();
+    AppInterface* client = platform::GameObject::FindComponent<AppInterface>();
     ASSERT_NE(client, nullptr);
     w.engine().ClearScene();
-    EXPECT_EQ(platform::GameObject::FindObjectOfType<AppInterface>(), client);  // survives scene loads
+    EXPECT_EQ(platform::GameObject::FindComponent<AppInterface>(), client);  // survives scene loads
 }
 
 }  // namespace

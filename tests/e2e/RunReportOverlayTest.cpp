@@ -66,7 +66,7 @@ TEST(RunReportOverlay, F4ShowsTheFiguresOverTheStageAndHidesThem) {
 TEST(RunReportOverlay, TheReportBelongsToTheStageAndGoesWhenItIsLeft) {
     testkit::RealStageWorld w;
     ASSERT_TRUE(w.LoadStage()) << w.Problems();
-    auto* overlay = platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true);
+    auto* overlay = platform::GameObject::FindComponent<bot::RunReportOverlay>(true);
     ASSERT_NE(overlay, nullptr) << "the stage scene places the report";
     platform::Input::Get().PressKey(platform::KeyCode::F4);
     w.engine().Step(2);
@@ -79,7 +79,7 @@ TEST(RunReportOverlay, TheReportBelongsToTheStageAndGoesWhenItIsLeft) {
     SceneLoader::Load(SceneLoader::kHomeScene);
     w.engine().Step(3);
     ASSERT_EQ(w.homeScenes, homes + 1);
-    EXPECT_EQ(platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true), nullptr);
+    EXPECT_EQ(platform::GameObject::FindComponent<bot::RunReportOverlay>(true), nullptr);
     EXPECT_FALSE(text) << "the report went with the stage";
     bool anyText = false;
     platform::EventSystem::current().ForEachGraphic([&](const platform::UiDrawItem& item) {
@@ -88,12 +88,12 @@ TEST(RunReportOverlay, TheReportBelongsToTheStageAndGoesWhenItIsLeft) {
     EXPECT_FALSE(anyText) << "nothing of the report is drawn at home";
     platform::Input::Get().PressKey(platform::KeyCode::F4);
     w.engine().Step(2);
-    EXPECT_EQ(platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true), nullptr) << "F4 at home makes none";
+    EXPECT_EQ(platform::GameObject::FindComponent<bot::RunReportOverlay>(true), nullptr) << "F4 at home makes none";
 
     ASSERT_TRUE(w.LoadStage()) << w.Problems();
-    auto* again = platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true);
+    auto* again = platform::GameObject::FindComponent<bot::RunReportOverlay>(true);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(platform::GameObject::FindObjectsOfType<bot::RunReportOverlay>(true).size(), 1u);
+    EXPECT_EQ(platform::GameObject::FindComponents<bot::RunReportOverlay>(true).size(), 1u);
     EXPECT_FALSE(again->shown());
     EXPECT_DOUBLE_EQ(again->playSeconds(), 0.0);
 }

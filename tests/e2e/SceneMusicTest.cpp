@@ -18,7 +18,7 @@ namespace {
 
 // The looping source of the scene playing the clip `key`, or null.
 platform::AudioSource* PlayingLoop(const std::string& key) {
-    for (auto* au : platform::GameObject::FindObjectsOfType<platform::AudioSource>())
+    for (auto* au : platform::GameObject::FindComponents<platform::AudioSource>())
         if (au->clip() && au->clip()->name() == key && au->loop() && au->isPlaying()) return au;
     return nullptr;
 }

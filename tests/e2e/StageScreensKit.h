@@ -32,7 +32,7 @@ public:
         if (!engine().RunUntil([&] { return sm->OldGameState == EGameState::Waiting && bool(sm->playerPrefab); }, 3.0f))
             return false;
         engine().RunFor(0.5f);
-        prepare = platform::GameObject::FindObjectOfType<PreparePanel>();
+        prepare = platform::GameObject::FindComponent<PreparePanel>();
         return prepare != nullptr;
     }
 

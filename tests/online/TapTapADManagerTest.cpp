@@ -158,7 +158,7 @@ TEST_F(TapTapADManagerTest, TheOverlayPaysOnlyWhenItsCountdownRunsOut) {
 
     // Skipped half-way: no reward, the overlay is gone.
     Ask("QiYu", 2);
-    auto* overlay = platform::GameObject::FindObjectOfType<platform::TapAdVideoOverlay>();
+    auto* overlay = platform::GameObject::FindComponent<platform::TapAdVideoOverlay>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->countdownText()->text(), "2s");
     w.engine().RunFor(1.0f);
@@ -166,14 +166,14 @@ TEST_F(TapTapADManagerTest, TheOverlayPaysOnlyWhenItsCountdownRunsOut) {
     EXPECT_FALSE(overlay->closeButton()->gameObject()->activeSelf());
     ASSERT_TRUE(w.Tap(overlay->skipButton()));
     w.engine().Step(1);
-    EXPECT_EQ(platform::GameObject::FindObjectOfType<platform::TapAdVideoOverlay>(), nullptr);
+    EXPECT_EQ(platform::GameObject::FindComponent<platform::TapAdVideoOverlay>(), nullptr);
     EXPECT_TRUE(w.adNames.empty());
     EXPECT_EQ(w.CountLogged("taptap OnSkippedVideo QiYu"), 1);
     EXPECT_EQ(w.CountLogged("taptap OnAdClose QiYu"), 1);
 
     // Watched to the end: the reward comes as the countdown ends, the close button then closes it.
     Ask("QiYu", 2);
-    overlay = platform::GameObject::FindObjectOfType<platform::TapAdVideoOverlay>();
+    overlay = platform::GameObject::FindComponent<platform::TapAdVideoOverlay>();
     ASSERT_NE(overlay, nullptr);
     w.engine().RunFor(2.1f);
     EXPECT_TRUE(overlay->finished());
@@ -181,7 +181,7 @@ TEST_F(TapTapADManagerTest, TheOverlayPaysOnlyWhenItsCountdownRunsOut) {
     EXPECT_FALSE(overlay->skipButton()->gameObject()->activeSelf());
     ASSERT_TRUE(w.Tap(overlay->closeButton()));
     w.engine().Step(1);
-    EXPECT_EQ(platform::GameObject::FindObjectOfType<platform::TapAdVideoOverlay>(), nullptr);
+    EXPECT_EQ(platform::GameObject::FindComponent<platform::TapAdVideoOverlay>(), nullptr);
     EXPECT_EQ(w.profile().ADNumWatched(), before + 1);
     EXPECT_EQ(w.CountLogged("taptap OnAdClose QiYu"), 2);
     EXPECT_EQ(platform::TapAdSdk::Get().heldAds(), 0u);

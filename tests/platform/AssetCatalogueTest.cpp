@@ -248,7 +248,7 @@ TEST_F(AssetCatalogueTest, RoutineAwaitsAHandle) {
     cat.RegisterText("box", "tables/box.json");
     auto* w = GameObject::Create("w")->AddComponent<Waiter>();
     cat.SetLoadFrames(3);
-    w->StartCoroutine(w->Wait(Assets::Load<TextAsset>("box")));
+    w->StartRoutine(w->Wait(Assets::Load<TextAsset>("box")));
     engine.Step(2);
     EXPECT_EQ(w->got, "");
     engine.Step();

@@ -333,7 +333,7 @@ TEST_F(HttpTest, RoutinesAwaitRequestsAndCallbacksMayChainRequests) {
     auto* c = GameObject::Create("caller")->AddComponent<Caller>();
     c->http = &http;
     c->url = Url("/hello?openid=R");
-    c->StartCoroutine(c->Fetch());
+    c->StartRoutine(c->Fetch());
 
     std::vector<std::string> chain;
     HttpRequestRef second;

@@ -30,7 +30,7 @@ struct Spinner : Component {
 struct Waiter : Component {
     bool flag = false;
     void Start() override {
-        StartCoroutine([](Waiter* self) -> Routine {
+        StartRoutine([](Waiter* self) -> Routine {
             co_await WaitForSeconds{1000.0f};
             co_await WaitUntil{[self] { return self->flag; }};
         }(this));

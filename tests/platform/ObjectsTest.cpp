@@ -133,11 +133,11 @@ TEST_F(ObjectsTest, SceneClearKeepsSurvivorsAndFindWorks) {
     gone->SetTag("Enemy");
     gone->AddComponent<Recorder>(&log, "g");
     EXPECT_EQ(GameObject::FindWithTag("Enemy"), gone);
-    EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(), log.empty() ? nullptr : gone->GetComponent<Recorder>());
+    EXPECT_EQ(GameObject::FindComponent<Recorder>(), log.empty() ? nullptr : gone->GetComponent<Recorder>());
     engine.ClearScene();
     EXPECT_EQ(GameObject::Find("keep"), keep);
     EXPECT_EQ(GameObject::Find("gone"), nullptr);
-    EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(GameObject::FindComponent<Recorder>(), nullptr);
 }
 
 // The engine names layer 0 only; whatever else a program calls its layers, it says so itself.
@@ -364,9 +364,9 @@ TEST_F(ObjectsTest, FindSkipsInactiveAndDestroyedButTheInactiveVariantSeesThem) 
     EXPECT_EQ(GameObject::Find("deadChild"), nullptr);
     EXPECT_EQ(GameObject::Find("dead/deadChild"), nullptr);
     EXPECT_EQ(GameObject::Find("sleeping"), nullptr);
-    EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(), liveRec);
-    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(), std::vector<Recorder*>{liveRec});
-    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 2u);  // plus the sleeping one
+    EXPECT_EQ(GameObject::FindComponent<Recorder>(), liveRec);
+    EXPECT_EQ(GameObject::FindComponents<Recorder>(), std::vector<Recorder*>{liveRec});
+    EXPECT_EQ(GameObject::FindComponents<Recorder>(true).size(), 2u);  // plus the sleeping one
     EXPECT_EQ(GameObject::Find("live"), live);
     EXPECT_EQ(GameObject::Find("/live"), live);  // a path of just a root
     auto* kid = GameObject::Create("kid");
@@ -389,7 +389,7 @@ TEST_F(ObjectsTest, SurvivorsKeepTheirChildrenAndRoutinesAcrossASceneLoad) {
     Ref<Recorder> rg(goneRec);
     auto* host = kid->AddComponent<Recorder>(&log, "k");
     int ticks = 0;
-    host->InvokeRepeating([&] { ++ticks; }, 0.1f, 0.1f);
+    host->CallEvery([&] { ++ticks; }, 0.1f, 0.1f);
     log.clear();
     engine.ClearScene();
     EXPECT_EQ(log, (std::vector<std::string>{"g.OnDisable", "g.OnDestroy"}));
@@ -496,7 +496,7 @@ TEST_F(ObjectsTest, OneFrameRunsInTheDocumentedOrder) {
     engine.AddSystem<PhaseSystem>().log = &log;
     auto* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>(&log, "r");
-    r->StartCoroutine([](std::vector<std::string>* l) -> Routine {
+    r->StartRoutine([](std::vector<std::string>* l) -> Routine {
         for (;;) {
             co_await NextFrame{};
             l->push_back("routine");
@@ -525,7 +525,7 @@ Routine Counter(int* n, float wait) {
 TEST_F(ObjectsTest, RoutineRunsToFirstWaitThenResumesOnTime) {
     auto* h = GameObject::Create("h")->AddComponent<Host>();
     int n = 0;
-    CoroutineRef c = h->StartCoroutine(Counter(&n, 0.5f));
+    RoutineRef c = h->StartRoutine(Counter(&n, 0.5f));
     EXPECT_EQ(n, 1);
     engine.RunFor(0.45f, 0.05f);
     EXPECT_EQ(n, 1);
@@ -541,7 +541,7 @@ TEST_F(ObjectsTest, RoutineStopsWhenOwnerIsDeactivatedMidWait) {
     auto* go = GameObject::Create("h");
     auto* h = go->AddComponent<Host>();
     int n = 0;
-    h->StartCoroutine(Counter(&n, 0.1f));
+    h->StartRoutine(Counter(&n, 0.1f));
     go->SetActive(false);
     go->SetActive(true);
     engine.RunFor(1.0f);
@@ -554,17 +554,17 @@ Routine Parent(int* n) {
     *n += 100;
 }
 
-TEST_F(ObjectsTest, NestedRoutineAndWaitUntilAndInvoke) {
+TEST_F(ObjectsTest, NestedRoutineAndWaitUntilAndCallAfter) {
     auto* h = GameObject::Create("h")->AddComponent<Host>();
     int n = 0;
-    h->StartCoroutine(Parent(&n));
+    h->StartRoutine(Parent(&n));
     bool flag = false, hit = false;
-    h->StartCoroutine([](bool* f, bool* hit) -> Routine {
+    h->StartRoutine([](bool* f, bool* hit) -> Routine {
         co_await WaitUntil{[f] { return *f; }};
         *hit = true;
     }(&flag, &hit));
     int invoked = 0;
-    h->Invoke([&] { ++invoked; }, 0.3f);
+    h->CallAfter([&] { ++invoked; }, 0.3f);
     engine.RunFor(0.5f);
     EXPECT_EQ(n, 103);
     EXPECT_FALSE(hit);
@@ -576,7 +576,7 @@ TEST_F(ObjectsTest, NestedRoutineAndWaitUntilAndInvoke) {
 
 TEST_F(ObjectsTest, RoutineThatThrowsIsLoggedAndEnds) {
     auto* h = GameObject::Create("h")->AddComponent<Host>();
-    h->StartCoroutine([]() -> Routine {
+    h->StartRoutine([]() -> Routine {
         co_await NextFrame{};
         throw std::runtime_error("routine broke");
     }());

@@ -21,7 +21,7 @@ struct Ticker : Component {
     int enables = 0, disables = 0, ticks = 0;
     void OnEnable() override {
         ++enables;
-        StartCoroutine(Tick());
+        StartRoutine(Tick());
     }
     void OnDisable() override { ++disables; }
     Routine Tick() {

@@ -46,7 +46,7 @@ TEST_F(RoutineTest, WaitForSecondsResumesInTheFrameTheTimeIsReached) {
         Engine e;
         auto* h = GameObject::Create("h")->AddComponent<Host>();
         int64_t frame = -1;
-        h->StartCoroutine(WaitThenMark(c.wait, &frame));
+        h->StartRoutine(WaitThenMark(c.wait, &frame));
         e.RunFor(c.wait + 0.5f, c.dt);
         EXPECT_EQ(frame, c.frame) << "wait " << c.wait << " dt " << c.dt;
     }
@@ -54,8 +54,8 @@ TEST_F(RoutineTest, WaitForSecondsResumesInTheFrameTheTimeIsReached) {
 
 TEST_F(RoutineTest, GameTimeWaitsPauseWithTimeScaleRealtimeWaitsDoNot) {
     int64_t game = -1, real = -1;
-    host->StartCoroutine(WaitThenMark(0.5f, &game));
-    host->StartCoroutine([](int64_t* f) -> Routine {
+    host->StartRoutine(WaitThenMark(0.5f, &game));
+    host->StartRoutine([](int64_t* f) -> Routine {
         co_await WaitForSecondsRealtime{0.5f};
         *f = Engine::Get().frameCount();
     }(&real));
@@ -72,7 +72,7 @@ TEST_F(RoutineTest, AwaitsAnythingThatSaysWhenItIsDone) {
     FakeOperation op;
     auto shared = std::make_shared<FakeOperation>();
     std::vector<std::string> seen;
-    host->StartCoroutine([](FakeOperation* op, std::shared_ptr<FakeOperation> shared,
+    host->StartRoutine([](FakeOperation* op, std::shared_ptr<FakeOperation> shared,
                             std::vector<std::string>* seen) -> Routine {
         co_await *op;
         seen->push_back("op");
@@ -89,9 +89,9 @@ TEST_F(RoutineTest, AwaitsAnythingThatSaysWhenItIsDone) {
     EXPECT_EQ(seen, (std::vector<std::string>{"op", "shared"}));
 
     // Another routine's handle is awaitable too.
-    CoroutineRef slow = host->StartCoroutine([]() -> Routine { co_await WaitForSeconds{0.2f}; }());
+    RoutineRef slow = host->StartRoutine([]() -> Routine { co_await WaitForSeconds{0.2f}; }());
     int64_t after = -1;
-    host->StartCoroutine([](CoroutineRef c, int64_t* f) -> Routine {
+    host->StartRoutine([](RoutineRef c, int64_t* f) -> Routine {
         co_await c;
         *f = Engine::Get().frameCount();
     }(slow, &after));
@@ -116,7 +116,7 @@ Routine Parent(std::vector<std::string>* seen, float wait) {
 TEST_F(RoutineTest, ANestedRoutineRunsInlineAndItsParentGoesOnInTheSameFrame) {
     std::vector<std::string> seen;
     int64_t endFrame = -1;
-    host->StartCoroutine([](std::vector<std::string>* s, int64_t* f) -> Routine {
+    host->StartRoutine([](std::vector<std::string>* s, int64_t* f) -> Routine {
         co_await Parent(s, 0.1f);
         *f = Engine::Get().frameCount();
     }(&seen, &endFrame));
@@ -129,7 +129,7 @@ TEST_F(RoutineTest, ANestedRoutineRunsInlineAndItsParentGoesOnInTheSameFrame) {
 
     // A nested routine with no wait at all costs no frame.
     seen.clear();
-    host->StartCoroutine([](std::vector<std::string>* s) -> Routine {
+    host->StartRoutine([](std::vector<std::string>* s) -> Routine {
         co_await []() -> Routine { co_return; }();
         s->push_back("straight on");
     }(&seen));
@@ -139,9 +139,9 @@ TEST_F(RoutineTest, ANestedRoutineRunsInlineAndItsParentGoesOnInTheSameFrame) {
 
 TEST_F(RoutineTest, StoppingAParentStopsTheRoutineItIsWaitingOn) {
     std::vector<std::string> seen;
-    CoroutineRef c = host->StartCoroutine(Parent(&seen, 0.5f));
+    RoutineRef c = host->StartRoutine(Parent(&seen, 0.5f));
     engine.Step(2);
-    host->StopCoroutine(c);
+    host->StopRoutine(c);
     EXPECT_TRUE(c->IsDone());
     engine.RunFor(1.0f);
     EXPECT_EQ(seen, std::vector<std::string>{"child begins"});
@@ -150,7 +150,7 @@ TEST_F(RoutineTest, StoppingAParentStopsTheRoutineItIsWaitingOn) {
 
 TEST_F(RoutineTest, DeactivatingTheOwnerStopsNestedRoutinesMidWait) {
     std::vector<std::string> seen;
-    host->StartCoroutine(Parent(&seen, 0.5f));
+    host->StartRoutine(Parent(&seen, 0.5f));
     engine.Step(2);
     go->SetActive(false);
     EXPECT_EQ(engine.routines().runningCount(), 0u);
@@ -161,7 +161,7 @@ TEST_F(RoutineTest, DeactivatingTheOwnerStopsNestedRoutinesMidWait) {
 
 TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
     int n = 0;
-    host->StartCoroutine([](GameObject* self, int* n) -> Routine {
+    host->StartRoutine([](GameObject* self, int* n) -> Routine {
         ++*n;
         self->SetActive(false);
         ++*n;  // the rest of this step still runs, as after any call
@@ -176,7 +176,7 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
 
     // The same from inside a nested routine's first step: the parent goes with it.
     std::vector<std::string> seen;
-    host->StartCoroutine([](GameObject* self, std::vector<std::string>* s) -> Routine {
+    host->StartRoutine([](GameObject* self, std::vector<std::string>* s) -> Routine {
         co_await [](GameObject* self, std::vector<std::string>* s) -> Routine {
             s->push_back("child");
             self->SetActive(false);
@@ -197,7 +197,7 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnOwnerStops) {
         auto* h = g->AddComponent<Host>();
         Ref<GameObject> r(g);
         int n = 0;
-        h->StartCoroutine([](GameObject* self, bool immediate, int* n) -> Routine {
+        h->StartRoutine([](GameObject* self, bool immediate, int* n) -> Routine {
             co_await NextFrame{};
             if (immediate) GameObject::DestroyImmediate(self);
             else GameObject::Destroy(self);
@@ -225,17 +225,17 @@ Routine CountForever(int* n) {
 TEST_F(RoutineTest, StoppingWithTheOwnerStaysExactAcrossEveryWayARoutineEnds) {
     Host* other = GameObject::Create("other")->AddComponent<Host>();
     int otherSteps = 0;
-    other->StartCoroutine(CountForever(&otherSteps));
+    other->StartRoutine(CountForever(&otherSteps));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         int64_t finishedAt = 0;
-        host->StartCoroutine(WaitThenMark(0.0f, &finishedAt));
+        host->StartRoutine(WaitThenMark(0.0f, &finishedAt));
         int single = 0;
-        host->StopCoroutine(host->StartCoroutine(CountForever(&single)));
+        host->StopRoutine(host->StartRoutine(CountForever(&single)));
         int selfStopped = 0;
-        host->StartCoroutine([](Host* h, int* n) -> Routine {
+        host->StartRoutine([](Host* h, int* n) -> Routine {
             co_await NextFrame{};
-            h->StopAllCoroutines();  // this one included: it ends at its next wait
+            h->StopAllRoutines();  // this one included: it ends at its next wait
             ++*n;
             co_await NextFrame{};
             ++*n;
@@ -246,7 +246,7 @@ TEST_F(RoutineTest, StoppingWithTheOwnerStaysExactAcrossEveryWayARoutineEnds) {
         EXPECT_EQ(selfStopped, 1);
 
         int waiting = 0;
-        host->StartCoroutine(CountForever(&waiting));
+        host->StartRoutine(CountForever(&waiting));
         engine.Step(2);
         go->SetActive(false);
         EXPECT_EQ(engine.routines().runningCount(), 1u);  // only the other object's
@@ -264,11 +264,11 @@ TEST_F(RoutineTest, WaitConditionsAreFreedOnceWhetherTheyEndOrAreCutShort) {
     for (bool cut : {false, true}) {
         auto token = std::make_shared<int>(0);
         int a = 0, b = 0, c = 0;
-        host->StartCoroutine([](int* a, int* b, int* c) -> Routine {
+        host->StartRoutine([](int* a, int* b, int* c) -> Routine {
             co_await WaitUntil{[a, b, c] { return *a + *b + *c > 0; }};
             co_await WaitWhile{[a, b, c] { return *a + *b + *c < 2; }};
         }(&a, &b, &c));
-        host->StartCoroutine([](std::shared_ptr<int> t) -> Routine {
+        host->StartRoutine([](std::shared_ptr<int> t) -> Routine {
             auto ready = [t] { return *t > 0; };
             co_await WaitUntil{ready};
         }(token));
@@ -289,23 +289,23 @@ TEST_F(RoutineTest, WaitConditionsAreFreedOnceWhetherTheyEndOrAreCutShort) {
 }
 
 TEST_F(RoutineTest, AFailingStepOrConditionIsLoggedOnceAndEndsTheRoutine) {
-    host->StartCoroutine([]() -> Routine {
+    host->StartRoutine([]() -> Routine {
         co_await WaitUntil{[]() -> bool { throw std::runtime_error("condition broke"); }};
     }());
-    host->StartCoroutine([]() -> Routine {
+    host->StartRoutine([]() -> Routine {
         throw std::runtime_error("first step broke");
         co_return;
     }());
     // A failing child fails its parent too, as a throwing call would, whether it fails at once or later.
     bool parentWentOn = false;
-    host->StartCoroutine([](bool* on) -> Routine {
+    host->StartRoutine([](bool* on) -> Routine {
         co_await []() -> Routine {
             co_await NextFrame{};
             throw std::runtime_error("child broke later");
         }();
         *on = true;
     }(&parentWentOn));
-    host->StartCoroutine([](bool* on) -> Routine {
+    host->StartRoutine([](bool* on) -> Routine {
         co_await []() -> Routine {
             throw std::runtime_error("child broke at once");
             co_return;
@@ -329,8 +329,8 @@ TEST_F(RoutineTest, AFailingStepOrConditionIsLoggedOnceAndEndsTheRoutine) {
 
 TEST_F(RoutineTest, DelayedCallsFireOnTimeAndStopWithTheirOwner) {
     int hidden = 0, ticks = 0;
-    host->Invoke([&] { ++hidden; }, 3.0f);
-    host->InvokeRepeating([&] { ++ticks; }, 0.5f, 0.25f);
+    host->CallAfter([&] { ++hidden; }, 3.0f);
+    host->CallEvery([&] { ++ticks; }, 0.5f, 0.25f);
     engine.RunFor(2.98f, 0.02f);
     EXPECT_EQ(hidden, 0);
     engine.Frame(0.02f);
@@ -342,7 +342,7 @@ TEST_F(RoutineTest, DelayedCallsFireOnTimeAndStopWithTheirOwner) {
 
     // A delayed call is a routine: deactivating the owner cancels it for good.
     int late = 0;
-    host->Invoke([&] { ++late; }, 0.5f);
+    host->CallAfter([&] { ++late; }, 0.5f);
     go->SetActive(false);
     go->SetActive(true);
     engine.RunFor(1.0f);
@@ -351,7 +351,7 @@ TEST_F(RoutineTest, DelayedCallsFireOnTimeAndStopWithTheirOwner) {
 
     // And nothing starts on an inactive object.
     go->SetActive(false);
-    EXPECT_EQ(host->Invoke([&] { ++late; }, 0.1f), nullptr);
+    EXPECT_EQ(host->CallAfter([&] { ++late; }, 0.1f), nullptr);
     EXPECT_TRUE(engine.log().Contains("inactive"));
 }
 
@@ -365,10 +365,10 @@ TEST(RoutineTeardownTest, AnEngineGoingAwayFreesEveryLiveRoutineAndObject) {
         auto* child = GameObject::Create("c");
         child->transform()->SetParent(parent->transform());
         auto* h = child->AddComponent<Host>();
-        h->StartCoroutine([](std::shared_ptr<int> t) -> Routine {
+        h->StartRoutine([](std::shared_ptr<int> t) -> Routine {
             co_await [](std::shared_ptr<int> t2) -> Routine { co_await WaitUntil{[&t2] { return *t2 > 0; }}; }(t);
         }(token));
-        h->Invoke([token] { ++*token; }, 100.0f);
+        h->CallAfter([token] { ++*token; }, 100.0f);
         GameObject::Destroy(parent, 50.0f);
         e.Step(3);
         token.reset();

@@ -97,7 +97,7 @@ TEST_F(TweenTest, RoutineCanAwaitATween) {
         }
     };
     auto* w = GameObject::Create("w")->AddComponent<Waiter>();
-    w->StartCoroutine(w->Go());
+    w->StartRoutine(w->Go());
     Frames(4);
     EXPECT_EQ(w->resumedAt, 3);  // ends in frame 2's tween phase, routines resume in frame 3
 }

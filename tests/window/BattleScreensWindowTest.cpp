@@ -70,7 +70,7 @@ protected:
         for (int i = 0; i < 600 && !(world.engine.activeSceneName() == "StationScene" && Player::Existing()); ++i) Frames(1);
         if (world.engine.activeSceneName() != "StationScene") return nullptr;
         Frames(40);
-        return GameObject::FindObjectOfType<PreparePanel>();
+        return GameObject::FindComponent<PreparePanel>();
     }
 
     // The free draw opened, its offer up.
@@ -183,7 +183,7 @@ TEST_F(BattleScreensWindowTest, AThreeChoiceOfferFramesItsCardsInTheirQualityAnd
     Frames(30);
     stage->OpenTriadDrop();  // what the stage does after the glove or a boss
     Frames(40);              // the pop-in
-    auto* panel = GameObject::FindObjectOfType<TriadDropPanel>();
+    auto* panel = GameObject::FindComponent<TriadDropPanel>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
     EXPECT_EQ(stage->GameState, EGameState::None) << "the stage waits for the choice";
@@ -228,7 +228,7 @@ TEST_F(BattleScreensWindowTest, TheWinScreenShowsOverTheRunningStageAndItsReturn
     Frames(60);
     StationManager::Existing()->Win();  // as the last boss's death does
     Frames(60);
-    auto* win = GameObject::FindObjectOfType<WinPanel>();
+    auto* win = GameObject::FindComponent<WinPanel>();
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(win->gameObject()->activeInHierarchy());
     Snap();
@@ -273,7 +273,7 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
         TapAdVideoOverlay* overlay = nullptr;
         for (int i = 0; i < 120 && !overlay; ++i) {
             Frames(1);
-            overlay = GameObject::FindObjectOfType<TapAdVideoOverlay>();
+            overlay = GameObject::FindComponent<TapAdVideoOverlay>();
         }
         Frames(10);
         return overlay;
@@ -291,7 +291,7 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
         EXPECT_GT(CountLight(RectOf(TextUnder(overlay, label)), 200), 60) << label << " readable on the video";
     Click(overlay->skipButton());
     Frames(30);
-    EXPECT_EQ(GameObject::FindObjectOfType<TapAdVideoOverlay>(), nullptr) << "skipped, the overlay closes";
+    EXPECT_EQ(GameObject::FindComponent<TapAdVideoOverlay>(), nullptr) << "skipped, the overlay closes";
     EXPECT_EQ(profile.CopyNum(), before) << "a skipped video pays nothing";
 
     // Watched to the end: the run-out countdown verifies and pays once (the stand-in verifies there, as
@@ -307,7 +307,7 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
     EXPECT_EQ(profile.CopyNum(), before + PreparePanel::kCopiesPerVideo) << "paid when the countdown ran out";
     Click(overlay->closeButton());
     Frames(30);
-    EXPECT_EQ(GameObject::FindObjectOfType<TapAdVideoOverlay>(), nullptr);
+    EXPECT_EQ(GameObject::FindComponent<TapAdVideoOverlay>(), nullptr);
     EXPECT_EQ(profile.CopyNum(), before + PreparePanel::kCopiesPerVideo) << "a watched video pays once";
     Snap();
     Save("battle-ad-paid.png");
@@ -335,7 +335,7 @@ TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
     auto* shot = GameObject::Create("shot")->AddComponent<Bullet>();
     shot->damage = 100.9f;
     shot->CreatBulletDamage(player->transform()->position() + Vector3{0, 1.2f, 2.5f});
-    auto* number = GameObject::FindObjectOfType<BulletDamage>();
+    auto* number = GameObject::FindComponent<BulletDamage>();
     ASSERT_NE(number, nullptr);
     ASSERT_EQ(number->text->text(), "100");
     number->sq.Kill();  // held still where it was shown, full size
@@ -421,7 +421,7 @@ TEST_F(StageFeedbackWindowTest, ABossIsAnnouncedItsHealthBarEmptiesUnderFireAndN
     PreparePanel* prepare = ToPrepare("feedback-boss-data");
     ASSERT_NE(prepare, nullptr);
     ASSERT_TRUE(ThroughPrepare(prepare));
-    auto* feedback = GameObject::FindObjectOfType<StageFeedback>();
+    auto* feedback = GameObject::FindComponent<StageFeedback>();
     ASSERT_NE(feedback, nullptr);
     ASSERT_TRUE(feedback->hudHead);
     const Rect hud = feedback->hudHead->worldRect();
@@ -506,7 +506,7 @@ TEST_F(StageFeedbackWindowTest, AHitFlashesTheScreenEdgeAndTheComfortSwitchesTak
     PreparePanel* prepare = ToPrepare("feedback-comfort-data");
     ASSERT_NE(prepare, nullptr);
     ASSERT_TRUE(ThroughPrepare(prepare));
-    auto* feedback = GameObject::FindObjectOfType<StageFeedback>();
+    auto* feedback = GameObject::FindComponent<StageFeedback>();
     ASSERT_NE(feedback, nullptr);
     Player* player = Player::Existing();
     StationManager* sm = StationManager::Existing();

@@ -34,7 +34,7 @@ protected:
         }
         if (world.engine.activeSceneName() != "MainScene") return nullptr;
         Frames(40);
-        return platform::GameObject::FindObjectOfType<StationPanel>();
+        return platform::GameObject::FindComponent<StationPanel>();
     }
 
     void Click(platform::Component* widget) {

@@ -101,7 +101,7 @@ TEST_F(ScreensWindowTest, TheLoadingScreenAndTheLoginShowTheTitleArtAndTheSettin
     Snap();
     Save("screens-loading.png");
     auto logoOnScreen = [&] {
-        for (Image* image : GameObject::FindObjectsOfType<Image>())
+        for (Image* image : GameObject::FindComponents<Image>())
             if (image->gameObject()->name() == "Logo") return LooksLikeAPicture(RectOf(image), 4);
         return ::testing::AssertionFailure() << "no logo";
     };
@@ -118,13 +118,13 @@ TEST_F(ScreensWindowTest, TheLoadingScreenAndTheLoginShowTheTitleArtAndTheSettin
     }
     ASSERT_TRUE(HomeShown());
     Frames(40);
-    auto* station = GameObject::FindObjectOfType<StationPanel>();
+    auto* station = GameObject::FindComponent<StationPanel>();
     ASSERT_NE(station, nullptr);
     Click(station->setBtn.Get());
     Frames(40);
     Snap();
     Save("screens-settings.png");
-    auto* set = GameObject::FindObjectOfType<SetPanel>();
+    auto* set = GameObject::FindComponent<SetPanel>();
     ASSERT_NE(set, nullptr);
     for (Toggle* t : {set->damageNumbersToggle.Get(), set->hitFlashToggle.Get(), set->largeTextToggle.Get()}) {
         ASSERT_NE(t, nullptr);
@@ -137,7 +137,7 @@ TEST_F(ScreensWindowTest, TheLoadingScreenAndTheLoginShowTheTitleArtAndTheSettin
 TEST_F(ScreensWindowTest, HomeTabsAndStageCardsShowTheirPicturesAndTheMousePathStartsTheStage) {
     StationPanel* station = BootToHome("screens-home-data");
     ASSERT_NE(station, nullptr);
-    auto* home = GameObject::FindObjectOfType<HomePanel>();
+    auto* home = GameObject::FindComponent<HomePanel>();
     ASSERT_NE(home, nullptr);
     ASSERT_EQ(home->bottomToggles.size(), 4u);
     Snap();
@@ -224,7 +224,7 @@ TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAn
     ASSERT_NE(Camera::main(), nullptr);
     // The prepare screen, as a player goes through it: the free draw, take it, start.
     Frames(40);
-    auto* prepare = GameObject::FindObjectOfType<PreparePanel>();
+    auto* prepare = GameObject::FindComponent<PreparePanel>();
     ASSERT_NE(prepare, nullptr);
     Click(prepare->QiYuBtn.Get());
     auto shown = [](const Ref<Button>& b) { return b && b->gameObject()->activeInHierarchy(); };
@@ -253,10 +253,10 @@ TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAn
     for (int i = 0; i < 1200 && !(monster && pickup); ++i) {
         Frames(1);
         if (!monster)
-            for (Enemy* e : GameObject::FindObjectsOfType<Enemy>())
+            for (Enemy* e : GameObject::FindComponents<Enemy>())
                 if (ahead(e->transform()->position())) monster = e;
         if (!pickup)
-            for (MagicArray* m : GameObject::FindObjectsOfType<MagicArray>())
+            for (MagicArray* m : GameObject::FindComponents<MagicArray>())
                 if (ahead(m->transform()->position())) pickup = m;
         if (monster && !ahead(monster->transform()->position())) monster = nullptr;
         if (pickup && !ahead(pickup->transform()->position())) pickup = nullptr;
@@ -349,12 +349,12 @@ std::vector<EquipMentPtr> Bag(int items) {
 
 TEST_F(ScreensWindowTest, TheEquipmentPageFramesItemsInTheirQualityAndScrollsA500ItemBag) {
     ASSERT_NE(BootToHome("screens-equip-data"), nullptr);
-    auto* home = GameObject::FindObjectOfType<HomePanel>();
+    auto* home = GameObject::FindComponent<HomePanel>();
     ASSERT_NE(home, nullptr);
     PlayerData::Instance()->SetEquipment_Has(Bag(500));
     Click(home->bottomToggles[0].Get());
     Frames(30);
-    auto* page = GameObject::FindObjectOfType<EquipFramePanel>();
+    auto* page = GameObject::FindComponent<EquipFramePanel>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->gameObject()->activeInHierarchy()) << "the equipment tab shows the page";
     Snap();
@@ -411,13 +411,13 @@ TEST_F(ScreensWindowTest, TheEquipmentPageFramesItemsInTheirQualityAndScrollsA50
 
 TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThenShowsThem) {
     ASSERT_NE(BootToHome("screens-chest-data"), nullptr);
-    auto* home = GameObject::FindObjectOfType<HomePanel>();
+    auto* home = GameObject::FindComponent<HomePanel>();
     ASSERT_NE(home, nullptr);
     Click(home->bottomToggles[0].Get());  // the equipment page seen once, still empty
     Frames(30);
     Click(home->bottomToggles[1].Get());
     Frames(30);
-    auto* panel = GameObject::FindObjectOfType<BoxPanel>();
+    auto* panel = GameObject::FindComponent<BoxPanel>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
     Snap();
@@ -460,7 +460,7 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThe
     // Back on the equipment tab, the bag shows the three new items, each drawn in its frame.
     Click(home->bottomToggles[0].Get());
     Frames(30);
-    auto* page = GameObject::FindObjectOfType<EquipFramePanel>();
+    auto* page = GameObject::FindComponent<EquipFramePanel>();
     ASSERT_TRUE(page && page->gameObject()->activeInHierarchy());
     Snap();
     Save("screens-chest-bag.png");

@@ -432,7 +432,7 @@ TEST_F(WindowTest, TheFirstSceneLoadsTheHomeSceneWhoseButtonsAnswerTheMouse) {
         Frames(1);
     }
     ASSERT_EQ(world.engine.activeSceneName(), "MainScene");
-    auto* station = GameObject::FindObjectOfType<StationPanel>();
+    auto* station = GameObject::FindComponent<StationPanel>();
     ASSERT_NE(station, nullptr);
     Frames(30);  // the pop-ins are over
     Snap();

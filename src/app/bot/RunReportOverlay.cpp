@@ -15,7 +15,7 @@ namespace corvane::bot {
 using namespace platform;
 
 RunReportOverlay* RunReportOverlay::Place() {
-    if (auto* existing = GameObject::FindObjectOfType<RunReportOverlay>(true)) return existing;
+    if (auto* existing = GameObject::FindComponent<RunReportOverlay>(true)) return existing;
     GameObject* go = GameObject::Create<RectTransform>("RunReport");
     go->AddComponent<Canvas>()->SetSortingOrder(kSortingOrder);
     return go->AddComponent<RunReportOverlay>();

@@ -163,7 +163,7 @@ void StageBot::OnStage() {
     if (sm->GameState == EGameState::Waiting || sm->OldGameState == EGameState::Waiting) {
         ReleasePointer();
         if (framesToNextTap_ > 0) return;
-        auto* prepare = GameObject::FindObjectOfType<PreparePanel>();
+        auto* prepare = GameObject::FindComponent<PreparePanel>();
         if (!prepare || !Shown(prepare->gameObject())) return;
         Transform* root = prepare->transform();
         if (TapIfTappable(root, "GetBtn")) return;

@@ -21,7 +21,7 @@ void FireManager::Launch() {
     if (WeaponStage::Paused()) return;
     if (!WeaponStage::StepCooldown(time, LaunchInterval())) return;
     SetData();
-    StartCoroutine(MoveTo());
+    StartRoutine(MoveTo());
 }
 
 platform::Routine FireManager::MoveTo() {

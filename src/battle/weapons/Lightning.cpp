@@ -27,7 +27,7 @@ void Lightning::Atk(const Vector3& pos) {
     transform()->SetPosition({pos.x, kStrikeHeight, pos.z - kStrikeBehind});
     gameObject()->SetActive(true);
     PlayClip();
-    StartCoroutine(DisGame());
+    StartRoutine(DisGame());
 }
 
 void Lightning::PlayClip() {
@@ -43,7 +43,7 @@ platform::Routine Lightning::DisGame() {
 
 void Lightning::OnEnemyContact(platform::Collider* /*enemy*/) {
     CreatBulletDamage(Vector3::zero());
-    StartCoroutine(DisGame());  // the first DisGame to end returns the bolt and stops the others
+    StartRoutine(DisGame());  // the first DisGame to end returns the bolt and stops the others
 }
 
 void Lightning::OnDisable() {

@@ -96,7 +96,7 @@ bool LightningManager::LookAround(platform::GameObject* attacker, const Quaterni
     if (!WeaponStage::IsEnemyLayer(hit.transform->gameObject()->layer())) return false;
     if (!lightnings.empty()) {
         isAtk = true;
-        StartCoroutine(Atk(hit.transform->position()));
+        StartRoutine(Atk(hit.transform->position()));
     }
     return true;
 }

@@ -32,7 +32,7 @@ void SymbolManager::MoveTo() {
         symbol->Init(transform(), FlyingSwordDistance, FlyingSwordSpeed, Launchdamage);
         _symbols.emplace_back(symbol);
     }
-    StartCoroutine(Levitation());
+    StartRoutine(Levitation());
     SetData();
 }
 
@@ -45,7 +45,7 @@ platform::Routine SymbolManager::Levitation() {
 void SymbolManager::Atk(const platform::Vector3& pos) {
     for (auto& s : _symbols)
         if (s) s->isAtk = true;
-    StartCoroutine(BeginAtk(pos));
+    StartRoutine(BeginAtk(pos));
 }
 
 platform::Routine SymbolManager::BeginAtk(platform::Vector3 pos) {

@@ -6,7 +6,7 @@ namespace corvane::platform {
 
 bool Button::Press() {
     if (!IsActive() || !IsInteractable()) return false;
-    onClick.Invoke();
+    onClick.Raise();
     return true;
 }
 
@@ -15,7 +15,7 @@ bool Button::Click() {
     Engine::Guard("Button.onClick", [&] {
         if (!IsActive() || !IsInteractable()) return;
         fired = true;
-        onClick.Invoke();
+        onClick.Raise();
     });
     return fired;
 }

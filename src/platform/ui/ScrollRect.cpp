@@ -147,7 +147,7 @@ void ScrollRect::LateUpdate() {
         primed_ = true;
         return;
     }
-    if (changed) onValueChanged.Invoke(normalizedPosition());
+    if (changed) onValueChanged.Raise(normalizedPosition());
 }
 
 }  // namespace corvane::platform

@@ -17,7 +17,7 @@ void Scrollbar::Set(float v, bool notify) {
     if (v == value_) return;
     value_ = v;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(value_);
+    if (notify) onValueChanged.Raise(value_);
 }
 
 void Scrollbar::SetSize(float s) {

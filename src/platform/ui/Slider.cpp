@@ -18,7 +18,7 @@ void Slider::Set(float v, bool notify) {
     if (v == value_) return;
     value_ = v;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(value_);
+    if (notify) onValueChanged.Raise(value_);
 }
 
 float Slider::normalizedValue() const {

@@ -19,7 +19,7 @@ void Toggle::Set(bool v, bool notify) {
     isOn_ = v;
     UpdateGraphic();
     if (inGroup && v) g->NotifyToggleOn(this, notify);
-    if (notify) onValueChanged.Invoke(isOn_);
+    if (notify) onValueChanged.Raise(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {

@@ -6,7 +6,7 @@
 //
 // Listeners run in the order they were added. One added while the event runs first runs the next
 // time; one removed while it runs is not called any more, even later in the same run. An exception
-// from a listener leaves Invoke (the remaining listeners do not run); the widget that fires on a
+// from a listener leaves Raise (the remaining listeners do not run); the widget that fires on a
 // player's press catches it at that boundary and logs it. A listener may Destroy its widget (that
 // waits for the end of the frame) but must not DestroyImmediate it: the event is part of the widget.
 #pragma once
@@ -45,7 +45,7 @@ public:
         return n;
     }
 
-    void Invoke(Args... args) {
+    void Raise(Args... args) {
         struct Depth {
             UiEvent* ev;
             ~Depth() {

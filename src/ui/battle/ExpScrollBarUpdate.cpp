@@ -46,7 +46,7 @@ void ExpScrollBarUpdate::Redraw() {
 
 void ExpScrollBarUpdate::UpdateScrollBar() {
     // A run started by our own (or another bar's) level-up only redraws.
-    for (ExpScrollBarUpdate* bar : platform::GameObject::FindObjectsOfType<ExpScrollBarUpdate>(true))
+    for (ExpScrollBarUpdate* bar : platform::GameObject::FindComponents<ExpScrollBarUpdate>(true))
         if (bar->levelling_) {
             Redraw();
             return;

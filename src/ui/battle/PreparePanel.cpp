@@ -129,7 +129,7 @@ void PreparePanel::FreeDraw() {
 void PreparePanel::StartDrawSequence() {
     if (treasure) treasure->Play("5_open", false);
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_PLAY_MUSIC, Boxed("getReward"));
-    StartCoroutine(DrawSequence());
+    StartRoutine(DrawSequence());
 }
 
 platform::Routine PreparePanel::DrawSequence() {

@@ -136,7 +136,7 @@ void TriadDropPanel::RefTriadsDrop() {
     if (nothing) {
         platform::Debug::LogWarning("三选: nothing to offer; play resumes");
         Ref<TriadDropPanel> self(this);
-        Invoke([self] {
+        CallAfter([self] {
             if (!self || self->closing_) return;
             self->OnHide();
             StageFlow::ResumePlay();

@@ -26,8 +26,8 @@ void InfinityGridLayoutGroup::InitSetAmount(int count) {
     setupPending_ = true;
     // A grid being shown is enabled after its page: its set-up waits for that (OnEnable).
     if (!isActiveAndEnabled()) return;
-    if (setup_) StopCoroutine(setup_);
-    setup_ = StartCoroutine(InitChildren());
+    if (setup_) StopRoutine(setup_);
+    setup_ = StartRoutine(InitChildren());
 }
 
 void InfinityGridLayoutGroup::OnEnable() {

@@ -95,7 +95,7 @@ private:
     bool setupPending_ = false;  // a set-up asked for and not finished yet
     uint64_t scrollListener_ = 0;
     long fills_ = 0;
-    platform::CoroutineRef setup_;
+    platform::RoutineRef setup_;
 };
 
 }  // namespace corvane

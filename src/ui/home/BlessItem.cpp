@@ -27,7 +27,7 @@ void BlessItem::Start() {
 
 void BlessItem::OnEnable() {
     platform::Ref<BlessItem> self(this);
-    Invoke([self] {
+    CallAfter([self] {
         if (self) self->UpdateState();
     }, kUpdateDelay);
 }

@@ -47,8 +47,8 @@ void BoxItem_GK::Start() {
 
 void BoxItem_GK::OnEnable() {
     if (!isPlay) return;
-    if (!countdown_) countdown_ = StartCoroutine(Countdown());
-    if (!breathe_ && imageAni) breathe_ = StartCoroutine(Breathe());
+    if (!countdown_) countdown_ = StartRoutine(Countdown());
+    if (!breathe_ && imageAni) breathe_ = StartRoutine(Breathe());
 }
 
 void BoxItem_GK::OnDisable() {
@@ -71,8 +71,8 @@ void BoxItem_GK::SetData(int index) {
 void BoxItem_GK::HideBox() {
     isPlay = false;
     ready_ = false;
-    if (countdown_) StopCoroutine(countdown_);
-    if (breathe_) StopCoroutine(breathe_);
+    if (countdown_) StopRoutine(countdown_);
+    if (breathe_) StopRoutine(breathe_);
     countdown_.reset();
     breathe_.reset();
     if (nameText) nameText->SetText(kEmptyName);
@@ -99,7 +99,7 @@ void BoxItem_GK::ShowBox() {
         auto& catalogue = platform::AssetCatalogue::Get();
         if (catalogue.Contains(key, platform::AssetKind::Texture))
             imageAni->SetSprite(platform::Sprite::Create(catalogue.LoadNow<platform::Texture>(key)));
-        if (isActiveAndEnabled()) breathe_ = StartCoroutine(Breathe());
+        if (isActiveAndEnabled()) breathe_ = StartRoutine(Breathe());
     }
     if (timeImage) timeImage->SetActive(true);
     if (openBoxButton) {
@@ -110,7 +110,7 @@ void BoxItem_GK::ShowBox() {
     if (timeText) timeText->SetText("");
     getBoxTime = myBoxData->time;
     openBoxTime = getBoxTime.AddSeconds(double(box.time) * 60.0);
-    if (isActiveAndEnabled()) countdown_ = StartCoroutine(Countdown());
+    if (isActiveAndEnabled()) countdown_ = StartRoutine(Countdown());
 }
 
 platform::Routine BoxItem_GK::Countdown() {

@@ -60,7 +60,7 @@ private:
     platform::Routine Breathe();
     bool ready_ = false;
     bool bound_ = false;
-    platform::CoroutineRef countdown_, breathe_;
+    platform::RoutineRef countdown_, breathe_;
 };
 
 }  // namespace corvane

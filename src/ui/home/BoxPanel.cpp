@@ -90,7 +90,7 @@ void BoxPanel::ShowRewardFrame(const std::vector<EquipMentPtr>& data) {
         platform::Tween::KillOn(openBox->transform(), true);
         platform::Tween::ShakeScale(openBox->transform(), kOpenSeconds, 0.2f, 8);
     }
-    StartCoroutine(ShowRewardLater(data));
+    StartRoutine(ShowRewardLater(data));
 }
 
 platform::Routine BoxPanel::ShowRewardLater(std::vector<EquipMentPtr> data) {

@@ -76,7 +76,7 @@ void SignInItem::Start() {
 
 void SignInItem::OnEnable() {
     platform::Ref<SignInItem> self(this);
-    Invoke([self] {
+    CallAfter([self] {
         if (self) self->Check();
     }, kCheckDelay);
 }

@@ -109,7 +109,7 @@ TEST_F(SwortWeaponTest, AShotEndsWithItsLifetimeOrAtTheFirstThingItTouches) {
 TEST_F(SwortWeaponTest, TheDemoSceneFiresAtItsTarget) {
     platform::AssetCatalogue::Get().LoadScene("SwortWeaponScene");
     world.engine.Step(2, 0.02f);
-    auto* weapon = GameObject::FindObjectOfType<SwortWeapon>();
+    auto* weapon = GameObject::FindComponent<SwortWeapon>();
     ASSERT_TRUE(weapon);
     ASSERT_TRUE(weapon->bullet);
     EXPECT_FALSE(weapon->bullet->activeSelf());

@@ -29,7 +29,7 @@ TEST(BattleScreensIdleTest, OpenScreensAndARunningVideoMakeNoPerFrameGarbage) {
     platform::Application::Get().SetSetting(platform::TapAdSdk::kVideoSecondsSetting, "5");
     AppInterface::Instance()->ShowADbyName("Copy");
     w.engine().Step(3);
-    ASSERT_NE(platform::GameObject::FindObjectOfType<platform::TapAdVideoOverlay>(), nullptr);
+    ASSERT_NE(platform::GameObject::FindComponent<platform::TapAdVideoOverlay>(), nullptr);
     w.engine().RunFor(0.05f);  // just past a whole second: the next 0.8 s show the same number
     count.Start();
     w.engine().RunFor(0.8f);
