@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -24,6 +25,16 @@ public:
     void SetChain(bool ison);
 
     uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<StationItem> {
+    static constexpr const char* kClass = "StationItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(StationItem, icon),
+        CORVANE_BIND(StationItem, StationIndexText),
+        CORVANE_BIND(StationItem, chain)};
 };
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -28,6 +29,14 @@ public:
     void DisEquipMent();
 
     uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BoxDark> {
+    static constexpr const char* kClass = "BoxDark";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(BoxDark, MyImage, ".")};
 };
 
 }  // namespace corvane

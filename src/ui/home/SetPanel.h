@@ -11,6 +11,7 @@
 #include "platform/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -36,6 +37,16 @@ public:
 
 private:
     bool closing_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<SetPanel> {
+    static constexpr const char* kClass = "SetPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(SetPanel, _YySlider),
+        CORVANE_BIND(SetPanel, _YxSlider),
+        CORVANE_BIND(SetPanel, backPanel)};
 };
 
 }  // namespace corvane

@@ -1,5 +1,8 @@
+// The screens as they were built in code, kept while their layouts are checked against them.
 // The stage select's pop-up models: "UIPanel/SignInPanel" and "UIPanel/BlessPanel", with their rows.
 #include <string>
+
+#include "app/codebuilt/CodeBuiltScreens.h"
 
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
@@ -10,7 +13,9 @@
 #include "ui/home/SignInItem.h"
 #include "ui/home/SignInPanel.h"
 
-namespace corvane {
+namespace corvane::codebuilt {
+
+using namespace ::corvane;
 
 using namespace platform;
 using K = RewardPanelKit;
@@ -107,4 +112,4 @@ GameObject* BuildBlessPanel() {
     return root;
 }
 
-}  // namespace corvane
+}  // namespace corvane::codebuilt

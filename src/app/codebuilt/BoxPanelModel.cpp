@@ -1,8 +1,11 @@
+// The screens as they were built in code, kept while their layouts are checked against them.
 // The chest page model "UIPanel/BoxPanel": welfare rows, level-chest rows, the opening overlay, the reward frame.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include "app/codebuilt/CodeBuiltScreens.h"
 #include <vector>
 
 #include "app/RewardPanelKit.h"
@@ -15,7 +18,9 @@
 #include "ui/home/BoxPanel.h"
 #include "ui/home/RewardFrame.h"
 
-namespace corvane {
+namespace corvane::codebuilt {
+
+using namespace ::corvane;
 
 using namespace platform;
 using K = RewardPanelKit;
@@ -139,4 +144,4 @@ GameObject* BuildBoxPanel() {
     return root;
 }
 
-}  // namespace corvane
+}  // namespace corvane::codebuilt

@@ -1,5 +1,8 @@
+// The screens as they were built in code, kept while their layouts are checked against them.
 // The console panel model "UIPanel/GMPanel" and its row model "GMItem".
 #include <string>
+
+#include "app/codebuilt/CodeBuiltScreens.h"
 
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
@@ -9,7 +12,9 @@
 #include "ui/home/GMPanel.h"
 #include "ui/home/StageBlessings.h"
 
-namespace corvane {
+namespace corvane::codebuilt {
+
+using namespace ::corvane;
 
 using namespace platform;
 using K = RewardPanelKit;
@@ -74,4 +79,4 @@ GameObject* BuildGMPanel() {
     return root;
 }
 
-}  // namespace corvane
+}  // namespace corvane::codebuilt

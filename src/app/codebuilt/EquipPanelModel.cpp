@@ -1,5 +1,8 @@
+// The screens as they were built in code, kept while their layouts are checked against them.
 // The equipment page model "UIPanel/EquipPanel" and its item cell.
 #include <string>
+
+#include "app/codebuilt/CodeBuiltScreens.h"
 
 #include "app/RewardPanelKit.h"
 #include "app/RewardPanels.h"
@@ -16,7 +19,9 @@
 #include "ui/equipment/Mix_popup.h"
 #include "ui/equipment/PopupText.h"
 
-namespace corvane {
+namespace corvane::codebuilt {
+
+using namespace ::corvane;
 
 using namespace platform;
 using K = RewardPanelKit;
@@ -228,4 +233,4 @@ GameObject* BuildEquipPanel() {
     return root;
 }
 
-}  // namespace corvane
+}  // namespace corvane::codebuilt
