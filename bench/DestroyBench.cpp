@@ -12,7 +12,6 @@ namespace {
 
 struct Payload : Component {
     float damage = 0;
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 // Routines running elsewhere in the scene (delayed calls, timers), which a destroy must not walk once per
@@ -22,7 +21,6 @@ struct Waiter : Component {
         for (;;) co_await NextFrame{};
     }
     void Start() override { StartCoroutine(Wait()); }
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 void BM_DestroyTreeWithChildren(benchmark::State& state) {

@@ -11,7 +11,6 @@ using namespace corvane::platform;
 namespace {
 
 struct Idle : Component {
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 struct Ticker : Component {
     int ticks = 0;

@@ -12,7 +12,6 @@ namespace {
 struct Payload : Component {
     float damage = 0;
     void OnEnable() override { damage = 1; }
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 constexpr int kPairs = 10000;

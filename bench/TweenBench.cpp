@@ -73,7 +73,6 @@ BENCHMARK(BM_TweenKillByTarget)->Arg(5000)->Unit(benchmark::kMicrosecond);
 struct Meter : Component {
     float value = 0;
     int updates = 0;
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 // n objects, each with a meter; kind(i): 0 = local move, 1 = scale, 2 = value with OnUpdate.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AssetSetup.h"
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "battle/weapons/FireManager.h"
@@ -53,7 +54,6 @@ public:
     void OnTriggerEnter(platform::Collider* other) override {
         if (other->gameObject()->GetComponent<Bullet>()) ++hits;
     }
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 class HeavyWorld {
@@ -87,13 +87,13 @@ public:
         // 50 monsters on the track ahead, in the reach of every family.
         for (int i = 0; i < 50; ++i) {
             GameObject* m = GameObject::Create("Monster");
-            m->SetLayer(engine.NameToLayer("Enemy"));
+            m->SetLayer(GameLayers::kEnemy);
             m->transform()->SetPosition({i % 2 == 0 ? -1.0f : 1.0f, 0, 3.0f + 0.25f * float(i)});
             m->AddComponent<platform::BoxCollider>(platform::Vector3{1.2f, 2.4f, 1.2f}, platform::Vector3{0, 1.2f, 0});
             monsters.push_back(m->AddComponent<BenchMonster>());
         }
         GameObject* player = GameObject::Create("Player");
-        player->SetLayer(engine.NameToLayer("Player"));
+        player->SetLayer(GameLayers::kPlayer);
         player->AddComponent<FlyingSwordManager>();
         player->AddComponent<SymbolManager>();
         player->AddComponent<LightningManager>();

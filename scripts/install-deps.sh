@@ -7,7 +7,7 @@ pkgs=(build-essential cmake pkg-config git
       nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libstb-dev zlib1g-dev
       libcpp-httplib-dev libsqlite3-dev libssl-dev libpqxx-dev postgresql wrk
       libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libtweeny-dev
-      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
+      libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
       fonts-wqy-microhei
       xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2)
 missing=()

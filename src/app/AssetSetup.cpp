@@ -14,6 +14,8 @@
 
 namespace corvane {
 
+std::string InterfaceArtKey(const std::string& name) { return "ui/" + name; }
+
 std::string QualityImageKey(int quality) { return "quality/" + std::to_string(quality); }
 
 bool ApplyShippedSettings(const platform::AssetCatalogue& catalogue) {
@@ -38,6 +40,7 @@ int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
         catalogue.RegisterTexture("quality/" + stem, "art/quality/" + entry.path().filename().string());
         ++n;
     }
+    n += catalogue.RegisterFolder("art/ui", platform::AssetKind::Texture, ".png", InterfaceArtKey(""));
     RegisterRewardPanels(catalogue);
     n += RegisterAudioModels(catalogue);
     RegisterBattlePanels(catalogue);

@@ -16,11 +16,15 @@ inline constexpr const char* kAudioPoolModelKey = "AudioPool";
 // Quality frames 0..5 (0: no quality) are what ReadJson.qualityImage holds, by index.
 inline constexpr int kQualityImageCount = 6;
 
+// Catalogue key of an interface picture (assets/art/ui/<name>.png): buttons, panels, stars, arrows,
+// the experience and gem marks, the health bars, the console opener, the title art and logo.
+std::string InterfaceArtKey(const std::string& name);
+
 // Catalogue key of the quality frame picture of quality n (assets/art/quality/<n>.png).
 std::string QualityImageKey(int quality);
 
 // tables/<key>.json -> text key <key>; art/icons/<n>.png -> texture key <n>;
-// art/quality/<n>.png -> texture key QualityImageKey(n); the sounds and their models (AudioModels.h);
+// art/quality/<n>.png -> texture key QualityImageKey(n); art/ui/<name>.png -> InterfaceArtKey(name); the sounds and their models (AudioModels.h);
 // the weapons' models (RegisterWeaponModels); the battle panels' models (RegisterBattlePanels).
 // Returns the number of keys registered.
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue);

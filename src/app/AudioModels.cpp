@@ -28,6 +28,7 @@ std::shared_ptr<AudioClip> ClipOrSilence(const std::string& key) {
 
 int RegisterAudioModels(AssetCatalogue& catalogue) {
     int n = catalogue.RegisterFolder("sounds", AssetKind::Audio, ".wav");
+    n += catalogue.RegisterFolder("sounds", AssetKind::Audio, ".ogg");  // the music loops
     for (const char* name : AudioManager::kSoundNames) {
         catalogue.RegisterModel(name, [key = std::string(name)] {
             GameObject* go = GameObject::Create(key);
@@ -36,7 +37,7 @@ int RegisterAudioModels(AssetCatalogue& catalogue) {
         });
         ++n;
     }
-    for (const char* name : {kStageMusicKey, kHomeMusicKey}) {
+    for (const char* name : {kStageMusicKey, kHomeMusicKey, kLoginMusicKey}) {
         catalogue.RegisterModel(name, [key = std::string(name)] {
             GameObject* go = GameObject::Create(key);
             go->AddComponent<AudioSource>(ClipOrSilence(key), /*playOnAwake*/ true, /*loop*/ true);

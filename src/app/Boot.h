@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "online/AppInterface.h"
+
 namespace corvane {
 
 struct BootOptions {
     uint32_t seed = 20261223;
     float maxSeconds = 30.0f;  // simulated time allowed for start-up loading
     bool bot = false;          // asked to play a stage headless
-    double uploadWaitSeconds = 5.0;  // real time allowed for the quit-time uploads
+    double uploadWaitSeconds = AppInterface::kQuitUploadWaitSeconds;  // real time allowed for the quit-time uploads
 };
 
 // Boots headless through the same first scene as a window (loading screen, data hub), passes the

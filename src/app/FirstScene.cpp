@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "app/AssetSetup.h"
+#include "battle/GameLayers.h"
 #include "app/LoginScene.h"
 #include "app/MainScene.h"
 #include "app/StationScene.h"
 #include "app/UiKit.h"
-#include "app/bot/RunReportOverlay.h"
 #include "battle/LoadPanel.h"
+#include "battle/SceneLoader.h"
 #include "core/LogManager.h"
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
@@ -37,8 +38,8 @@ void RegisterGameAssets() {
     if (!catalogue.Contains("box", AssetKind::Text)) RegisterShippedAssets(catalogue);
     ApplyShippedSettings(catalogue);
     if (!catalogue.Contains(kLoginSceneKey, AssetKind::Scene)) RegisterLoginScene(catalogue);
-    if (!catalogue.Contains("MainScene", AssetKind::Scene)) RegisterHomeScene(catalogue);
-    if (!catalogue.Contains("StationScene", AssetKind::Scene)) RegisterStationScene(catalogue);
+    if (!catalogue.Contains(SceneLoader::kHomeScene, AssetKind::Scene)) RegisterHomeScene(catalogue);
+    if (!catalogue.Contains(SceneLoader::kStationScene, AssetKind::Scene)) RegisterStationScene(catalogue);
 }
 
 void PlaceFileLog() {
@@ -89,10 +90,10 @@ void BuildLoadingScreen() {
 }  // namespace
 
 void LoadFirstScene() {
+    GameLayers::Register(Engine::Get());
     RegisterGameAssets();
     PlaceFileLog();
     PlaceDataHub();
-    bot::RunReportOverlay::Place();  // F4 during a stage
     BuildLoadingScreen();
 }
 

@@ -1,6 +1,5 @@
 #include "app/HomeModels.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/ScreenLayout.h"
@@ -50,9 +49,11 @@ void WireStationPanel(GameObject* root) {
     row->itemPrefab = WidgetAt(root, "StationItem");
     row->icons = Series("stage_card_");
     panel->dizuos = Series("stage_pedestal_");
-    for (int i = StationPanel::kFirstStation; i <= StationPanel::kLastStation; ++i) {
-        char stem[sizeof "stage_monster_00"];
-        std::snprintf(stem, sizeof stem, "stage_monster_%02d", i);
+    // One monster picture per stage, numbered from the first stage, for as long as the art has them.
+    for (int i = StationPanel::kFirstStation;; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string stem = "stage_monster_" + std::string(number.size() < sizeof "00" - 1 ? "0" : "") + number;
+        if (!AssetCatalogue::Get().Contains(StageArt(stem), AssetKind::Texture)) break;
         panel->monsters.push_back(SpriteOf(StageArt(stem)));
     }
     panel->Dizuo->SetSprite(panel->dizuos.front());

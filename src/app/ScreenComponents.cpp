@@ -2,6 +2,7 @@
 
 #include "battle/Effect.h"
 #include "core/PlayTapMusic.h"
+#include "core/UIManager.h"
 #include "platform/ui/LayoutLibrary.h"
 #include "ui/battle/ExpScrollBarUpdate.h"
 #include "ui/battle/LosePanel.h"
@@ -58,7 +59,8 @@ void RegisterScreenComponents(platform::LayoutComponents& c) {
     c.Register<PlayerIconUpdate>("PlayerIconUpdate");
     c.Register<PlayerNameUpdate>("PlayerNameUpdate");
     c.Register<StageBlessings>("StageBlessings");
-    c.Register<Effect>("Effect");
+    c.RegisterBound<Effect>("Effect");
+    c.RegisterBound<UIManager>("UIManager");
     c.Register<UIAnimation>("UIAnimation");
     c.RegisterBound<TreasureAnimation>("TreasureAnimation");
     c.Register<InfinityGridLayoutGroup>("InfinityGridLayoutGroup");

@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "app/AssetSetup.h"
+#include "app/UiKit.h"
 #include "battle/Effect.h"
 #include "battle/Enemy.h"
+#include "battle/GameLayers.h"
+#include "battle/HungryGlove.h"
 #include "battle/MagicArray.h"
 #include "battle/TrunkControl.h"
 #include "data/ReadJson.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "ui/battle/HealthBar.h"
 
 namespace corvane {
 
@@ -99,6 +103,47 @@ Text* WorldLabel(Transform* parent, const std::string& name, Vector3 local, Vect
     text->SetRaycastTarget(false);  // a label over the track never takes the pointer
     if (background) (*background)->SetRaycastTarget(false);
     return text;
+}
+
+// A health bar facing the camera: the trough, the fill (filled from the left) in `fillArt`, and an
+// optional number of health left beside it. Canvas units at 100 to the world unit.
+// Canvases read from the front, looking along +z as the camera does; `turned` for a figure the spawner
+// turns about to face the player.
+HealthBar* WorldHealthBar(Transform* parent, Vector3 local, Vector2 size, const std::string& fillArt, bool number,
+                          bool turned) {
+    GameObject* go = GameObject::Create<RectTransform>("HealthBar");
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetLocalPosition(local);
+    go->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    if (turned) go->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    go->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::Of(go)->SetSizeDelta(size);
+    auto* bar = go->AddComponent<HealthBar>();
+    auto* back = go->AddComponent<Image>();
+    back->SetSprite(uikit::SpriteOf(InterfaceArtKey("bar_back")));
+    back->SetRaycastTarget(false);
+    GameObject* fillGo = GameObject::Create<RectTransform>("Fill");
+    fillGo->transform()->SetParent(go->transform(), false);
+    RectTransform::Of(fillGo)->Stretch();
+    auto* fill = fillGo->AddComponent<Image>();
+    fill->SetSprite(uikit::SpriteOf(InterfaceArtKey(fillArt)));
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetRaycastTarget(false);
+    bar->fill = fill;
+    if (number) {
+        GameObject* textGo = GameObject::Create<RectTransform>("Number");
+        textGo->transform()->SetParent(go->transform(), false);
+        auto* rt = RectTransform::Of(textGo);
+        rt->Stretch();
+        auto* text = textGo->AddComponent<Text>();
+        text->SetFontSize(int(size.y * 0.9f));
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(Color::white());
+        text->SetRaycastTarget(false);
+        bar->caption = text;
+    }
+    return bar;
 }
 
 // --- the avatar -----------------------------------------------------------------------------------------
@@ -229,7 +274,7 @@ std::shared_ptr<Mesh> MonsterMesh(const std::string& key) {
 GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mesh) {
     const bool boss = IsBossKey(key);
     GameObject* go = GameObject::Create(key);
-    go->SetLayer(Engine::Get().NameToLayer("Enemy"));
+    go->SetLayer(GameLayers::kEnemy);
     auto material = Material::Create(ShaderKind::Lit, Color::white());
     material->SetFloat(Material::kAlbedoIntensity, Enemy::kNormalIntensity);
     Show(go, mesh, material);
@@ -244,6 +289,8 @@ GameObject* MakeMonster(const std::string& key, const std::shared_ptr<Mesh>& mes
     Text* hp = WorldLabel(go->transform(), "HpLabel", {0, top + (boss ? 0.3f : 0.22f), 0}, {160, 56}, boss ? 30 : 40,
                           boss ? Rgb(0xffd24a) : Color::white());
     hp->transform()->parent()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    // A boss also shows what is left of its health as a bar, between its head and the number.
+    if (boss) WorldHealthBar(go->transform(), {0, top + 0.12f, 0}, {120, 16}, "bar_boss", false, true);
     return go;
 }
 
@@ -325,6 +372,11 @@ std::vector<std::string> StageMonsterKeys() {
 
 GameObject* BuildPlayerModel() { return MakePlayer(PlayerMesh()); }
 
+void AttachAvatarHealthBar(GameObject* avatar) {
+    // Over the head: the avatar is seen from behind and above, so the bar sits just above the hair.
+    WorldHealthBar(avatar->transform(), {0, 1.2f, 0}, {70, 11}, "bar_hp", true, false)->avatar = true;
+}
+
 GameObject* BuildMonsterModel(const std::string& key) { return MakeMonster(key, MonsterMesh(key)); }
 
 GameObject* BuildMagicArrayModel(bool pair) { return MakeMagicArray(pair); }
@@ -332,6 +384,7 @@ GameObject* BuildMagicArrayModel(bool pair) { return MakeMagicArray(pair); }
 GameObject* BuildHungryGloveModel() {
     GameObject* go = GameObject::Create(StageModelKeys::kHungryGlove);
     go->AddComponent<BoxCollider>(Vector3{0.8f, 1.0f, 0.8f}, Vector3{0, 0, 0});
+    go->AddComponent<HungryGlove>();
     GameObject* glove = Child("Glove", go->transform(), {0, 0.05f, 0});
     glove->transform()->SetLocalScale({1.4f, 1.4f, 1.4f});
     Show(glove, GloveMesh(), Material::Create(ShaderKind::Lit, Color::white()));

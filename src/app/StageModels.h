@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/StageModelKeys.h"
+
 namespace corvane {
 
 namespace platform {
 class AssetCatalogue;
 class GameObject;
 }  // namespace platform
-
-namespace StageModelKeys {
-inline constexpr const char* kPlayer = "Player";
-inline constexpr const char* kMagicArray = "MagicArray";
-inline constexpr const char* kMagicArrayEitherDrop = "MagicArrayEitherDrop";
-inline constexpr const char* kHungryGlove = "HungryGlove";
-inline constexpr const char* kTrunk = "Trunk";
-inline constexpr const char* kCameraRig = "CameraRig";
-inline constexpr const char* kBanner = "EffectBanner";
-}  // namespace StageModelKeys
 
 // The monster and boss model keys this file builds (the `show` keys of the shipped enemy table).
 std::vector<std::string> StageMonsterKeys();
@@ -30,6 +22,8 @@ int RegisterStageModels(platform::AssetCatalogue& catalogue);
 
 // The builders behind the keys (the scene factory uses some of them directly).
 platform::GameObject* BuildPlayerModel();
+// The avatar's own health bar over its head (the escort copies, built from the same model, have none).
+void AttachAvatarHealthBar(platform::GameObject* avatar);
 platform::GameObject* BuildMonsterModel(const std::string& key);
 platform::GameObject* BuildMagicArrayModel(bool pair);
 platform::GameObject* BuildHungryGloveModel();

@@ -1,5 +1,7 @@
 #include "app/UiKit.h"
 
+#include "app/AssetSetup.h"
+
 #include "core/PlayTapMusic.h"
 
 #include <cstdint>
@@ -90,6 +92,20 @@ void AddTapSound(Button* button) {
 
 void AddTapSound(Toggle* toggle) {
     if (!toggle->GetComponent<PlayTapMusic>()) toggle->gameObject()->AddComponent<PlayTapMusic>();
+}
+
+Toggle* MakeSwitch(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, const std::string& caption) {
+    GameObject* row = Box(name, parent, anchor, {640, 100}, pos);
+    Label("Label", row->transform(), {0, 0.5f}, {420, 90}, {210, 0}, caption, 44, TextAnchor::MiddleLeft);
+    GameObject* box = Box("Box", row->transform(), {1, 0.5f}, {150, 80}, {-75, 0});
+    Image* back = Picture("Background", box->transform(), {0.5f, 0.5f}, {150, 80}, {0, 0}, SpriteOf(InterfaceArtKey("button_grey")));
+    Image* mark = Picture("Checkmark", box->transform(), {0.5f, 0.5f}, {150, 80}, {0, 0}, SpriteOf(InterfaceArtKey("button_green")));
+    mark->SetRaycastTarget(false);
+    auto* toggle = box->AddComponent<Toggle>();
+    toggle->SetTargetGraphic(back);
+    toggle->SetGraphic(mark);
+    AddTapSound(toggle);
+    return toggle;
 }
 
 std::shared_ptr<Sprite> SpriteOf(const std::string& textureKey) {

@@ -39,6 +39,10 @@ platform::Button* MakeButton(const std::string& name, platform::Transform* paren
 platform::Slider* MakeSlider(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
                              platform::Vector2 size, platform::Vector2 pos);
 
+// An on/off switch with its caption on the left: a tick box that shows a green mark when on.
+platform::Toggle* MakeSwitch(const std::string& name, platform::Transform* parent, platform::Vector2 anchor,
+                             platform::Vector2 pos, const std::string& caption);
+
 // The tap sound of buttons and toggles (a toggle only when it turns on).
 void AddTapSound(platform::Button* button);
 void AddTapSound(platform::Toggle* toggle);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/GameLayers.h"
 #include "battle/weapons/BulletDamage.h"
 #include "battle/weapons/Fire.h"
 #include "battle/weapons/FlyingSword.h"
@@ -69,7 +70,7 @@ GameObject* Picture(const std::string& name, Transform* parent, MeshPtr mesh, Ma
 // A projectile's root: on the "Bullet" layer, with its trigger.
 GameObject* ProjectileRoot(const char* name) {
     GameObject* go = GameObject::Create(name);
-    go->SetLayer(Engine::Get().NameToLayer(WeaponStage::kBulletLayerName));
+    go->SetLayer(GameLayers::kBullet);
     return go;
 }
 

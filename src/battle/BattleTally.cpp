@@ -1,5 +1,7 @@
 #include "battle/BattleTally.h"
 
+#include <algorithm>
+
 #include "battle/weapons/Fire.h"
 #include "battle/weapons/FlyingSword.h"
 #include "battle/weapons/Lightning.h"
@@ -22,6 +24,11 @@ void BattleTally::AddDamage(const Bullet& bullet, int taken) {
     const int family = FamilyOf(bullet);
     if (family < 0 || taken <= 0) return;
     damage_[size_t(family)] += taken;
+}
+
+void BattleTally::NoteHealth(int damage, int hp, int fullHp) {
+    if (damage > 0) ++hitsTaken_;
+    if (fullHp > 0) minHealthShare_ = std::min(minHealthShare_, std::max(0, hp) / double(fullHp));
 }
 
 int64_t BattleTally::totalDamage() const {

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameLayers.h"
 #include "battle/HungryGlove.h"
 #include "battle/MagicArray.h"
 #include "battle/Player.h"
+#include "battle/StageModelKeys.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "core/Boxed.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
+#include "core/ModelPart.h"
 #include "core/Utils.h"
 #include "data/ReadJson.h"
 #include "platform/Collider.h"
@@ -32,7 +35,7 @@ const Vector3 kDropLift{0, 0.6f, 0};
 
 void Enemy::Init(int type, int hp_, int coin_, int exp_) {
     if (!hpText) hpText = gameObject()->GetComponentInChildren<platform::Text>(true);
-    hp = realHp = hp_;
+    hp = realHp = maxHp = hp_;
     isBoss = type;
     coin = coin_;
     exp = exp_;
@@ -66,9 +69,8 @@ void Enemy::Update() {
 
 void Enemy::OnTriggerEnter(platform::Collider* other) {
     if (!other || !gameObject()->activeInHierarchy()) return;
-    platform::Engine& engine = platform::Engine::Get();
     const int layer = other->gameObject()->layer();
-    if (layer == engine.NameToLayer("Bullet")) {
+    if (layer == GameLayers::kBullet) {
         if (!isShakeing) {
             isShakeing = true;
             _sequence = platform::Sequence::Create(this);
@@ -87,14 +89,14 @@ void Enemy::OnTriggerEnter(platform::Collider* other) {
         }
     }
     if (!gameObject()->activeInHierarchy()) return;  // died of the hit
-    if (layer == engine.NameToLayer("Player")) {
+    if (layer == GameLayers::kPlayer) {
         if (Player* player = Player::Existing()) player->TakeDamage(realHp);
         StationManager* sm = StationManager::Instance();
         if (sm->playerRealHp <= 0) platform::Debug::Log("碰到玩家，玩家血量不足，玩家死亡");
         else Death();
     }
     if (!gameObject()->activeInHierarchy()) return;
-    if (layer == engine.NameToLayer("ZuShi")) Death();
+    if (layer == GameLayers::kZuShi) Death();
 }
 
 void Enemy::TakeDamage(float damage) {
@@ -157,22 +159,28 @@ void Enemy::CreatDrop() {
         return;
     }
     platform::Pool* pool = platform::Pool::Find("Buff");
-    platform::Transform* t = pool ? pool->Spawn("MagicArray") : nullptr;
+    platform::Transform* t = pool ? pool->Spawn(StageModelKeys::kMagicArray) : nullptr;
     if (!t) return;
+    MagicArray* pickup = ModelPart<MagicArray>(t->gameObject(), StageModelKeys::kMagicArray);
+    if (!pickup) {
+        pool->Despawn(t);
+        return;
+    }
     t->SetLocalScale({1, 1, 1});
     t->SetLocalPosition(transform()->localPosition() + kDropLift);
-    MagicArray* pickup = t->gameObject()->GetComponent<MagicArray>();
-    if (!pickup) pickup = t->gameObject()->AddComponent<MagicArray>();
     pickup->SetData(*buff, "", false);
 }
 
 void Enemy::CreatHungryGlove() {
     platform::Pool* pool = platform::Pool::Find("Buff");
-    platform::Transform* t = pool ? pool->Spawn("HungryGlove") : nullptr;
+    platform::Transform* t = pool ? pool->Spawn(StageModelKeys::kHungryGlove) : nullptr;
     if (!t) return;
+    if (!ModelPart<HungryGlove>(t->gameObject(), StageModelKeys::kHungryGlove)) {
+        pool->Despawn(t);
+        return;
+    }
     t->SetLocalScale({1, 1, 1});
     t->SetLocalPosition(transform()->localPosition() + kDropLift);
-    if (!t->gameObject()->GetComponent<HungryGlove>()) t->gameObject()->AddComponent<HungryGlove>();
 }
 
 void Enemy::DispatchEvent() {

@@ -34,6 +34,7 @@ public:
     platform::Ref<platform::Text> hpText;
     std::shared_ptr<platform::Material> _mat;  // the renderer's own copy, so one monster flashes alone
     int realHp = 0;
+    int maxHp = 0;   // the health it was spawned with (for its health bar)
     platform::Sequence _sequence;
     bool isShakeing = false;
 

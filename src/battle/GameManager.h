@@ -36,7 +36,6 @@ public:
     void Tips(const std::string& tips, int quality);
 
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::AssetHandle musicRequest_;

@@ -1,5 +1,6 @@
 #include "battle/HungryGlove.h"
 
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
@@ -10,7 +11,7 @@
 namespace corvane {
 
 void HungryGlove::OnTriggerEnter(platform::Collider* other) {
-    if (taken_ || !other || other->gameObject()->layer() != platform::Engine::Get().NameToLayer("Player")) return;
+    if (taken_ || !other || other->gameObject()->layer() != GameLayers::kPlayer) return;
     taken_ = true;
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_SHOW_HUNGRY_GLOVE);
     if (StationManager* sm = StationManager::Existing()) sm->isHungryGloveGeted = true;

@@ -12,7 +12,6 @@ class Collider;
 class HungryGlove : public platform::Component {
 public:
     void OnTriggerEnter(platform::Collider* other) override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool taken_ = false;

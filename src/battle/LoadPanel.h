@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/SceneLoader.h"
 #include "platform/AssetOperation.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -33,7 +34,7 @@ public:
     platform::Ref<platform::Image> process;  // the bar (a filled image)
     platform::Ref<platform::Text> tips;      // what is loading, or why it failed
     platform::Ref<platform::Button> retryBtn;
-    std::string sceneName = "MainScene";
+    std::string sceneName = SceneLoader::kHomeScene;
     bool waitForStartupData = false;
     std::function<void()> onStartupDataReady;
 
@@ -43,7 +44,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::Routine Load();

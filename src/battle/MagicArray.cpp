@@ -1,5 +1,6 @@
 #include "battle/MagicArray.h"
 
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "core/Boxed.h"
 #include "core/EventDefine.h"
@@ -78,7 +79,7 @@ void MagicArray::EventEitherBeTrigger(Corvane::EventArgs& e) {
 }
 
 void MagicArray::OnTriggerEnter(platform::Collider* other) {
-    if (!canBeTrigger || !other || other->gameObject()->layer() != platform::Engine::Get().NameToLayer("Player")) return;
+    if (!canBeTrigger || !other || other->gameObject()->layer() != GameLayers::kPlayer) return;
     canBeTrigger = false;  // taken once, even if the same step brings a second contact
     PlayerData& profile = *PlayerData::Instance();
     auto& bus = EventDispatcher::Instance();

@@ -42,7 +42,6 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnTriggerEnter(platform::Collider* other) override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool listening_ = false;

@@ -15,7 +15,6 @@ public:
 
     // Adds the copy's sword weapon, in clone mode: it aims at the avatar's line.
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

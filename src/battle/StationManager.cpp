@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle/GameLayers.h"
 #include "core/Boxed.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
@@ -12,13 +13,19 @@
 #include "battle/Enemy.h"
 #include "battle/MagicArray.h"
 #include "battle/Player.h"
+#include "battle/StageModelKeys.h"
 #include "battle/ZuShi.h"
+#include "core/ModelPart.h"
 #include "data/ReadJson.h"
 #include "online/AppInterface.h"
 #include "profile/GetAttribute.h"
 #include "platform/Pool.h"
 #include "platform/Texture.h"
 #include "profile/PlayerData.h"
+#include "ui/battle/LosePanel.h"
+#include "ui/battle/ReveivePanel.h"
+#include "ui/battle/TriadDropPanel.h"
+#include "ui/battle/WinPanel.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -127,13 +134,13 @@ void StationManager::EnterSettle() {
         settleEntered_ = true;
         // One settlement screen: the modal screens that may still be open close behind it.
         if (UIManager* ui = UIManager::Existing()) {
-            ui->HideUIPanel("UIPanel/ReveivePanel");
-            ui->HideUIPanel("UIPanel/TriadDropPanel");
+            ui->HideUIPanel(ReveivePanel::kName);
+            ui->HideUIPanel(TriadDropPanel::kName);
         }
     }
     switch (settleState) {
-        case ESettleState::Lose: UIManager::Instance()->ShowUIPanel("UIPanel/LosePanel"); break;
-        case ESettleState::Win: UIManager::Instance()->ShowUIPanel("UIPanel/WinPanel"); break;
+        case ESettleState::Lose: UIManager::Instance()->ShowUIPanel(LosePanel::kName); break;
+        case ESettleState::Win: UIManager::Instance()->ShowUIPanel(WinPanel::kName); break;
         case ESettleState::None: platform::Debug::Log("结算状态为空"); break;
     }
     GameState = EGameState::None;
@@ -265,7 +272,8 @@ void StationManager::OnGameWaitingStart() {
     for (int id : levelData.monster) addMonster(id);
     for (int id : levelData.bossMonster) addMonster(id);
     for (const auto& key : monsterKeys) LoadIntoPool(key, &StationManager::CreatEnemyPoolFromAddressabls);
-    for (const char* key : {"MagicArrayEitherDrop", "MagicArray", "HungryGlove"})
+    for (const char* key :
+         {StageModelKeys::kMagicArrayEitherDrop, StageModelKeys::kMagicArray, StageModelKeys::kHungryGlove})
         LoadIntoPool(key, &StationManager::CreatBuffPoolFromAddressabls);
     LoadIntoPool("Orb", &StationManager::CreatObrEnemyPoolFromAddressabls);
     LoadIntoPool("bulletDamage", &StationManager::CreatBulletDamagePoolFromAddressabls);
@@ -393,8 +401,12 @@ void StationManager::SpawnMonster(const LevelHpConfig& row) {
     }
     t->Rotate({0, 180, 0});  // face the player
     position_z = t->localPosition().z;
-    Enemy* enemy = t->gameObject()->GetComponent<Enemy>();
-    if (!enemy) enemy = t->gameObject()->AddComponent<Enemy>();
+    Enemy* enemy = ModelPart<Enemy>(t->gameObject(), TextOf(which->second.show));
+    if (!enemy) {
+        pool->Despawn(t);
+        indexForEnemyCreating += 1;  // the row is spent, as for a monster the table lacks
+        return;
+    }
     const double f = double(random.Range(0.9f, 1.1f));
     const int hp = int(row.hp * double(levelData.hp) * f);
     enemy->Init(row.isBoss, hp, coin, levelData.exp);
@@ -445,15 +457,19 @@ void StationManager::SpawnPickupPair() {
                                       " (eitherDrop); no pickup there");
             continue;
         }
-        platform::Transform* t = pool ? pool->Spawn("MagicArrayEitherDrop") : nullptr;
+        platform::Transform* t = pool ? pool->Spawn(StageModelKeys::kMagicArrayEitherDrop) : nullptr;
         if (!t) {
-            platform::Debug::LogWarning("spawn: \"MagicArrayEitherDrop\" is not in the Buff pool yet");
+            platform::Debug::LogWarning(std::string("spawn: \"") + StageModelKeys::kMagicArrayEitherDrop +
+                                        "\" is not in the Buff pool yet");
+            continue;
+        }
+        MagicArray* pickup = ModelPart<MagicArray>(t->gameObject(), StageModelKeys::kMagicArrayEitherDrop);
+        if (!pickup) {
+            pool->Despawn(t);
             continue;
         }
         t->SetLocalScale({1, 1, 1});
         t->SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0.6f, position_z + distanceCreateMonsters});
-        MagicArray* pickup = t->gameObject()->GetComponent<MagicArray>();
-        if (!pickup) pickup = t->gameObject()->AddComponent<MagicArray>();
         pickup->SetData(*buff, eitherId, true);
     }
     // Where the second pickup stands (also when one of the two could not be made: the rhythm holds).
@@ -551,6 +567,7 @@ void StationManager::RefreashHp(int damage) {
     PlayerData& profile = *PlayerData::Instance();
     profile.SetHpInGame(int(GetAttribute::GetHp()));
     playerRealHp = profile.HpInGame() - totalDamage;
+    tally.NoteHealth(damage, playerRealHp, profile.HpInGame());
     if (playerRealHp < 0) {
         playerRealHp = 0;
         if (CanOpenModal()) {
@@ -623,7 +640,7 @@ platform::Routine StationManager::CallZuShi() {
             platform::Debug::LogWarning("revive escort: the player model is not ready; no escort this time");
             co_return;
         }
-        const int layer = platform::Engine::Get().NameToLayer("ZuShi");
+        const int layer = GameLayers::kZuShi;
         for (int i = 0; i < ZuShi::kCount; ++i) {
             platform::GameObject* copy = platform::GameObject::Instantiate(playerPrefab.Get(), parent);
             copy->SetActive(true);

@@ -20,7 +20,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool shown_ = false;

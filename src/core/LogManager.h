@@ -38,7 +38,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     inline static platform::Ref<LogManager> instance;

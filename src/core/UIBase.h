@@ -17,7 +17,6 @@ public:
     // Refreshes the panel's contents; runs at every show.
     virtual void UpdateInfo() {}
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

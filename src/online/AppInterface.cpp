@@ -2,10 +2,12 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
 
+#include "battle/SceneLoader.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "data/ReadJson.h"
@@ -323,7 +325,7 @@ void AppInterface::GetLeardBoard(int begin, int rows) {
     rankSpriteOverSent_ = false;
     leardBoardLoading_ = true;
     StartCoroutine(HttpGetRequestLeardBoard(
-        RankUrl("/getLeardBoard?begin=" + std::to_string(begin) + "&count=" + std::to_string(rows)), read_));
+        RankUrl("/getLeardBoard?begin=" + std::to_string(begin) + "&count=" + std::to_string(rows)), read_, rows));
 }
 
 void AppInterface::SendRankSpriteOver(uint64_t read) {
@@ -339,7 +341,7 @@ void AppInterface::SettleRankRow(uint64_t read) {
     if (value >= count) SendRankSpriteOver(read);
 }
 
-platform::Routine AppInterface::HttpGetRequestLeardBoard(std::string url, uint64_t read) {
+platform::Routine AppInterface::HttpGetRequestLeardBoard(std::string url, uint64_t read, int asked) {
     HttpRequestRef req = platform::HttpClient::Instance().Get(url);
     co_await req;
     if (read != read_) co_return;  // a newer read replaced this one
@@ -357,39 +359,97 @@ platform::Routine AppInterface::HttpGetRequestLeardBoard(std::string url, uint64
         SendRankSpriteOver(read);
         throw;
     }
+    if (asked >= 0 && rows.size() > size_t(asked)) {
+        Debug::LogWarning("AppInterface: the leaderboard sent " + std::to_string(rows.size()) + " rows for " +
+                          std::to_string(asked) + " asked; the rest are left out");
+        rows.resize(size_t(asked));
+    }
     leardBoardAvailable_ = true;
     _playRankDatas = std::move(rows);
     value = 0;
     count = int(_playRankDatas.size());
-    std::vector<std::pair<int, std::string>> downloads;
-    for (int i = 0; i < int(_playRankDatas.size()); ++i) {
-        if (_playRankDatas[size_t(i)].Head.empty())
+    std::vector<std::pair<std::string, std::string>> heads;  // pid, address
+    const std::string defaultHead = DefaultHead();
+    for (const playRankData& row : _playRankDatas) {
+        if (row.Head.empty())
             --count;
         else
-            downloads.emplace_back(i, _playRankDatas[size_t(i)].Head);
+            heads.emplace_back(row.Pid, row.Head);
     }
-    if (downloads.empty()) {
+    if (heads.empty()) {
         SendRankSpriteOver(read);
         co_return;
     }
-    for (auto& [index, head] : downloads) StartCoroutine(HttpGetRankData(index, head, read));
+    for (auto& [pid, head] : heads) {
+        if (!defaultHead.empty() && head.find(defaultHead) != std::string::npos) {
+            _playRankSprites[pid] = nullptr;  // the default head shows the row's own icon
+            SettleRankRow(read);
+            continue;
+        }
+        // A refused or failed head settles its row all the same, so the ranking always fills.
+        FetchHead(head, [this, read, pid = pid](const std::shared_ptr<platform::Texture>& texture) {
+            if (read != read_) return;
+            if (texture) _playRankSprites[pid] = texture;
+            SettleRankRow(read);
+        });
+    }
 }
 
-platform::Routine AppInterface::HttpGetRankData(int index, std::string url, uint64_t read) {
-    HttpRequestRef req = platform::HttpClient::Instance().GetTexture(url);
-    co_await req;
-    if (read != read_ || size_t(index) >= _playRankDatas.size()) co_return;
-    if (req->error().empty()) {
-        const std::string defaultHead = DefaultHead();
-        const std::string& pid = _playRankDatas[size_t(index)].Pid;
-        if (!defaultHead.empty() && url.find(defaultHead) != std::string::npos)
-            _playRankSprites[pid] = nullptr;
-        else
-            _playRankSprites[pid] = req->texture();
-    } else {
-        Debug::Log(req->error());
+// --- head pictures -----------------------------------------------------------------------------------------
+
+void AppInterface::FetchHead(const std::string& url, HeadDone done) {
+    if (auto it = headCache_.find(url); it != headCache_.end()) {
+        const std::shared_ptr<platform::Texture> texture = it->second;
+        if (done) done(texture);
+        return;
     }
-    SettleRankRow(read);
+    auto& waiting = headWaiters_[url];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;  // already queued or coming
+    headQueue_.push_back(url);
+    StartHeadDownloads();
+}
+
+void AppInterface::StartHeadDownloads() {
+    while (headDownloads_ < kHeadDownloads && !headQueue_.empty()) {
+        std::string url = std::move(headQueue_.front());
+        headQueue_.pop_front();
+        ++headDownloads_;
+        StartCoroutine(DownloadHead(std::move(url)));
+    }
+}
+
+void AppInterface::KeepHead(const std::string& url, std::shared_ptr<platform::Texture> texture) {
+    if (headCache_.emplace(url, std::move(texture)).second) headCacheOrder_.push_back(url);
+    while (headCacheOrder_.size() > kHeadCacheEntries) {
+        headCache_.erase(headCacheOrder_.front());
+        headCacheOrder_.pop_front();
+    }
+}
+
+platform::Routine AppInterface::DownloadHead(std::string url) {
+    HttpRequestRef req = platform::HttpClient::Instance().GetTexture(url, kHeadMaxSide);
+    co_await req;
+    --headDownloads_;
+    std::shared_ptr<platform::Texture> texture;
+    if (req->error().empty()) {
+        texture = req->texture();
+        KeepHead(url, texture);
+    } else if (req->result() == HttpResult::DataProcessingError) {
+        // Not a picture we take (too large, or not an image): the same address is not fetched again.
+        Debug::LogWarning("AppInterface: head picture " + url + " not used: " + req->error());
+        KeepHead(url, nullptr);
+    } else {
+        Debug::Log(req->error());  // unreachable or not found: a later lookup may try again
+    }
+    std::vector<HeadDone> waiting;
+    if (auto it = headWaiters_.find(url); it != headWaiters_.end()) {
+        waiting = std::move(it->second);
+        headWaiters_.erase(it);
+    }
+    for (HeadDone& done : waiting)
+        if (done) done(texture);
+    StartHeadDownloads();
 }
 
 // --- score lookup ---------------------------------------------------------------------------------------
@@ -420,27 +480,62 @@ platform::Routine AppInterface::HttpGetUserInfoByCount(std::string url) {
     }
     leardBoardAvailable_ = true;
     EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA, reply);
-    if (!reply.Head.empty()) StartCoroutine(HttpOnGetUserInfoByCount(reply.Head));
-}
-
-platform::Routine AppInterface::HttpOnGetUserInfoByCount(std::string url) {
-    HttpRequestRef req = platform::HttpClient::Instance().GetTexture(url);
-    co_await req;
-    if (!req->error().empty()) {
-        Debug::Log(req->error());
-        co_return;
-    }
-    EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA_SPRITE, req->texture());
+    if (reply.Head.empty()) co_return;
+    FetchHead(reply.Head, [](const std::shared_ptr<platform::Texture>& texture) {
+        if (texture) EventDispatcher::Instance().Dispatch(EventDefine::EVENT_GAME_RANK_DATA_SPRITE, texture);
+    });
 }
 
 // --- leaderboard update ---------------------------------------------------------------------------------
 
-void AppInterface::UpdateLeardBoard(int score, const std::string& name, const std::string& head,
+std::string AppInterface::LeaderboardName(std::string_view s) {
+    std::string out;
+    out.reserve(std::min(s.size(), kNameBytes));
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        // One character: its length from the lead byte, its code point checked for well-formedness.
+        size_t len = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) len = 1, cp = c;
+        else if (c >= 0xc2 && c <= 0xdf) len = 2, cp = c & 0x1fu;
+        else if (c >= 0xe0 && c <= 0xef) len = 3, cp = c & 0x0fu;
+        else if (c >= 0xf0 && c <= 0xf4) len = 4, cp = c & 0x07u;
+        bool ok = len > 0 && i + len <= s.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            ok = (cc & 0xc0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3fu);
+        }
+        if (ok)
+            ok = !((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10ffff ||
+                   (cp >= 0xd800 && cp <= 0xdfff));
+        if (!ok) {
+            ++i;  // a stray byte: dropped
+            continue;
+        }
+        const bool control = cp < 0x20 || cp == 0x7f || (cp >= 0x80 && cp < 0xa0);
+        if (!control) {
+            if (out.size() + len > kNameBytes) break;  // whole characters only
+            out.append(s.substr(i, len));
+        }
+        i += len;
+    }
+    return out;
+}
+
+void AppInterface::UpdateLeardBoard(int score, const std::string& givenName, const std::string& head,
                                     const std::string& pid) {
     if (!IsServerConfigured()) {
         Debug::Log(kNotConfiguredLog);
         return;
     }
+    // The server refuses a name it cannot store, and the score with it: send one it takes.
+    const std::string name = LeaderboardName(givenName);
+    if (name != givenName)
+        Debug::LogWarning("AppInterface: the leaderboard name was cleaned to \"" + name + "\" (" +
+                          std::to_string(givenName.size()) + " bytes given; the server takes " +
+                          std::to_string(kNameBytes) + " bytes of plain text)");
     const std::string url = RankUrl("/updateLeardBoard?pid=" + UrlEncode(pid) + "&count=" + std::to_string(score) +
                                     "&name=" + UrlEncode(name) + "&head=" + UrlEncode(head));
     auto form = std::make_shared<platform::WWWForm>();
@@ -477,7 +572,7 @@ platform::Routine AppInterface::DonLoadImage(std::string url, bool isNeedJumpSce
         co_return;
     }
     PlayerData::Instance()->PlayerIcon = req->texture();
-    if (isNeedJumpScene) platform::Assets::LoadScene("MainScene");
+    if (isNeedJumpScene) platform::Assets::LoadScene(SceneLoader::kHomeScene);
 }
 
 }  // namespace corvane

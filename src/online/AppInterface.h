@@ -18,12 +18,20 @@
 // - a leaderboard read counts every head download that ends, failed or not, and every row without a
 //   head, as settled, so EVENT_RANKSPRITEOVER comes exactly once per read; downloads of an older read
 //   are ignored; a failed read also sends it, with leardBoardAvailable() false and no rows;
-// - an upload outside the login is made only once a player id is known.
+// - an upload outside the login is made only once a player id is known;
+// - head pictures are other players' input: one whose header announces more than kHeadMaxSide pixels a
+//   side is refused undecoded (logged; the row keeps its template icon), heads are kept for the run by
+//   address (kHeadCacheEntries at most) so a stage's repeated rank lookups fetch each one once, and at
+//   most kHeadDownloads are in flight at once, the rest waiting their turn;
+// - a leaderboard read keeps no more rows than it asked for.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/MonoSingleton.h"
@@ -72,6 +80,9 @@ public:
     static constexpr const char* kOpenIdKey = "OpenId";
     static constexpr const char* kSharedLoginCode = "200";
     static constexpr const char* kCodeAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr int kHeadMaxSide = 512;
+    static constexpr size_t kHeadCacheEntries = 64;
+    static constexpr int kHeadDownloads = 4;
 
     enum class AccountStep { Idle, Running, Succeeded, Failed };
 
@@ -108,8 +119,13 @@ public:
     virtual void GetLeardBoard(int begin, int count);
     // Asks for the player just ahead of score `count`: EVENT_GAME_RANK_DATA, then EVENT_GAME_RANK_DATA_SPRITE.
     virtual void GetUserInfoByCount(int count, const std::string& pid);
-    // Posts the player's score; the reply is only logged.
+    // Posts the player's score; the reply is only logged. The name goes as LeaderboardName makes it.
     virtual void UpdateLeardBoard(int count, const std::string& name, const std::string& head, const std::string& pid);
+    // The longest name the server takes, in bytes of UTF-8 (it refuses longer ones).
+    static constexpr size_t kNameBytes = 96;
+    // The name as the server takes it: control characters and broken UTF-8 dropped, then cut to
+    // kNameBytes at a character boundary.
+    static std::string LeaderboardName(std::string_view name);
 
     // False after a leaderboard read or a score lookup failed (the ranking and the rank strip say
     // they are unavailable); true again once one succeeds.
@@ -125,14 +141,21 @@ public:
 
     // Uploads still in flight, and a bounded wait for them at quit: pumps frames until none is left or
     // `maxSeconds` of real time passed. Returns true when none is left.
+    static constexpr double kQuitUploadWaitSeconds = 5.0;  // what a headless run gives them at quit
     int uploadsInFlight() const { return uploadsInFlight_; }
     static bool FinishUploads(double maxSeconds);
+
+    // The head picture at `url` from the run's cache, or downloaded (in turn with the others); `done`
+    // gets it, or null when it failed or was refused. Runs at once for a cached address.
+    using HeadDone = std::function<void(const std::shared_ptr<platform::Texture>&)>;
+    void FetchHead(const std::string& url, HeadDone done);
+    int headDownloadsInFlight() const { return headDownloads_; }
+    size_t headsCached() const { return headCache_.size(); }
 
     // Rewarded videos: CreatAd initialises the ad SDK once per login; screens ask with ShowADbyName.
     void CreatAd();
     void ShowADbyName(const std::string& name);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::Routine HttpGetPidByOpenId(std::string openid);
@@ -141,10 +164,11 @@ private:
     platform::Routine GetRegisterPid(std::string url);
     platform::Routine IEBindPidwithOpenId(std::string url);
     platform::Routine PostSaveData(std::string url, std::shared_ptr<platform::WWWForm> form, bool isLogining);
-    platform::Routine HttpGetRequestLeardBoard(std::string url, uint64_t read);
-    platform::Routine HttpGetRankData(int index, std::string url, uint64_t read);
+    platform::Routine HttpGetRequestLeardBoard(std::string url, uint64_t read, int rows);
     platform::Routine HttpGetUserInfoByCount(std::string url);
-    platform::Routine HttpOnGetUserInfoByCount(std::string url);
+    platform::Routine DownloadHead(std::string url);
+    void StartHeadDownloads();
+    void KeepHead(const std::string& url, std::shared_ptr<platform::Texture> texture);
     platform::Routine PostLeardBoard(std::string url, std::shared_ptr<platform::WWWForm> form);
     platform::Routine DonLoadImage(std::string url, bool isNeedJumpScene);
 
@@ -168,6 +192,13 @@ private:
     bool leardBoardLoading_ = false;
     int uploadsInFlight_ = 0;
     bool storedSaveLoaded_ = false;
+    // Heads: by address (null: refused), the order they came in, callers waiting per address, and the
+    // addresses not started yet.
+    std::map<std::string, std::shared_ptr<platform::Texture>> headCache_;
+    std::deque<std::string> headCacheOrder_;
+    std::map<std::string, std::vector<HeadDone>> headWaiters_;
+    std::deque<std::string> headQueue_;
+    int headDownloads_ = 0;
     mutable bool badAddressLogged_ = false;
     mutable bool badPortLogged_ = false;
 };

@@ -1,5 +1,6 @@
 #include "online/TapLogin.h"
 
+#include "battle/SceneLoader.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlers.h"
@@ -245,7 +246,7 @@ void TapLogin::OnIdentiferFinish(bool result) {
         avatar = nowUser->GetString("avatar");
     }
     UpdatePlayerInfo(nickname, avatar, false);
-    Assets::LoadScene("MainScene");
+    Assets::LoadScene(SceneLoader::kHomeScene);
 }
 
 void TapLogin::UpdatePlayerInfo(const OptString& name, const OptString& userIconUrl, bool isNeedJumpScene) {
@@ -261,7 +262,7 @@ void TapLogin::UpdatePlayerInfo(const OptString& name, const OptString& userIcon
 void TapLogin::DonLoadImage(const std::string& url, bool isNeedJumpScene) {
     if (url.empty()) {
         Debug::Log("TapLogin: the player has no head image address");
-        if (isNeedJumpScene) Assets::LoadScene("MainScene");
+        if (isNeedJumpScene) Assets::LoadScene(SceneLoader::kHomeScene);
         return;
     }
     AppInterface::Instance()->DownloadPlayerIcon(url, isNeedJumpScene);

@@ -7,7 +7,6 @@ namespace corvane {
 class WXIcon : public platform::Component {
 public:
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

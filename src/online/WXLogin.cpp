@@ -1,5 +1,6 @@
 #include "online/WXLogin.h"
 
+#include "battle/SceneLoader.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlers.h"
@@ -102,7 +103,7 @@ void WXLogin::EventReceiveOpenID() {
 void WXLogin::LoadHome() {
     if (leaving_) return;
     leaving_ = true;
-    Assets::LoadScene("MainScene");
+    Assets::LoadScene(SceneLoader::kHomeScene);
 }
 
 void WXLogin::UpdatePlayerInfo(const OptString& name, const OptString& userIconUrl, bool isNeedJumpScene) {

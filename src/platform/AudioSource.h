@@ -42,7 +42,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     friend class AudioSystem;

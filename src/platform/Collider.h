@@ -31,7 +31,6 @@ public:
 
     void OnEnable() final;
     void OnDisable() final;
-    uint8_t FramePhases() const final { return kNoFramePhase; }
 
 protected:
     explicit Collider(Shape s) : shape_(s) {}

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/Object.h"
 
@@ -76,9 +77,10 @@ public:
 
     // The per-frame phases this class takes part in, stated once (a mask of FramePhase bits). The
     // engine reads it when the component is added and calls no other per-frame hook. The default is
-    // every phase, so a component that overrides Update is never skipped by surprise; components
-    // that need fewer say so, for example `return kUpdatePhase;`.
-    virtual uint8_t FramePhases() const { return kAllFramePhases; }
+    // none: a class that overrides FixedUpdate, Update or LateUpdate says which, for example
+    // `return kUpdatePhase;`, and AddComponent refuses to compile one that does not (see
+    // DeclaresItsFramePhases below).
+    virtual uint8_t FramePhases() const { return kNoFramePhase; }
     bool TakesPart(uint8_t phase) const { return (phases_ & phase) != 0; }
 
 private:
@@ -92,8 +94,32 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     int listIndex_[4] = {-1, -1, -1, -1};  // position in the engine's frame lists (see Engine::FrameList)
-    uint8_t phases_ = kAllFramePhases;  // FramePhases(), read once when added
+    uint8_t phases_ = kNoFramePhase;  // FramePhases(), read once when added
 };
+
+namespace detail {
+template <class M>
+struct MemberClass;
+template <class C, class F>
+struct MemberClass<F C::*> {
+    using type = C;
+};
+// The class that declares the hook T gets: Component when nobody overrides it.
+template <auto hook>
+using DeclaringClass = typename MemberClass<decltype(hook)>::type;
+// A hook declared by H is covered when H is the base itself or FramePhases is declared by H or a class
+// derived from H (the declaration that T sees is at least as specific as the hook's).
+template <class H, class P>
+inline constexpr bool kPhaseCovers = std::is_same_v<H, Component> || std::is_base_of_v<H, P>;
+}  // namespace detail
+
+// True when every frame hook T overrides comes with a FramePhases() declared as low in T's class chain
+// as the hook: a component with an Update and no phase would otherwise never be called.
+template <class T>
+inline constexpr bool DeclaresItsFramePhases =
+    detail::kPhaseCovers<detail::DeclaringClass<&T::FixedUpdate>, detail::DeclaringClass<&T::FramePhases>> &&
+    detail::kPhaseCovers<detail::DeclaringClass<&T::Update>, detail::DeclaringClass<&T::FramePhases>> &&
+    detail::kPhaseCovers<detail::DeclaringClass<&T::LateUpdate>, detail::DeclaringClass<&T::FramePhases>>;
 
 }  // namespace corvane::platform
 

@@ -25,9 +25,8 @@ Object* ResolveObject(uint32_t slot, uint64_t serial) {
 Engine::Engine(uint32_t seed) : routines_(std::make_unique<RoutineScheduler>()), random_(seed) {
     previous_ = g_current;
     g_current = this;
-    static const char* kBuiltin[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
-                                     "Enemy",   "Bullet",        "Player",         "ZuShi"};
-    for (int i = 0; i < 10; ++i) layerNames_[i] = kBuiltin[i];
+    // Every object starts on layer 0; the program names the others it uses (SetLayerName).
+    layerNames_[0] = kDefaultLayerName;
     slots_.reserve(1024);
     objects_.reserve(1024);
     owned_.reserve(1024);

@@ -87,6 +87,8 @@ public:
     LogHub& log() { return log_; }
 
     // --- layers ---
+    // 32 layers; only layer 0 has a name of its own, the program names the rest it uses.
+    static constexpr const char* kDefaultLayerName = "Default";
     int NameToLayer(const std::string& name) const;  // -1 when unknown
     const std::string& LayerToName(int layer) const;
     void SetLayerName(int layer, const std::string& name);

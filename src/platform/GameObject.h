@@ -40,6 +40,9 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        static_assert(DeclaresItsFramePhases<T>,
+                      "this component overrides FixedUpdate, Update or LateUpdate but declares no FramePhases() "
+                      "beside it: say which phases it takes part in");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));

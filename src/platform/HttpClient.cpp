@@ -111,7 +111,11 @@ HttpRequestRef HttpClient::Get(const std::string& url) { return Send(HttpRequest
 HttpRequestRef HttpClient::Post(const std::string& url, const WWWForm& form) {
     return Send(HttpRequest::Kind::Post, url, &form);
 }
-HttpRequestRef HttpClient::GetTexture(const std::string& url) { return Send(HttpRequest::Kind::Texture, url, nullptr); }
+HttpRequestRef HttpClient::GetTexture(const std::string& url, int maxSide) {
+    HttpRequestRef req = Send(HttpRequest::Kind::Texture, url, nullptr);
+    req->maxTextureSide_ = maxSide > 0 ? maxSide : 0;
+    return req;
+}
 
 HttpRequestRef HttpClient::Send(HttpRequest::Kind kind, const std::string& url, const WWWForm* form,
                                 std::function<void(HttpRequest&)> onComplete) {
@@ -194,6 +198,15 @@ void HttpClient::Complete(Transfer& t, int code) {
         r.Finish(HttpResult::ProtocolError, r.statusLine_.empty() ? "HTTP " + std::to_string(status) : r.statusLine_);
     } else if (r.kind_ == HttpRequest::Kind::Texture) {
         std::string why;
+        int w = 0, h = 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(r.body_.data());
+        if (r.maxTextureSide_ > 0 && Texture::ReadSize(bytes, r.body_.size(), w, h) &&
+            (w > r.maxTextureSide_ || h > r.maxTextureSide_)) {
+            const std::string limit = std::to_string(r.maxTextureSide_);
+            r.Finish(HttpResult::DataProcessingError, "Texture refused: the image is " + std::to_string(w) + "x" +
+                                                          std::to_string(h) + ", larger than " + limit + "x" + limit);
+            return;
+        }
         r.texture_ = decoder_ ? decoder_(r.body_, why) : Texture::Decode(r.url_, r.body_, &why);
         if (!r.texture_ && why.empty()) why = "not a readable image";
         if (why.empty()) r.Finish(HttpResult::Success, {});

@@ -45,7 +45,10 @@ public:
 
     HttpRequestRef Get(const std::string& url);
     HttpRequestRef Post(const std::string& url, const WWWForm& form);
-    HttpRequestRef GetTexture(const std::string& url);
+    // An image; with `maxSide` > 0 one whose header announces a width or height above it is refused
+    // before it is decoded (a DataProcessingError saying its size), so a small file cannot unpack into
+    // a huge picture.
+    HttpRequestRef GetTexture(const std::string& url, int maxSide = 0);
     // Same, with a callback run (guarded) when the request completes.
     HttpRequestRef Send(HttpRequest::Kind kind, const std::string& url, const WWWForm* form,
                         std::function<void(HttpRequest&)> onComplete = {});

@@ -76,6 +76,7 @@ private:
 
     Kind kind_;
     std::string url_;
+    int maxTextureSide_ = 0;  // texture requests: the largest width or height taken (0: any)
     HttpResult result_ = HttpResult::InProgress;
     std::string error_;
     long responseCode_ = 0;

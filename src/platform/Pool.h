@@ -131,7 +131,6 @@ public:
     SubPool* SubPoolOf(const GameObject* instance) const;
     int spawnedCount() const;
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     friend class PoolRegistry;

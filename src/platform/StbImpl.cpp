@@ -1,4 +1,5 @@
-// The one translation unit that holds stb_image's implementation (Texture decodes with it).
+// The one translation unit that holds stb_image's and stb_truetype's implementations (Texture decodes
+// with the first, Font draws glyphs with the second).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -8,4 +9,6 @@
 #pragma GCC diagnostic ignored "-Wduplicated-branches"
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 #pragma GCC diagnostic pop

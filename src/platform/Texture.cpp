@@ -38,6 +38,12 @@ std::shared_ptr<Texture> Texture::Decode(std::string name, const uint8_t* data, 
     return std::make_shared<Texture>(std::move(name), w, h, std::move(rgba));
 }
 
+bool Texture::ReadSize(const uint8_t* data, size_t size, int& width, int& height) {
+    int comp = 0;
+    if (!data || size == 0 || size > size_t(INT_MAX)) return false;
+    return stbi_info_from_memory(data, int(size), &width, &height, &comp) != 0;
+}
+
 std::shared_ptr<Texture> Texture::Decode(std::string name, const std::string& bytes, std::string* error) {
     return Decode(std::move(name), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }

@@ -34,6 +34,9 @@ public:
     // returns null and, when `error` is given, says why.
     static std::shared_ptr<Texture> Decode(std::string name, const uint8_t* data, size_t size, std::string* error);
     static std::shared_ptr<Texture> Decode(std::string name, const std::string& bytes, std::string* error);
+    // The width and height an image's header announces, read without decoding it; false when the bytes
+    // are not an image of a format Decode reads.
+    static bool ReadSize(const uint8_t* data, size_t size, int& width, int& height);
 
 private:
     int width_;

@@ -62,7 +62,6 @@ public:
     // Bumped on every change of this transform or an ancestor; cheap change detection for physics.
     uint32_t version() const { return version_; }
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 protected:
     // Runs at the end of SetParent, once the new parent is linked (and, with keepWorldPosition, the

@@ -110,7 +110,6 @@ public:
     // --- engine hooks ---
     void Start() override;      // subscribes AdWatched
     void OnDestroy() override;  // unsubscribes, then the singleton's own destruction
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
     // ============================================================================================
     // Attribute and buff operations (GetAttr, GetBuffValue, AddBuffDic, AddBuff, DesBuffDic, DesBuff,

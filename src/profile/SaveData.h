@@ -15,17 +15,11 @@ public:
     // The player name of a fresh profile.
     static constexpr const char* kDefaultPlayerName = "雾灯雾灯雾灯雾灯";
 
-    // Empty lists, absent strings, numbers 0 (used when reading a save text).
-    SaveData() = default;
-    SaveData(OptString openId, OptString pid, OptString signDataLast, OptString playerName, OptString playerIconUrl,
-             float musicValue, float soundValue, std::vector<EquipMentPtr> equipmentHas,
-             std::vector<EquipMentPtr> equipmentEquiped, int adNumWatched, int lv, int coinNum, int exp, int copyNum,
-             int signInDays, int unlockLevel, std::vector<std::optional<BoxItemData_GK>> boxGk);
-
     // The record a new player starts with (what ReadJson installs before any stored save is read).
     static SaveData DefaultRecord();
 
-    // Members in declaration order, which is also their order in the save text.
+    // Members in declaration order, which is also their order in the save text; a value-initialised
+    // record (used when reading a save text) has empty lists, absent strings and numbers 0.
     OptString OpenId;
     OptString PId;
     OptString SignDataLast;
@@ -44,5 +38,29 @@ public:
     int UnlockLevel = 0;
     std::vector<std::optional<BoxItemData_GK>> Box_GK;  // level-chest slots; nullopt = empty slot
 };
+
+// The one list of the save record's members, which the save text is written and read from.
+template <>
+struct RecordFields<SaveData> {
+    static constexpr auto list = std::tuple{
+        CORVANE_FIELD(SaveData, OpenId),
+        CORVANE_FIELD(SaveData, PId),
+        CORVANE_FIELD(SaveData, SignDataLast),
+        CORVANE_FIELD(SaveData, PlayerName),
+        CORVANE_FIELD(SaveData, PlayerIconUrl),
+        CORVANE_FIELD(SaveData, MusicValue),
+        CORVANE_FIELD(SaveData, SoundValue),
+        CORVANE_FIELD(SaveData, Equipment_Has),
+        CORVANE_FIELD(SaveData, equipment_Equiped),
+        CORVANE_FIELD(SaveData, ADNumWatched),
+        CORVANE_FIELD(SaveData, LV),
+        CORVANE_FIELD(SaveData, CoinNum),
+        CORVANE_FIELD(SaveData, Exp),
+        CORVANE_FIELD(SaveData, CopyNum),
+        CORVANE_FIELD(SaveData, SignInDays),
+        CORVANE_FIELD(SaveData, UnlockLevel),
+        CORVANE_FIELD(SaveData, Box_GK)};
+};
+static_assert(ListsEveryMemberOnce<SaveData>(), "the save record's member list must name each of its members once");
 
 }  // namespace corvane

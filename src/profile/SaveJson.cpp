@@ -52,7 +52,7 @@ void WriteEquipMent(SaveJsonWriter& w, const EquipMent& e) {
     w.EndObject();
 }
 
-void WriteItems(SaveJsonWriter& w, const std::vector<EquipMentPtr>& items) {
+void WriteMember(SaveJsonWriter& w, const std::vector<EquipMentPtr>& items) {
     w.BeginArray();
     for (const auto& item : items) {
         if (item) WriteEquipMent(w, *item);
@@ -61,48 +61,27 @@ void WriteItems(SaveJsonWriter& w, const std::vector<EquipMentPtr>& items) {
     w.EndArray();
 }
 
+void WriteMember(SaveJsonWriter& w, const std::vector<std::optional<BoxItemData_GK>>& slots) {
+    w.BeginArray();
+    for (const auto& slot : slots) w.Value(slot);
+    w.EndArray();
+}
+
+template <class T>
+void WriteMember(SaveJsonWriter& w, const T& value) {
+    w.Value(value);
+}
+
 }  // namespace
 
 void SaveJson::Write(const SaveData& d, std::string& out) {
     out.clear();
     SaveJsonWriter w(out);
     w.BeginObject();
-    w.Key("OpenId");
-    w.String(d.OpenId);
-    w.Key("PId");
-    w.String(d.PId);
-    w.Key("SignDataLast");
-    w.String(d.SignDataLast);
-    w.Key("PlayerName");
-    w.String(d.PlayerName);
-    w.Key("PlayerIconUrl");
-    w.String(d.PlayerIconUrl);
-    w.Key("MusicValue");
-    w.Float(d.MusicValue);
-    w.Key("SoundValue");
-    w.Float(d.SoundValue);
-    w.Key("Equipment_Has");
-    WriteItems(w, d.Equipment_Has);
-    w.Key("equipment_Equiped");
-    WriteItems(w, d.equipment_Equiped);
-    w.Key("ADNumWatched");
-    w.Int(d.ADNumWatched);
-    w.Key("LV");
-    w.Int(d.LV);
-    w.Key("CoinNum");
-    w.Int(d.CoinNum);
-    w.Key("Exp");
-    w.Int(d.Exp);
-    w.Key("CopyNum");
-    w.Int(d.CopyNum);
-    w.Key("SignInDays");
-    w.Int(d.SignInDays);
-    w.Key("UnlockLevel");
-    w.Int(d.UnlockLevel);
-    w.Key("Box_GK");
-    w.BeginArray();
-    for (const auto& slot : d.Box_GK) w.Value(slot);
-    w.EndArray();
+    ForEachField<SaveData>([&](const auto& field) {
+        w.Key(field.name);
+        WriteMember(w, d.*(field.member));
+    });
     w.EndObject();
 }
 
@@ -149,6 +128,22 @@ public:
         });
     }
 
+    void ReadMember(const J& obj, std::string_view name, std::vector<EquipMentPtr>& out, const MemberPath& at) const {
+        Items(obj, name, out, at);
+    }
+    void ReadMember(const J& obj, std::string_view name, std::vector<std::optional<BoxItemData_GK>>& out,
+                    const MemberPath& at) const {
+        Elements(obj, name, at, [&](const J& slot, const MemberPath& slotAt) {
+            std::optional<BoxItemData_GK> value;
+            reader_.Read(slot, value, slotAt);
+            out.push_back(std::move(value));
+        });
+    }
+    template <class T>
+    void ReadMember(const J& obj, std::string_view name, T& out, const MemberPath& at) const {
+        Member(obj, name, out, at);
+    }
+
     // The fields, plus "GetEnhance" and "Attr" into the enhancement level and entry list; the other property
     // members repeat fields and are not read.
     void ReadEquipMent(const J& j, EquipMent& e, const MemberPath& at) const;
@@ -156,27 +151,7 @@ public:
     void Record(const J& j, SaveData& d) const {
         const MemberPath root;
         if (!j.is_object()) RecordReader::Fail(root, RecordReader::Expected("object", j));
-        Member(j, "OpenId", d.OpenId, root);
-        Member(j, "PId", d.PId, root);
-        Member(j, "SignDataLast", d.SignDataLast, root);
-        Member(j, "PlayerName", d.PlayerName, root);
-        Member(j, "PlayerIconUrl", d.PlayerIconUrl, root);
-        Member(j, "MusicValue", d.MusicValue, root);
-        Member(j, "SoundValue", d.SoundValue, root);
-        Items(j, "Equipment_Has", d.Equipment_Has, root);
-        Items(j, "equipment_Equiped", d.equipment_Equiped, root);
-        Member(j, "ADNumWatched", d.ADNumWatched, root);
-        Member(j, "LV", d.LV, root);
-        Member(j, "CoinNum", d.CoinNum, root);
-        Member(j, "Exp", d.Exp, root);
-        Member(j, "CopyNum", d.CopyNum, root);
-        Member(j, "SignInDays", d.SignInDays, root);
-        Member(j, "UnlockLevel", d.UnlockLevel, root);
-        Elements(j, "Box_GK", root, [&](const J& slot, const MemberPath& slotAt) {
-            std::optional<BoxItemData_GK> value;
-            reader_.Read(slot, value, slotAt);
-            d.Box_GK.push_back(std::move(value));
-        });
+        ForEachField<SaveData>([&](const auto& field) { ReadMember(j, field.name, d.*(field.member), root); });
     }
 
 private:

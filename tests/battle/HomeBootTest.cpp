@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "battle/GameLayers.h"
 #include "battle/LoadPanel.h"
 #include "battle/SceneLoader.h"
 #include "core/LogManager.h"
@@ -39,6 +40,17 @@ protected:
 
     testkit::HomeWorld home;
 };
+
+// The engine starts with no game layer; the first scene names them, at the numbers the models use.
+TEST_F(HomeBootTest, StartUpNamesTheGameLayers) {
+    EXPECT_EQ(home.engine().NameToLayer(GameLayers::kEnemyName), -1);
+    LoadFirstScene();
+    const std::pair<const char*, int> layers[] = {{"Enemy", 6}, {"Bullet", 7}, {"Player", 8}, {"ZuShi", 9}};
+    for (auto [name, layer] : layers) {
+        EXPECT_EQ(home.engine().NameToLayer(name), layer) << name;
+        EXPECT_EQ(home.engine().LayerToName(layer), name);
+    }
+}
 
 TEST_F(HomeBootTest, TheLoadingBarFollowsTablesIconsAndSceneThenHomeShows) {
     // Loads spread over frames: table i takes i + 1 frames, the pictures 1 to 10, the scene 3.

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "app/StageModels.h"
+#include "battle/HungryGlove.h"
 #include "battle/Effect.h"
+#include "battle/GameLayers.h"
 #include "battle/MagicArray.h"
 #include "battle/StageTestKit.h"
 #include "battle/TrunkControl.h"
@@ -45,7 +47,7 @@ TEST(StageModelsTest, EveryMonsterAndBossOfTheShippedTableIsAFigureWithItsHealth
         EXPECT_NE(go->GetComponent<Enemy>(), nullptr) << key;
         auto* box = go->GetComponent<platform::BoxCollider>();
         ASSERT_NE(box, nullptr) << key << ": the collider sits on the object with Enemy";
-        EXPECT_EQ(go->layer(), w.engine().NameToLayer("Enemy"));
+        EXPECT_EQ(go->layer(), GameLayers::kEnemy);
         EXPECT_GT(Triangles(go), 100u) << key;
         EXPECT_NE(go->GetComponentInChildren<platform::Text>(true), nullptr) << key;
         auto* r = go->GetComponent<platform::MeshRenderer>();
@@ -92,6 +94,7 @@ TEST(StageModelsTest, PickupsShowTheirQualityAndIconAndTheOtherModelsAreThere) {
     GameObject* rig = Make(StageModelKeys::kCameraRig);
     ASSERT_NE(rig, nullptr);
     EXPECT_NE(rig->GetComponentInChildren<platform::Camera>(), nullptr);
+    EXPECT_NE(Make(StageModelKeys::kHungryGlove)->GetComponent<HungryGlove>(), nullptr);
     GameObject* trunk = Make(StageModelKeys::kTrunk);
     ASSERT_NE(trunk, nullptr);
     EXPECT_NE(trunk->GetComponent<TrunkControl>(), nullptr);
@@ -108,7 +111,7 @@ TEST(StageModelsTest, TheSceneHoldsTheWorldTheStageNeeds) {
     GameObject* avatar = GameObject::FindWithTag("Player");
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->GetComponent<Player>(), w.player);
-    EXPECT_EQ(avatar->layer(), w.engine().NameToLayer("Player"));
+    EXPECT_EQ(avatar->layer(), GameLayers::kPlayer);
     EXPECT_NE(avatar->GetComponent<platform::Collider>(), nullptr);
     EXPECT_EQ(w.player->CopyParent->parent(), avatar->transform());
     EXPECT_FALSE(w.player->CopyParent->gameObject()->activeSelf());

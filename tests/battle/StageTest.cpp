@@ -8,9 +8,11 @@
 #include <string>
 
 #include "battle/Effect.h"
+#include "battle/GameLayers.h"
 #include "battle/HungryGlove.h"
 #include "battle/MagicArray.h"
 #include "battle/PlayerCopy.h"
+#include "battle/StageModelKeys.h"
 #include "battle/TrunkControl.h"
 #include "battle/ZuShi.h"
 #include "battle/StageTestKit.h"
@@ -407,7 +409,7 @@ TEST_F(StageTest, ARevivesSweepsTheEscortForwardAndKillsWhatItTouches) {
     ASSERT_EQ(zushi->childCount(), 7);
     for (int i = 0; i < 7; ++i) {
         GameObject* copy = zushi->GetChild(i)->gameObject();
-        EXPECT_EQ(copy->layer(), w.engine().NameToLayer("ZuShi"));
+        EXPECT_EQ(copy->layer(), GameLayers::kZuShi);
         EXPECT_NE(copy->GetComponent<ZuShi>(), nullptr);
         EXPECT_NE(copy->GetComponent<platform::Collider>(), nullptr);
         EXPECT_FLOAT_EQ(copy->transform()->localPosition().x, float(i) * 0.405f - 1.226f);
@@ -796,6 +798,53 @@ TEST_F(StageTest, AResultThatComesRightAfterAnEmptySettleIsStillShown) {
     w.Run(0.1f);
     EXPECT_EQ(w.Shown("UIPanel/LosePanel"), 1);
     EXPECT_TRUE(w.sm->isGamePause);
+}
+
+}  // namespace
+
+namespace {
+
+// A model that lacks the part the stage needs is reported by its key, and the stage goes on without it.
+TEST(StageBrokenModelTest, AModelWithoutItsPartIsLoggedByKeyAndNotMadeUp) {
+    const std::string monsterKey = [] {
+        testkit::ReadJsonWorld probe;
+        probe.CreateReadJson();
+        probe.RunUntilReady();
+        const LevelData& row = ReadJson::Instance()->LevelDatas[0];
+        for (const auto& e : ReadJson::Instance()->EnemieDatas)
+            if (e.id == row.bossMonster[0]) return TextOf(e.show);
+        return std::string();
+    }();
+    ASSERT_FALSE(monsterKey.empty());
+    auto bare = [](std::string key) {
+        testkit::StageOptions o;
+        o.models = [key](platform::AssetCatalogue& cat) {
+            cat.RegisterModel(key, [key] { return platform::GameObject::Create(key); });
+        };
+        return o;
+    };
+    {
+        StageWorld w(bare(StageModelKeys::kHungryGlove));
+        ASSERT_TRUE(w.loaded);
+        w.Play();
+        Enemy* boss = w.SpawnBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->Death();
+        EXPECT_TRUE(w.rw.Logged(platform::LogType::Error, "model \"HungryGlove\" has no corvane::HungryGlove component"))
+            << w.rw.Problems();
+        EXPECT_TRUE(w.Spawned("Buff", StageModelKeys::kHungryGlove).empty());
+        EXPECT_EQ(w.sm->killedBossNum, 1) << "the boss still counts";
+    }
+    StageWorld w(bare(monsterKey));
+    ASSERT_TRUE(w.loaded);
+    w.Play();
+    const int row = w.FirstBossRow();
+    EXPECT_EQ(w.SpawnBoss(), nullptr);
+    EXPECT_TRUE(w.rw.Logged(platform::LogType::Error, "model \"" + monsterKey + "\" has no corvane::Enemy component"))
+        << w.rw.Problems();
+    EXPECT_TRUE(w.Spawned("Enemy", monsterKey.c_str()).empty()) << "the broken copy went back to its pool";
+    EXPECT_EQ(w.sm->indexForEnemyCreating, row + 1) << "the row is spent";
+    EXPECT_FALSE(w.rw.Logged(platform::LogType::Exception, "")) << w.rw.Problems();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // catalogue, stage setup done and the monster and pickup pools filled. The screens of other work are
 // small recording panels (how often each was asked for); the weapon models can be stand-ins.
 #pragma once
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ struct StageOptions {
     bool devControls = true;
     bool weaponModels = false;  // stand-ins for the six weapon models, so the weapons get attached
     uint32_t seed = 7;
+    std::function<void(platform::AssetCatalogue&)> models;  // replaces shipped models before the stage loads
 };
 
 class StageWorld {
@@ -66,6 +68,7 @@ public:
         if (o.weaponModels)
             for (std::string key : kWeaponModels)
                 cat.RegisterModel(key, [key] { return platform::GameObject::Create(key); });
+        if (o.models) o.models(cat);
         PlayerData::Instance()->SetCurrentLevel(o.level);
         LoadStage();
     }

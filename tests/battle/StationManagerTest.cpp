@@ -205,7 +205,17 @@ TEST_F(StationManagerTest, ReviveResumesWithTheSoundAndTheEscort) {
     EXPECT_EQ(sm->Count("spawn"), 1);
 }
 
+TEST_F(StationManagerTest, TheKeyAIsADevelopmentControlOffUnlessSwitchedOn) {
+    EXPECT_FALSE(sm->devControls) << "a stage made outside the shipped scene has no development keys";
+    Begin();
+    world.engine.System<platform::Input>().PressKey(platform::KeyCode::A);
+    Frame();
+    EXPECT_EQ(sm->GameState, EGameState::Waiting);
+    EXPECT_EQ(sm->Count("zushi"), 0);
+}
+
 TEST_F(StationManagerTest, TheKeyARevivesInAnyState) {
+    sm->devControls = true;
     Begin();  // waiting for start
     world.engine.System<platform::Input>().PressKey(platform::KeyCode::A);
     Frame();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/GameLayers.h"
 #include "battle/weapons/Bullet.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -16,7 +17,7 @@ namespace corvane::testkit {
 class TestProjectiles {
 public:
     explicit TestProjectiles(int count = 8) {
-        const int layer = platform::Engine::Get().NameToLayer("Bullet");
+        const int layer = GameLayers::kBullet;
         for (int i = 0; i < count; ++i) {
             platform::GameObject* go = platform::GameObject::Create("TestBullet");
             go->SetLayer(layer);

@@ -31,7 +31,6 @@ class Manager : public MonoSingleton<Manager> {
 public:
     void Initialize() override { ++g_counts.initialize; }
     void DeInitialize() override { ++g_counts.deinitialize; }
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 class MonoSingletonTest : public ::testing::Test {

@@ -24,7 +24,7 @@ int Program(const std::string& args, std::string& out) {
 }
 
 std::string WithoutRealTime(std::string json) {
-    return std::regex_replace(json, std::regex("\"real_seconds\":[0-9.]+"), "\"real_seconds\":_");
+    return std::regex_replace(json, std::regex("\"(stage_)?real_seconds\":[0-9.]+"), "\"$1real_seconds\":_");
 }
 
 TEST(BotProgram, RecordReplayAndTheStoredProfileThroughTheCommandLine) {

@@ -47,6 +47,23 @@ TEST(Bot, TheSameSeedPlaysTheSameRunToTheSameSummary) {
     EXPECT_GT(a.damage[BattleTally::kSword], 0) << "every stage starts with the flying sword";
     EXPECT_GT(damage, a.damage[BattleTally::kSword]) << "buffs unlock other families";
     EXPECT_EQ(a.ToText(false), b.ToText(false));
+    // What a player feels: the screens, the levels, the hits and the lowest health, the first boss.
+    EXPECT_TRUE(a.played);
+    EXPECT_GT(a.offers, 0) << "every boss after the first opens the three-choice screen";
+    EXPECT_GT(a.level, 1);
+    EXPECT_GT(a.timeToFirstBoss, 0);
+    EXPECT_LT(a.timeToFirstBoss, a.simSeconds);
+    EXPECT_GE(a.minHp, 0);
+    EXPECT_LE(a.minHp, 1);
+    EXPECT_EQ(a.hitsTaken > 0, a.minHp < 1) << "health only falls by hits";
+    if (!a.won) {
+        EXPECT_EQ(a.minHp, 0);
+    }
+    double shares = 0;
+    for (double s : a.DamageShares()) shares += s;
+    EXPECT_NEAR(shares, 1.0, 1e-9);
+    EXPECT_GT(a.stageRealSeconds, 0);
+    EXPECT_LT(a.stageRealSeconds, a.realSeconds) << "the stage is part of the run";
     EXPECT_EQ(progressA, progressB);
     // One progress line per boss.
     EXPECT_EQ(std::count(progressA.begin(), progressA.end(), '\n'), a.bosses);
@@ -107,8 +124,14 @@ TEST(Bot, ASecondRunOnTheSameFolderContinuesTheProfile) {
     EXPECT_NE(second.find("\"seed\":2"), std::string::npos) << "run k uses seed + k";
     for (const char* key : {"\"stage\":1", "\"sim_seconds\":", "\"real_seconds\":", "\"bosses\":", "\"coins\":",
                             "\"exp\":", "\"kills\":", "\"revives\":", "\"damage\":{\"sword\":", "\"fruity\":",
-                            "\"light\":", "\"fire\":", "\"orb\":"})
+                            "\"light\":", "\"fire\":", "\"orb\":", "\"login\":\"offline\"", "\"stage_real_seconds\":",
+                            "\"levels\":", "\"offers\":", "\"hits_taken\":", "\"min_hp\":", "\"time_to_first_boss\":",
+                            "\"damage_share\":{\"sword\":"})
         EXPECT_NE(first.find(key), std::string::npos) << key;
+    // The line reads back to the same summary.
+    const auto back = BotSummary::FromJson(first);
+    ASSERT_TRUE(back.has_value()) << first;
+    EXPECT_EQ(back->ToJson(), first);
     EXPECT_TRUE(std::filesystem::exists(folder.path)) << "the caller's folder is kept";
 }
 

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "battle/SceneLoader.h"
+#include "core/EventDefine.h"
+#include "core/EventDispatcher.h"
+#include "core/EventHandlers.h"
 #include "platform/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/EventSystem.h"
@@ -109,6 +112,58 @@ TEST(HomeRoundTrip, ThePointerPlaysTheSameLoop) {
     ASSERT_TRUE(home.RunUntilHome()) << home.Problems();
     EXPECT_EQ(home.station()->StationIndex(), 2);
     EXPECT_TRUE(home.station()->startBtn->interactable());
+}
+
+// The experience a won stage credits levels the profile up on the way home: the home strip's bar does
+// it (the "lv" table's requirement of the level it starts from, k times over), the strip shows the new
+// level and the next start of the program reads it back.
+TEST(HomeRoundTrip, ExperienceFromWonStagesLevelsTheProfileUpAtHome) {
+    const std::filesystem::path folder = testkit::ReadJsonWorld::NewFolder();
+    // Stage 1 pays 210 experience; the table asks 85, 110, 135, 160, 185, ... to leave levels 1, 2, ...
+    const struct {
+        int lv, exp;
+    } after[] = {{3, 40}, {4, 115}, {6, 5}};  // 210 at 1: 2x85; 250 at 3: 1x135; 325 at 4: 2x160
+    {
+        testkit::HomeWorld home(24, folder, false);
+        StagesPlayed played;
+        UseBareStage(home, played);
+        ASSERT_TRUE(home.Boot()) << home.Problems();
+        const auto& rows = ReadJson::Instance()->LvItemDatas;
+        ASSERT_GE(rows.size(), 6u);
+        ASSERT_EQ(rows[0].exp, 85);
+        ASSERT_EQ(rows[3].exp, 160);
+        EXPECT_EQ(home.home()->level->text(), "1级");
+        int lvEvents = 0;
+        EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_LV_ADD,
+                                                     EventHandlerFunction(&lvEvents, [&] { ++lvEvents; }));
+        for (const auto& want : after) {
+            ASSERT_TRUE(Tap(home.station()->startBtn.Get()));
+            ASSERT_TRUE(home.RunUntilScene("StationScene")) << home.Problems();
+            PlayerData* profile = home.profile();
+            const int before = profile->LV();
+            profile->SetExp(profile->Exp() + 210);  // what the win screen credits
+            EXPECT_EQ(profile->LV(), before) << "nothing levels up inside the stage";
+            WinTheStage();
+            const int events = lvEvents;
+            ASSERT_TRUE(home.RunUntilHome()) << home.Problems();
+            EXPECT_EQ(profile->LV(), want.lv);
+            EXPECT_EQ(profile->Exp(), want.exp);
+            EXPECT_EQ(lvEvents, events + 1) << "one level change sent";
+            EXPECT_EQ(home.home()->level->text(), std::to_string(want.lv) + "级");
+            const int need = rows[size_t(want.lv - 1)].exp;
+            EXPECT_NEAR(home.home()->exp->size(), float(want.exp) / float(need), 1e-5f);
+        }
+        EXPECT_EQ(home.Problems(), "");
+        EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_LV_ADD,
+                                                        EventHandlerFunction(&lvEvents, [&] { ++lvEvents; }));
+    }
+    {
+        testkit::HomeWorld again(25, folder, true);
+        ASSERT_TRUE(again.Boot()) << again.Problems();
+        EXPECT_EQ(again.profile()->LV(), 6) << "the stored level";
+        EXPECT_EQ(again.profile()->Exp(), 5);
+        EXPECT_EQ(again.home()->level->text(), "6级");
+    }
 }
 
 }  // namespace

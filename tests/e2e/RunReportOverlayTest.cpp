@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/bot/RunReportOverlay.h"
+#include "battle/SceneLoader.h"
 #include "battle/StageTestKit.h"
+#include "e2e/StageScreensKit.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -56,6 +59,43 @@ TEST(RunReportOverlay, F4ShowsTheFiguresOverTheStageAndHidesThem) {
     w.Run(0.1f);
     EXPECT_FALSE(overlay->shown());
     EXPECT_FALSE(Drawn(overlay->text()));
+}
+
+// The shipped stage scene carries the report; leaving the stage takes it away, shown or not, and F4 at
+// home shows nothing. The next stage has its own, hidden, with its clock at zero.
+TEST(RunReportOverlay, TheReportBelongsToTheStageAndGoesWhenItIsLeft) {
+    testkit::RealStageWorld w;
+    ASSERT_TRUE(w.LoadStage()) << w.Problems();
+    auto* overlay = platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true);
+    ASSERT_NE(overlay, nullptr) << "the stage scene places the report";
+    platform::Input::Get().PressKey(platform::KeyCode::F4);
+    w.engine().Step(2);
+    ASSERT_TRUE(overlay->shown());
+    platform::Ref<platform::Text> text = overlay->text();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(Drawn(text.Get()));
+
+    const int homes = w.homeScenes;
+    SceneLoader::Load(SceneLoader::kHomeScene);
+    w.engine().Step(3);
+    ASSERT_EQ(w.homeScenes, homes + 1);
+    EXPECT_EQ(platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true), nullptr);
+    EXPECT_FALSE(text) << "the report went with the stage";
+    bool anyText = false;
+    platform::EventSystem::current().ForEachGraphic([&](const platform::UiDrawItem& item) {
+        if (dynamic_cast<const platform::Text*>(item.graphic)) anyText = true;
+    });
+    EXPECT_FALSE(anyText) << "nothing of the report is drawn at home";
+    platform::Input::Get().PressKey(platform::KeyCode::F4);
+    w.engine().Step(2);
+    EXPECT_EQ(platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true), nullptr) << "F4 at home makes none";
+
+    ASSERT_TRUE(w.LoadStage()) << w.Problems();
+    auto* again = platform::GameObject::FindObjectOfType<bot::RunReportOverlay>(true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(platform::GameObject::FindObjectsOfType<bot::RunReportOverlay>(true).size(), 1u);
+    EXPECT_FALSE(again->shown());
+    EXPECT_DOUBLE_EQ(again->playSeconds(), 0.0);
 }
 
 }  // namespace

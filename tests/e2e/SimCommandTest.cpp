@@ -1,13 +1,17 @@
 // The balance simulator on a tiny set: two stages, three seeds, two jobs, each run a process of the
 // real program; the CSV has a row per run and the report an SVG per chart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/bot/SimCommand.h"
 #include "data/ReadJsonTestKit.h"
+#include "platform/AssetCatalogue.h"
 
 using namespace corvane;
 using namespace corvane::bot;
@@ -35,6 +39,9 @@ TEST(SimCommand, TwoStagesThreeSeedsTwoJobsWriteTheCsvAndTheCharts) {
     std::string header, line;
     std::getline(lines, header);
     EXPECT_EQ(header.rfind("stage,seed,result,sim_seconds,real_seconds,bosses", 0), 0u) << header;
+    for (const char* column : {",levels,", ",stage_real_seconds,", ",login,", ",offers,", ",hits_taken,", ",min_hp,",
+                               ",time_to_first_boss,", ",share_sword,", ",share_orb"})
+        EXPECT_NE(header.find(column), std::string::npos) << column;
     int rows = 0, stage1 = 0, stage2 = 0;
     while (std::getline(lines, line)) {
         ++rows;
@@ -49,11 +56,18 @@ TEST(SimCommand, TwoStagesThreeSeedsTwoJobsWriteTheCsvAndTheCharts) {
     const std::string html = Slurp(out / "report.html");
     size_t svgs = 0;
     for (size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1)) ++svgs;
-    EXPECT_EQ(svgs, 5u) << "win rate, time, bosses, coins, experience";
+    EXPECT_EQ(svgs, 7u) << "win rate, lowest health, family shares, time, bosses, coins, experience";
     EXPECT_NE(html.find("Win rate per stage"), std::string::npos);
+    EXPECT_NE(html.find("Lowest health of won runs"), std::string::npos);
+    EXPECT_NE(html.find("Share of the damage per family"), std::string::npos);
+    EXPECT_NE(html.find("Pacing goals"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     const std::string terminal = Slurp(out / "terminal.txt");
     EXPECT_NE(terminal.find("[6/6]"), std::string::npos) << terminal;
+    // The figures per stage and the goals, on the terminal too.
+    EXPECT_NE(terminal.find("stage  runs  not played  win rate"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find(": stage 1 won at least 95 %"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("not measured: stage 20 won less than 5 %"), std::string::npos) << terminal;
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
 }
@@ -95,6 +109,46 @@ TEST(SimCommand, IntervalsAndArguments) {
     EXPECT_EQ(o.lastStage, 4);
     EXPECT_EQ(o.seeds, 7);
     EXPECT_EQ(o.gear, "expected");
+
+    // Without --stages every stage of the shipped level table; beyond its last row is refused.
+    SimOptions all;
+    std::vector<std::string> plain = {"corvane", "sim"};
+    std::vector<char*> plainArgv;
+    for (auto& a : plain) plainArgv.push_back(a.data());
+    ASSERT_TRUE(ParseSimArgs(int(plainArgv.size()), plainArgv.data(), all, error)) << error;
+    EXPECT_EQ(all.firstStage, 1);
+    EXPECT_EQ(all.lastStage, 20);
+}
+
+// The stage count comes from the level table of the assets folder, not from the program.
+TEST(SimCommand, StageRangeFollowsTheLevelTable) {
+    const auto root = std::filesystem::temp_directory_path() / ("corvane-sim-levels-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "tables");
+    nlohmann::json shipped;
+    std::ifstream(std::string(CORVANE_SOURCE_DIR) + "/assets/tables/level.json") >> shipped;
+    ASSERT_TRUE(shipped.is_array() && shipped.size() >= 3);
+    shipped.erase(shipped.begin() + 3, shipped.end());
+    std::ofstream(root / "tables" / "level.json") << shipped.dump();
+    ASSERT_EQ(setenv(platform::AssetCatalogue::kAssetsRootEnv, root.c_str(), 1), 0);
+    auto parse = [](std::vector<std::string> args, SimOptions& o, std::string& error) {
+        args.insert(args.begin(), {"corvane", "sim"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        return ParseSimArgs(int(argv.size()), argv.data(), o, error);
+    };
+    SimOptions o;
+    std::string error;
+    EXPECT_TRUE(parse({}, o, error)) << error;
+    EXPECT_EQ(o.lastStage, 3);
+    SimOptions beyond;
+    EXPECT_FALSE(parse({"--stages", "2-4"}, beyond, error));
+    EXPECT_EQ(error, "--stages: '2-4' is not a range A-B of stages 1 to 3");
+    std::filesystem::remove(root / "tables" / "level.json");
+    SimOptions none;
+    EXPECT_FALSE(parse({}, none, error));
+    EXPECT_NE(error.find("level.json"), std::string::npos) << error;
+    unsetenv(platform::AssetCatalogue::kAssetsRootEnv);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

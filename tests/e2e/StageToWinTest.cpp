@@ -95,4 +95,35 @@ TEST(StageToWinTest, ARevivePaidByAVideoRestoresFullHealthAndSendsTheEscort) {
     EXPECT_TRUE(w.engine().RunUntil([&] { return shown() == 0; }, 10.0f));  // swept ahead, then gone
 }
 
+// The first show of the revive or three-choice screen loads its model. When the last boss falls while
+// that load runs, the settlement comes first and the screen, once loaded, stays closed: the win
+// screen is the one up, on top, and play does not resume behind it.
+TEST(StageToWinTest, AModalScreenLoadedAfterTheSettlementStaysClosed) {
+    for (const char* modal : {TriadDropPanel::kName, ReveivePanel::kName}) {
+        SCOPED_TRACE(modal);
+        testkit::RealStageWorld w;
+        w.catalogue().SetLoadFrames(modal, 12);  // a slow first load: still running at the settlement
+        ASSERT_TRUE(w.LoadStage()) << w.Problems();
+        ASSERT_TRUE(w.StartThroughPrepare());
+        w.engine().Step(2);
+        ASSERT_EQ(w.ui->GetUIPanel(modal), nullptr) << "not loaded before";
+        if (std::string(modal) == TriadDropPanel::kName)
+            w.sm->OpenTriadDrop();
+        else
+            w.sm->RefreashHp(w.profile().HpInGame() + 1);
+        w.engine().Step(2);
+        ASSERT_EQ(w.ui->GetUIPanel(modal), nullptr) << "the load is in flight";
+        w.sm->killedBossNum = StationManager::BossCount() - 1;
+        w.sm->AddKilledBossNum();  // the last boss
+        ASSERT_TRUE(w.engine().RunUntil([&] { return w.ui->GetUIPanel(modal) != nullptr; }, 3.0f)) << "loaded at last";
+        w.engine().RunFor(1.0f);
+        auto* win = w.Up<WinPanel>(WinPanel::kName);
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(w.Up<UIBase>(modal), nullptr) << "nothing opens over the settlement";
+        EXPECT_EQ(w.sm->settleState, ESettleState::Win);
+        EXPECT_NE(w.sm->GameState, EGameState::Playing);
+        EXPECT_TRUE(w.Tap(win->returnBtn.Get())) << "the win screen takes the tap";
+    }
+}
+
 }  // namespace

@@ -32,6 +32,23 @@ TEST(SvgChart, BarsWhiskersAndEscapedText) {
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
+TEST(SvgChart, StackedBarsPileTheirPiecesWithALegend) {
+    SvgChart chart("Shares", "%");
+    chart.SetMax(100);
+    chart.SetSeries({"sword", "fire<"});
+    SvgChart::Bar bar{"1"};
+    bar.parts = {75, 25};
+    chart.Add(bar);
+    const std::string svg = chart.Render(400, 200);
+    EXPECT_EQ(Count(svg, "<rect class=\"bar\""), 2u) << "one piece per series, no plain bar";
+    // Plot height 124: the pieces are 93 and 31 high, the second starting where the first ends.
+    EXPECT_NE(svg.find("y=\"67.0\" width=\"224.0\" height=\"93.0\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("y=\"36.0\" width=\"224.0\" height=\"31.0\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">sword</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">fire&lt;</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>1 fire&lt;: 25</title>"), std::string::npos);
+}
+
 TEST(SvgChart, AnEmptyChartStillRenders) {
     const std::string svg = SvgChart("Nothing", "").Render();
     EXPECT_NE(svg.find("Nothing"), std::string::npos);

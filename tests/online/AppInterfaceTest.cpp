@@ -320,6 +320,76 @@ TEST_F(LeaderboardTest, HeadsOfAnOlderReadAreIgnored) {
     EXPECT_EQ(app->_playRankSprites.size(), 1u);
 }
 
+// Heads are other players' input. One that unpacks to 8000 x 8000 is refused from its header, never
+// decoded, and its row still settles; every address is fetched once for the run however many rows and
+// rank lookups name it; at most a few downloads run at once.
+TEST_F(LeaderboardTest, AHugeHeadIsRefusedUndecodedAndEachHeadIsFetchedOnceAFewAtATime) {
+    heads.slowMs = 150;
+    const std::string big = heads.Url("/big/x.png");
+    const std::string me = Player("me", 1, "me", "");
+    Player("huge", 90, "huge head", big);
+    Player("same1", 80, "same head", heads.Url("/h/same.png"));
+    Player("same2", 70, "same head too", heads.Url("/h/same.png"));
+    for (int i = 0; i < 8; ++i) Player("slow" + std::to_string(i), 20 + i, "slow", heads.Url("/slow/" + std::to_string(i) + ".png"));
+    AppInterface* app = AppInterface::Instance();
+    app->GetLeardBoard(0, 50);
+    int mostInFlight = 0;
+    ASSERT_TRUE(w.Pump([&] {
+        mostInFlight = std::max(mostInFlight, app->headDownloadsInFlight());
+        return w.rankOverEvents > 0;
+    }));
+    w.Settle();
+    EXPECT_EQ(w.rankOverEvents, 1) << "a refused head counts as finished";
+    ASSERT_EQ(app->_playRankDatas.size(), 12u);
+    EXPECT_FALSE(app->_playRankSprites["r-huge"]) << "no picture for the refused head";
+    EXPECT_TRUE(app->_playRankSprites["r-same1"]);
+    EXPECT_EQ(app->_playRankSprites["r-same1"], app->_playRankSprites["r-same2"]) << "one picture per address";
+    EXPECT_TRUE(w.data.Logged(LogType::Warning, "8000x8000, larger than 512x512")) << w.data.Problems();
+    EXPECT_EQ(heads.Hits("/big/x.png"), 1);
+    EXPECT_EQ(heads.Hits("/h/same.png"), 1);
+    EXPECT_LE(mostInFlight, AppInterface::kHeadDownloads);
+    EXPECT_GT(mostInFlight, 1) << "downloads do overlap";
+    EXPECT_LE(heads.mostAtOnce.load(), AppInterface::kHeadDownloads);
+
+    // A stage asks who is just ahead after every boss: the huge head is not fetched again, and no
+    // picture is sent for it (the strip keeps its own).
+    for (int i = 0; i < 5; ++i) app->GetUserInfoByCount(85, me);
+    ASSERT_TRUE(w.Pump([&] { return w.rankData.size() == 5; }));
+    w.Settle();
+    EXPECT_EQ(w.rankData.back().Name, "huge head");
+    EXPECT_EQ(heads.Hits("/big/x.png"), 1);
+    EXPECT_EQ(w.rankSprites, 0);
+    app->GetUserInfoByCount(75, me);
+    ASSERT_TRUE(w.Pump([&] { return w.rankSprites == 1; }));
+    EXPECT_EQ(heads.Hits("/h/same.png"), 1) << "the cached head is sent without a download";
+
+    // A second read reuses every head it already has.
+    app->GetLeardBoard(0, 50);
+    ASSERT_TRUE(w.Pump([&] { return w.rankOverEvents > 1; }));
+    EXPECT_EQ(heads.Hits("/slow/3.png"), 1);
+}
+
+// A reply with more rows than were asked for keeps only those asked for (and fetches no head beyond).
+TEST_F(LeaderboardTest, AReadKeepsNoMoreRowsThanItAskedFor) {
+    std::string rows = "[";
+    for (int i = 0; i < 6; ++i)
+        rows += std::string(i ? "," : "") + R"({"Pid":"r)" + std::to_string(i) + R"(","Name":"n","Count":)" +
+                std::to_string(60 - i) + R"(,"Head":")" + heads.Url("/h/" + std::to_string(i) + ".png") + R"("})";
+    rows += "]";
+    heads.server.Get("/getLeardBoard", [rows](const httplib::Request&, httplib::Response& res) {
+        res.set_content(rows, "application/json");
+    });
+    w.PointClientAt(heads.port, heads.port);
+    AppInterface* app = AppInterface::Instance();
+    app->GetLeardBoard(0, 2);
+    ASSERT_TRUE(w.Pump([&] { return w.rankOverEvents > 0; }));
+    w.Settle();
+    EXPECT_EQ(app->_playRankDatas.size(), 2u);
+    EXPECT_EQ(app->_playRankSprites.size(), 2u);
+    EXPECT_EQ(heads.Hits("/h/2.png"), 0);
+    EXPECT_TRUE(w.data.Logged(LogType::Warning, "6 rows for 2 asked"));
+}
+
 TEST_F(LeaderboardTest, AFailedReadSaysTheBoardIsUnavailable) {
     w.PointClientAtNothing();
     AppInterface* app = AppInterface::Instance();
@@ -348,6 +418,39 @@ TEST_F(LeaderboardTest, NamesThatNeedEscapingRoundTrip) {
     w.Settle();
     EXPECT_EQ(w.store->BestScore(pid), 12);
     EXPECT_TRUE(w.data.Logged(LogType::Log, "Status Code: 200"));
+}
+
+// Names the server would refuse (too long, control characters, broken UTF-8) are cleaned before the
+// post, so the score reaches the board; the log says when a name was changed.
+TEST_F(LeaderboardTest, ANameTheServerWouldRefuseIsCleanedAndTheScoreArrives) {
+    std::string long40, long32;
+    for (int i = 0; i < 40; ++i) long40 += "名";
+    for (int i = 0; i < 32; ++i) long32 += "名";
+    std::string exact = std::string(93, 'x') + "名";  // 96 bytes: taken as it is
+    const struct {
+        std::string given, posted;
+    } cases[] = {
+        {long40, long32},                          // 120 bytes: whole characters up to 96
+        {"a\tb\nc\x01" "d\x7f", "abcd"},       // C0 controls and DEL
+        {"名\xc2\x85字", "名字"},                    // a C1 control (U+0085)
+        {"\xff名\xe5\x90", "名"},                   // a stray byte and a cut-off character
+        {std::string(95, 'y') + "名", std::string(95, 'y')},  // the last character would pass 96 bytes
+        {exact, exact},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AppInterface::LeaderboardName(c.given), c.posted) << c.given;
+
+    AppInterface::Instance()->GetOpenId("tapuser-long-name");
+    ASSERT_TRUE(w.Pump([&] { return w.AccountStepEnded(); }));
+    const std::string pid = PlayerData::Instance()->PId().value_or("");
+    AppInterface::Instance()->UpdateLeardBoard(7, long40 + "\n", "", pid);
+    w.Settle();
+    EXPECT_TRUE(w.data.Logged(LogType::Warning, "leaderboard name was cleaned")) << w.data.Problems();
+    EXPECT_TRUE(w.data.Logged(LogType::Log, "Status Code: 200")) << "the server took the post";
+    AppInterface::Instance()->GetLeardBoard(0, 50);
+    ASSERT_TRUE(w.Pump([&] { return w.rankOverEvents > 0; }));
+    ASSERT_EQ(AppInterface::Instance()->_playRankDatas.size(), 1u) << "the score is on the board";
+    EXPECT_EQ(AppInterface::Instance()->_playRankDatas[0].Name, long32);
+    EXPECT_EQ(AppInterface::Instance()->_playRankDatas[0].Count, 7);
 }
 
 TEST_F(LeaderboardTest, TheScoreLookupAnswersThePlayerJustAheadThenItsHead) {

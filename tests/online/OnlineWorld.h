@@ -9,8 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,20 +43,74 @@ inline const std::string& TinyPng() {
     return png;
 }
 
+// A PNG of `side` x `side` grey pixels, a few hundred kilobytes however large it unpacks (an
+// 8000 x 8000 one is 256 MB as a decoded picture).
+inline std::string BigPng(uint32_t side) {
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) out += char((v >> shift) & 0xff);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, uint32_t(data.size()));
+        std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    };
+    std::string ihdr;
+    be32(ihdr, side);
+    be32(ihdr, side);
+    ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    const std::string row(size_t(side) + 1, '\0');  // filter byte, then the row
+    std::string idat;
+    std::vector<unsigned char> buf(1 << 16);
+    for (uint32_t y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        z.next_in = last ? nullptr : reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = last ? 0 : uInt(row.size());
+        do {
+            z.next_out = buf.data();
+            z.avail_out = uInt(buf.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", idat);
+    chunk(png, "IEND", "");
+    return png;
+}
+
 // Serves head pictures: /h/<any>.png a picture, /ds3/nt.png the default head, /slow/<any>.png a
-// picture after `slowMs`, anything else 404.
+// picture after `slowMs`, /big/<any>.png an 8000 x 8000 picture, anything else 404. Counts the
+// requests per path and the most served at once.
 class HeadServer {
 public:
     HeadServer() {
         server.set_keep_alive_max_count(1);  // no kept-alive connection outlives a test
+        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++hits[req.path];
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         server.Get(R"(/h/.*\.png)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(TinyPng(), "image/png");
+        });
+        server.Get(R"(/big/.*\.png)", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string big = BigPng(8000);
+            res.set_content(big, "image/png");
         });
         server.Get("/ds3/nt.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(TinyPng(), "image/png");
         });
         server.Get(R"(/slow/.*\.png)", [this](const httplib::Request&, httplib::Response& res) {
+            const int now = ++serving;
+            for (int seen = mostAtOnce.load(); now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
+            --serving;
             res.set_content(TinyPng(), "image/png");
         });
         port = server.bind_to_any_port("127.0.0.1");
@@ -64,7 +123,15 @@ public:
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
+    int Hits(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return hits[path];
+    }
+
     int slowMs = 300;
+    std::mutex mutex;
+    std::map<std::string, int> hits;
+    std::atomic<int> serving{0}, mostAtOnce{0};
     httplib::Server server;
     std::thread thread;
     int port = 0;

@@ -39,6 +39,7 @@ std::string EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
 }
 
 struct Marker : Component {
+    uint8_t FramePhases() const override { return kUpdatePhase; }
     int updates = 0;
     void Update() override { ++updates; }
 };

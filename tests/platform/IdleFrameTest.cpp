@@ -20,6 +20,7 @@ namespace {
 
 // Behaviours with every per-frame hook, doing a little work that allocates nothing.
 struct Spinner : Component {
+    uint8_t FramePhases() const override { return kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase; }
     float angle = 0;
     void FixedUpdate() override { angle += 1; }
     void Update() override { transform()->SetLocalEulerAngles({0, angle, 0}); }

@@ -15,6 +15,7 @@ namespace {
 
 // Records, every Update, what a game component would see.
 struct Probe : Component {
+    uint8_t FramePhases() const override { return kUpdatePhase; }
     std::vector<std::string>* out;
     explicit Probe(std::vector<std::string>* o) : out(o) {}
     void Update() override {

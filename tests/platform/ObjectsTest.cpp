@@ -20,6 +20,7 @@ using namespace corvane::platform;
 namespace {
 
 struct Recorder : Component {
+    uint8_t FramePhases() const override { return kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase; }
     std::vector<std::string>* log;
     std::string id;
     Recorder(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
@@ -137,11 +138,28 @@ TEST_F(ObjectsTest, SceneClearKeepsSurvivorsAndFindWorks) {
     EXPECT_EQ(GameObject::Find("keep"), keep);
     EXPECT_EQ(GameObject::Find("gone"), nullptr);
     EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(), nullptr);
-    EXPECT_EQ(engine.NameToLayer("Enemy"), 6);
+}
+
+// The engine names layer 0 only; whatever else a program calls its layers, it says so itself.
+TEST_F(ObjectsTest, LayerTableHoldsOnlyWhatTheProgramNames) {
+    EXPECT_EQ(engine.LayerToName(0), Engine::kDefaultLayerName);
+    for (int layer = 1; layer < 32; ++layer) EXPECT_EQ(engine.LayerToName(layer), "") << "layer " << layer;
+    EXPECT_EQ(engine.NameToLayer("Water"), -1);
+    EXPECT_EQ(engine.NameToLayer(""), -1);
+
+    engine.SetLayerName(6, "Target");
+    engine.SetLayerName(31, "Last");
+    engine.SetLayerName(32, "Beyond");  // out of range: ignored
+    EXPECT_EQ(engine.NameToLayer("Target"), 6);
+    EXPECT_EQ(engine.LayerToName(31), "Last");
+    EXPECT_EQ(engine.NameToLayer("Beyond"), -1);
+    EXPECT_EQ(engine.GetMask({"Target", "Last", "Unknown"}), (1 << 6) | (1 << 31));
+    EXPECT_EQ(engine.LayerToName(-1), "");
 }
 
 TEST_F(ObjectsTest, FailingHookIsLoggedAndFrameGoesOn) {
     struct Boom : Component {
+        uint8_t FramePhases() const override { return kUpdatePhase; }
         void Update() override { throw std::runtime_error("boom in update"); }
     };
     GameObject::Create("x")->AddComponent<Boom>();
@@ -278,6 +296,7 @@ TEST_F(ObjectsTest, ARootWhoseOnDestroyDestroysALaterRootAtSceneLoadAndTeardown)
 
 TEST_F(ObjectsTest, AComponentMayDestroyItsOwnObjectAtOnceFromItsUpdate) {
     struct SelfDestruct : Component {
+        uint8_t FramePhases() const override { return kUpdatePhase; }
         void Update() override { GameObject::DestroyImmediate(gameObject()); }  // and touches nothing after
     };
     GameObject::Create("a")->AddComponent<SelfDestruct>();
@@ -652,6 +671,49 @@ TEST(FrameListsTest, EachPhaseRunsWhatTheBruteForceRuleSays) {
         }
     }
     for (int phase = 0; phase < 4; ++phase) EXPECT_GT(calls[phase], 100u) << phase;  // the scene did change
+}
+
+}  // namespace
+
+namespace {
+
+// A frame hook needs its phase said beside it: AddComponent refuses the rest when it compiles.
+struct Quiet : Component {
+    void Start() override {}
+};
+struct UpdatesUnsaid : Component {
+    void Update() override {}
+};
+struct UpdatesSaid : Component {
+    void Update() override {}
+    uint8_t FramePhases() const override { return kUpdatePhase; }
+};
+struct InheritsSaid : UpdatesSaid {
+    void Start() override {}
+};
+struct OverridesBelowTheSaying : UpdatesSaid {
+    void LateUpdate() override {}
+};
+struct SaysAgainBelow : UpdatesSaid {
+    void LateUpdate() override {}
+    uint8_t FramePhases() const override { return kUpdatePhase | kLateUpdatePhase; }
+};
+static_assert(DeclaresItsFramePhases<Quiet>);
+static_assert(!DeclaresItsFramePhases<UpdatesUnsaid>);
+static_assert(DeclaresItsFramePhases<UpdatesSaid>);
+static_assert(DeclaresItsFramePhases<InheritsSaid>);
+static_assert(!DeclaresItsFramePhases<OverridesBelowTheSaying>);
+static_assert(DeclaresItsFramePhases<SaysAgainBelow>);
+
+// A component that says nothing takes part in no frame phase.
+TEST(FrameListsTest, AComponentTakesPartInNoPhaseUnlessItSaysSo) {
+    Engine engine{3};
+    auto* quiet = GameObject::Create("q")->AddComponent<Quiet>();
+    auto* said = GameObject::Create("s")->AddComponent<SaysAgainBelow>();
+    EXPECT_FALSE(quiet->TakesPart(kFixedUpdatePhase) || quiet->TakesPart(kUpdatePhase) ||
+                 quiet->TakesPart(kLateUpdatePhase));
+    EXPECT_TRUE(said->TakesPart(kUpdatePhase) && said->TakesPart(kLateUpdatePhase));
+    EXPECT_FALSE(said->TakesPart(kFixedUpdatePhase));
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ struct Toucher : Component {
         log->push_back(tag + ">" + other->gameObject()->name());
         if (onEnter) onEnter(*this, other);
     }
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 struct Thrower : Component {
@@ -44,7 +43,11 @@ struct Thrower : Component {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine.log().SetConsole(false); }
+    void SetUp() override {
+        engine.log().SetConsole(false);
+        engine.SetLayerName(6, "Enemy");
+        engine.SetLayerName(7, "Bullet");
+    }
 
     GameObject* Obj(const std::string& name, Vector3 pos, const char* layer = "Default") {
         auto* go = GameObject::Create(name);

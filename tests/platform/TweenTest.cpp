@@ -116,6 +116,7 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenTheDelayEnds) {
 
 TEST_F(TweenTest, TweenMadeDuringAFrameFirstMovesInTheNext) {
     struct Starter : Component {
+        uint8_t FramePhases() const override { return kUpdatePhase; }
         Tween tw;
         void Update() override {
             if (!tw.IsActive() && transform()->localPosition().x == 0)

@@ -13,6 +13,9 @@
 #include "app/LoginScene.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
+#include "battle/weapons/Bullet.h"
+#include "battle/weapons/BulletDamage.h"
+#include "platform/render/Camera.h"
 #include "core/UIManager.h"
 #include "online/TapTapADManager.h"
 #include "platform/Application.h"
@@ -293,6 +296,50 @@ TEST_F(BattleScreensWindowTest, TheVideoOverlayPaysWhenItsCountdownRunsOutAndNot
     Save("battle-ad-paid.png");
     EXPECT_NE(prepare->copyNum->text().find(std::to_string(before + PreparePanel::kCopiesPerVideo)), std::string::npos)
         << "the clone popup shows the new count: " << prepare->copyNum->text();
+}
+
+// A hit's yellow number in the running stage, shown by a projectile as every weapon shows it (turned
+// half round, mirrored back), reads left to right: "100" is a narrow one, then two round noughts.
+TEST_F(BattleScreensWindowTest, TheYellowDamageNumberReadsTheRightWayRound) {
+    PreparePanel* prepare = ToPrepare("damage-number");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    StationManager* sm = StationManager::Existing();
+    sm->GameState = EGameState::None;  // paused: no monster walks in front of it
+    Frames(5);
+    Player* player = Player::Existing();
+    ASSERT_NE(player, nullptr);
+    auto* shot = GameObject::Create("shot")->AddComponent<Bullet>();
+    shot->damage = 100.9f;
+    shot->CreatBulletDamage(player->transform()->position() + Vector3{0, 1.2f, 2.5f});
+    auto* number = GameObject::FindObjectOfType<BulletDamage>();
+    ASSERT_NE(number, nullptr);
+    ASSERT_EQ(number->text->text(), "100");
+    number->sq.Kill();  // held still where it was shown, full size
+    Frames(3);
+    Snap();
+    Save("damage-number.png");
+
+    const Vector3 at = Camera::main()->WorldToScreenPoint(number->transform()->position(), float(width), float(height));
+    const Color yellow = number->text->color();
+    // Columns with the number's ink around its place, then the runs of them (one per glyph).
+    std::vector<int> ink;
+    for (int x = std::max(0, int(at.x) - 200); x < std::min(width, int(at.x) + 200); ++x) {
+        int n = 0;
+        for (int y = std::max(0, int(at.y) - 90); y < std::min(height, int(at.y) + 90); ++y)
+            n += Near(AtScreen(float(x), float(y)), int(yellow.r * 255), int(yellow.g * 255), int(yellow.b * 255), 60);
+        ink.push_back(n);
+    }
+    std::vector<int> runs;
+    bool in = false;
+    for (int n : ink) {
+        if (n > 0 && !in) runs.push_back(0);
+        if (n > 0) ++runs.back();
+        in = n > 0;
+    }
+    ASSERT_EQ(runs.size(), 3u) << "three glyphs near " << at.x << "," << at.y;
+    EXPECT_LT(runs[0] * 4, runs[1] * 3) << "the one comes first: " << runs[0] << " " << runs[1] << " " << runs[2];
+    EXPECT_GT(runs[2] * 4, runs[1] * 3) << "a nought comes last: " << runs[0] << " " << runs[1] << " " << runs[2];
 }
 
 }  // namespace

@@ -365,10 +365,12 @@ TEST_F(ScreensWindowTest, TheEquipmentPageFramesItemsInTheirQualityAndScrollsA50
     EXPECT_TRUE(last) << "the bag's last item is shown at its end";
 }
 
-TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsAndFramesTheRewardsInTheirQuality) {
+TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThenShowsThem) {
     ASSERT_NE(BootToHome("screens-chest-data"), nullptr);
     auto* home = GameObject::FindObjectOfType<HomePanel>();
     ASSERT_NE(home, nullptr);
+    Click(home->bottomToggles[0].Get());  // the equipment page seen once, still empty
+    Frames(30);
     Click(home->bottomToggles[1].Get());
     Frames(30);
     auto* panel = GameObject::FindObjectOfType<BoxPanel>();
@@ -410,6 +412,23 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsAndFramesTheRewardsInTheirQu
     Click(reward->backButtn.Get());
     Frames(10);
     EXPECT_FALSE(reward->gameObject()->activeInHierarchy());
+
+    // Back on the equipment tab, the bag shows the three new items, each drawn in its frame.
+    Click(home->bottomToggles[0].Get());
+    Frames(30);
+    auto* page = GameObject::FindObjectOfType<EquipFramePanel>();
+    ASSERT_TRUE(page && page->gameObject()->activeInHierarchy());
+    Snap();
+    Save("screens-chest-bag.png");
+    int drawn = 0;
+    for (Transform* cell : page->infinityGridLayoutGroup->transform()->children()) {
+        auto* item = cell->gameObject()->GetComponent<EquipItem>();
+        if (!item || !cell->gameObject()->activeInHierarchy() || !item->MyEquipMent) continue;
+        EXPECT_GT(SpriteShare(item->quality.Get(), 28, true), 0.6) << "bag cell frame";
+        EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 30) << "bag cell level caption";
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 3) << "the bag shows what the chest gave";
 }
 
 }  // namespace

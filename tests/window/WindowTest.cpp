@@ -23,7 +23,7 @@
 #include "platform/Texture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/sdl/SceneRenderer.h"
+#include "platform/gl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/ui/Ui.h"
 #include "window/WindowTestKit.h"
@@ -243,6 +243,71 @@ TEST_F(WindowTest, TextHasRealGlyphsAndImagesHonourFillGroupsMasksAndPlaceholder
     EXPECT_FALSE(Near(AtScreen(v.center().x, v.yMin() - 20), 255, 0, 0)) << "clipped below the mask";
 }
 
+// Labels in many colours and sizes over plain panels come from one glyph page: one draw call for
+// the lot. A page too small for one frame's glyphs is refilled mid-frame, and every label still shows.
+TEST_F(WindowTest, LabelsAndPanelsShareOneDrawCallAndAFullGlyphPageRefillsMidFrame) {
+    auto build = [](int count, int fontSize) {
+        GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();  // half scale on 540 x 960
+        std::vector<RectTransform*> labels;
+        static const char* const words[] = {"生命金币", "经验等级", "关卡宝箱", "装备排行", "天赋设置", "签到祝福",
+                                            "开始游戏", "迷雾森林", "幽暗沼泽", "新手猎人", "秘偶风暴", "灵性梦魇"};
+        for (int i = 0; i < count; ++i) {
+            const Vector2 at{float(i % 2) * 500 - 250, 800 - float(i / 2) * 260};
+            Widget("panel", canvas->transform(), {0.5f, 0.5f}, {460, 220}, at)->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.3f, 1});
+            GameObject* go = Widget("label", canvas->transform(), {0.5f, 0.5f}, {460, 220}, at);
+            auto* t = go->AddComponent<Text>();
+            t->SetText(std::string(words[i % 12]) + "<color=#FFE040>" + std::to_string(i) + "</color>");
+            t->SetFontSize(fontSize + (i % 3) * 6);
+            t->SetColor(Color::white());
+            t->SetAlignment(TextAnchor::MiddleCenter);
+            labels.push_back(RectTransform::Of(go));
+        }
+        return labels;
+    };
+    auto inked = [](const std::vector<uint8_t>& px, int w, int h, const Rect& r) {
+        int white = 0, yellow = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+                const auto p = platform::sdl::GameWindow::At(px, w, x, h - 1 - y);
+                white += p.r > 200 && p.g > 200 && p.b > 200;
+                yellow += p.r > 200 && p.g > 180 && p.b < 110;
+            }
+        return std::pair{white, yellow};
+    };
+
+    const auto labels = build(12, 60);
+    Frames(2);
+    EXPECT_EQ(window.stats().drawCalls, 1) << "twelve labels in two colours and three sizes over twelve panels";
+    Snap();
+    window.SaveScreenshot((testkit::WindowTestOutput() / "labels-one-page.png").string());
+    for (RectTransform* rt : labels) {
+        const auto [white, yellow] = inked(pixels, width, height, rt->worldRect());
+        EXPECT_GT(white, 150) << rt->worldRect().center().y;
+        EXPECT_GT(yellow, 20);
+    }
+
+    // The same screen through a 128-pixel page: a few labels' glyphs fit, so each frame refills it often.
+    platform::sdl::GameWindow small{world.engine};
+    platform::sdl::WindowOptions o;
+    o.vsync = o.pace = false;
+    o.fixedFrameTime = 1.0f / 60.0f;
+    o.glyphAtlasSize = 128;
+    std::string why;
+    ASSERT_TRUE(small.Open(o, &why)) << why;
+    small.RunFrame();
+    small.RunFrame();
+    EXPECT_GE(small.stats().glyphPages, 3) << "refilled within each frame";
+    EXPECT_EQ(window.stats().glyphPages, 1);
+    const auto px = small.ReadPixels();
+    small.SaveScreenshot((testkit::WindowTestOutput() / "labels-small-page.png").string());
+    for (RectTransform* rt : labels) {
+        const auto [white, yellow] = inked(px, small.width(), small.height(), rt->worldRect());
+        EXPECT_GT(white, 150) << "label at " << rt->worldRect().center().y << " lost its glyphs to the refill";
+        EXPECT_GT(yellow, 20);
+    }
+}
+
 TEST_F(WindowTest, AClickOfTheMouseRunsTheButtonUnderItOnly) {
     GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
@@ -330,6 +395,7 @@ TEST_F(WindowTest, AResizeRescalesTheScreenCanvasAndKeysReachInput) {
 
     int seen = 0;
     struct KeyWatcher : Component {
+        uint8_t FramePhases() const override { return kUpdatePhase; }
         int* seen = nullptr;
         void Update() override {
             if (Input::GetKeyDown(KeyCode::A)) *seen |= 1;
@@ -419,6 +485,15 @@ TEST_F(WindowTest, APlayedClipReachesTheAudioOutput) {
         }
     }
     EXPECT_GT(peak, 2000) << "the recording is silent";
+
+    // The music loops are Vorbis: the mixer decodes them too.
+    for (const char* key : {"LoginBgMusic", "MainBgMusic", "StationBgMusic"}) {
+        auto loop = AssetCatalogue::Get().LoadNow<AudioClip>(key);
+        ASSERT_NE(loop, nullptr) << key;
+        GameObject::Create(key)->AddComponent<AudioSource>(loop, true, true);
+    }
+    EXPECT_EQ(out->decodedClips(), 4u);
+    EXPECT_EQ(out->silentClips(), 0u);
 }
 
 
@@ -501,7 +576,7 @@ TEST(SceneRendererTest, ClosedShapesAreToldApartFromOpenOnes) {
         {Mesh::Box(), true},        {Mesh::Sphere(), true},  {Mesh::Capsule(), true}, {Mesh::Cylinder(), true},
         {b.Build("figure"), true},  {Mesh::Quad(), false},   {Mesh::Ring(1, 2), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sdl::SceneRenderer::IsClosed(*c.mesh), c.closed) << c.mesh->name();
+    for (const auto& c : cases) EXPECT_EQ(gl::SceneRenderer::IsClosed(*c.mesh), c.closed) << c.mesh->name();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Canvas.h"
+#include "Pictograms.h"
 
 namespace fs = std::filesystem;
 using artgen::Canvas;
@@ -57,27 +58,37 @@ struct Picture {
 const Rgba kInk{0.07f, 0.06f, 0.09f, 1};
 const Rgba kCream{1.0f, 0.97f, 0.9f, 1};
 
-// An icon: a rounded tile in the family colour, a large glyph, a small badge glyph and a "%" tag.
+// A rounded tile with an edge and a shade, in the given colour (icons, buttons, panels).
+void DrawTile(Canvas& c, Vec centre, Vec half, float radius, Rgba base, float edge) {
+    auto tile = [&](Vec q) { return artgen::SdRoundRect(q, centre, half, radius); };
+    const float top = centre.y - half.y, bottom = centre.y + half.y;
+    c.Fill([&](Vec q) { return artgen::SdRoundRect(q, {centre.x, centre.y + edge * 0.8f}, half, radius); },
+           artgen::Solid(artgen::WithAlpha(kInk, 0.45f)));  // the drop shade under the tile
+    c.Fill(tile, artgen::Vertical(artgen::Lighten(base, 0.3f), artgen::Darken(base, 0.35f), top, bottom));
+    c.Fill([&](Vec q) { return std::max(tile(q) + edge, artgen::SdEllipse(q, {centre.x, top + half.y * 0.35f}, {half.x * 0.95f, half.y * 0.42f})); },
+           artgen::Solid({1, 1, 1, 0.16f}));
+    c.Stroke(tile, edge, artgen::Solid(artgen::Darken(base, 0.6f)));
+    c.Stroke([&](Vec q) { return tile(q) + edge * 1.2f; }, edge * 0.4f,
+             artgen::Solid(artgen::WithAlpha(artgen::Lighten(base, 0.6f), 0.6f)));
+}
+
+// An icon: a rounded tile in the family colour, the picture of the thing, a round badge with the
+// stat's mark, and a "%" tag for the percentage stats.
 void DrawIcon(const Picture& p) {
     Canvas& c = p.c;
     float w = p.W(), h = p.H();
     Rgba base = p.Colour();
-    float r = w * 0.17f;
-    auto tile = [&](Vec q) { return artgen::SdRoundRect(q, {w / 2, h / 2}, {w / 2 - 3, h / 2 - 3}, r); };
-    c.Fill(tile, artgen::Vertical(artgen::Lighten(base, 0.3f), artgen::Darken(base, 0.35f), 3, h - 3));
-    c.Fill([&](Vec q) { return std::max(tile(q) + 4, artgen::SdEllipse(q, {w / 2, h * 0.18f}, {w * 0.46f, h * 0.2f})); },
-           artgen::Solid({1, 1, 1, 0.16f}));
-    c.Stroke(tile, 3, artgen::Solid(artgen::Darken(base, 0.6f)));
-    c.Stroke([&](Vec q) { return tile(q) + 3.5f; }, 1.2f, artgen::Solid(artgen::WithAlpha(artgen::Lighten(base, 0.6f), 0.6f)));
+    DrawTile(c, {w / 2, h / 2 - 1}, {w / 2 - 4, h / 2 - 5}, w * 0.17f, base, 3);
+    artgen::DrawThing(artgen::Pen(c, {w * 0.5f, h * 0.48f}, w * 0.36f), p.d.at("shape").get<std::string>(),
+                      p.d.value("variant", 0), base);
 
-    c.Text(p.font, p.d.at("glyph").get<std::string>(), {w * 0.45f, h * 0.46f}, h * 0.6f, kCream, w * 0.035f,
-           artgen::Darken(base, 0.75f));
-
-    Vec bc{w * 0.76f, h * 0.76f};
-    float br = w * 0.16f;
-    c.Fill([&](Vec q) { return artgen::SdEllipse(q, bc, {br, br}); }, artgen::Solid({0.1f, 0.09f, 0.13f, 0.92f}));
-    c.Stroke([&](Vec q) { return artgen::SdEllipse(q, bc, {br, br}); }, 2, artgen::Solid(artgen::Lighten(base, 0.45f)));
-    c.Text(p.font, p.d.at("badge").get<std::string>(), {bc.x, bc.y}, br * 1.25f, {1.0f, 0.9f, 0.55f, 1});
+    if (p.d.contains("mark")) {
+        Vec bc{w * 0.77f, h * 0.76f};
+        float br = w * 0.16f;
+        c.Fill([&](Vec q) { return artgen::SdEllipse(q, bc, {br, br}); }, artgen::Solid({0.1f, 0.09f, 0.13f, 0.92f}));
+        c.Stroke([&](Vec q) { return artgen::SdEllipse(q, bc, {br, br}); }, 2, artgen::Solid(artgen::Lighten(base, 0.45f)));
+        artgen::DrawStatMark(artgen::Pen(c, bc, br * 0.62f), p.d.at("mark").get<std::string>());
+    }
 
     if (p.d.value("percent", false)) {
         Vec tc{w * 0.78f, h * 0.2f};
@@ -88,7 +99,103 @@ void DrawIcon(const Picture& p) {
     }
 }
 
-// A quality frame: a tile in the quality colour with corner studs and one diamond per quality step;
+// A coin: a gold disc with a raised rim and a square hole, lit from the upper left.
+void DrawCoin(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    Vec o{w / 2, h / 2};
+    float r = w * 0.44f;
+    c.Fill([&](Vec q) { return artgen::SdEllipse(q, {o.x, o.y + r * 0.08f}, {r, r}); }, artgen::Solid({0.45f, 0.28f, 0.05f, 1}));
+    auto disc = [&](Vec q) { return artgen::SdEllipse(q, o, {r, r}); };
+    auto hole = [&](Vec q) { return artgen::SdRoundRect(q, o, {r * 0.2f, r * 0.2f}, r * 0.04f); };
+    c.Fill([&](Vec q) { return std::max(disc(q), -hole(q)); },
+           artgen::Radial({1.0f, 0.93f, 0.55f, 1}, {0.8f, 0.52f, 0.08f, 1}, {o.x - r * 0.35f, o.y - r * 0.4f}, r * 1.6f));
+    c.Stroke([&](Vec q) { return artgen::SdEllipse(q, o, {r * 0.72f, r * 0.72f}); }, r * 0.07f,
+             artgen::Solid({0.7f, 0.45f, 0.06f, 1}));
+    c.Stroke([&](Vec q) { return artgen::SdEllipse(q, {o.x - 1, o.y - 1}, {r * 0.76f, r * 0.76f}); }, r * 0.03f,
+             artgen::Solid({1, 0.97f, 0.75f, 0.8f}));
+    c.Stroke(hole, r * 0.06f, artgen::Solid({0.6f, 0.36f, 0.04f, 1}));
+    for (int i = 0; i < 4; ++i) {  // four raised studs between the hole and the rim
+        const float a = kPi / 4 + static_cast<float>(i) * kPi / 2;
+        Vec s{o.x + std::cos(a) * r * 0.46f, o.y + std::sin(a) * r * 0.46f};
+        c.Fill([&](Vec q) { return artgen::SdEllipse(q, s, {r * 0.08f, r * 0.08f}); }, artgen::Solid({1, 0.9f, 0.5f, 1}));
+        c.Stroke([&](Vec q) { return artgen::SdEllipse(q, s, {r * 0.08f, r * 0.08f}); }, 1, artgen::Solid({0.6f, 0.36f, 0.04f, 1}));
+    }
+    c.Stroke(disc, 2.5f, artgen::Solid(kInk));
+    c.Fill([&](Vec q) { return std::max(disc(q) + r * 0.12f, artgen::SdEllipse(q, {o.x - r * 0.35f, o.y - r * 0.45f}, {r * 0.3f, r * 0.16f})); },
+           artgen::Solid({1, 1, 1, 0.45f}));
+}
+
+// An interface picture drawn as one pictogram on a clear background (experience, gem, star, console).
+void DrawBadge(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    const std::string shape = p.d.at("shape").get<std::string>();
+    const artgen::Pen pen(c, {w / 2, h / 2}, w * 0.46f);
+    if (shape == "star" || shape == "star_empty") {
+        const bool empty = shape == "star_empty";
+        pen.Star(0, 0.06f, 0.96f, empty ? Rgba{0.45f, 0.42f, 0.5f, 1} : Rgba{1, 0.96f, 0.6f, 1},
+                 empty ? Rgba{0.22f, 0.2f, 0.26f, 1} : Rgba{0.95f, 0.55f, 0.08f, 1}, 0.09f);
+        if (!empty) pen.Star(-0.02f, 0.02f, 0.42f, {1, 1, 0.9f, 0.8f}, {1, 0.85f, 0.4f, 0.0f}, 0);
+    } else if (shape == "gem") {
+        pen.Poly({{-0.5f, -0.55f}, {0.5f, -0.55f}, {0.9f, -0.15f}, {0, 0.85f}, {-0.9f, -0.15f}}, {1, 0.6f, 0.95f, 1}, {0.5f, 0.1f, 0.6f, 1});
+        pen.Poly({{-0.5f, -0.55f}, {0.5f, -0.55f}, {0.3f, -0.15f}, {-0.3f, -0.15f}}, {1, 0.85f, 1, 1}, {0.95f, 0.6f, 0.95f, 1}, 0);
+        pen.Poly({{-0.3f, -0.15f}, {0.3f, -0.15f}, {0, 0.8f}}, {0.95f, 0.5f, 0.95f, 0.9f}, {0.6f, 0.15f, 0.7f, 0.9f}, 0);
+        pen.Shine(-0.4f, -0.35f, 0.15f, 0.08f, 0.8f);
+    } else if (shape == "console") {  // a wrench over a cog
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kPi / 4;
+            pen.Bar({std::cos(a) * 0.45f, std::sin(a) * 0.45f}, {std::cos(a) * 0.82f, std::sin(a) * 0.82f}, 0.26f,
+                    {0.85f, 0.88f, 0.95f, 1}, {0.5f, 0.55f, 0.65f, 1}, 0.07f);
+        }
+        pen.Circle(0, 0, 0.62f, {0.85f, 0.88f, 0.95f, 1}, {0.5f, 0.55f, 0.65f, 1}, 0.07f);
+        pen.Circle(0, 0, 0.26f, {0.2f, 0.22f, 0.3f, 1}, {0.12f, 0.12f, 0.18f, 1}, 0.05f);
+    } else {
+        artgen::DrawThing(pen, shape, p.d.value("variant", 0), p.Colour());
+    }
+}
+
+// An arrow pointing right, left, up or down: a shaded chevron with a dark rim.
+void DrawArrow(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    const std::string dir = p.d.at("direction").get<std::string>();
+    const float turn = dir == "right" ? 0 : dir == "down" ? kPi / 2 : dir == "left" ? kPi : -kPi / 2;
+    std::vector<Vec> unit{{-0.7f, -0.35f}, {0.05f, -0.35f}, {0.05f, -0.8f}, {0.85f, 0}, {0.05f, 0.8f}, {0.05f, 0.35f}, {-0.7f, 0.35f}};
+    const float cs = std::cos(turn), sn = std::sin(turn);
+    for (Vec& u : unit) u = {u.x * cs - u.y * sn, u.x * sn + u.y * cs};
+    const artgen::Pen pen(c, {w / 2, h / 2}, w * 0.45f);
+    const Rgba base = p.Colour();
+    pen.Poly(unit, artgen::Lighten(base, 0.45f), artgen::Darken(base, 0.35f), 0.1f);
+    pen.Shine(-0.1f, -0.2f, 0.3f, 0.12f, 0.35f);
+}
+
+// A button or a panel: a rounded face with a light top edge, a dark rim and a drop shade.
+void DrawPlate(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    const float radius = p.d.value("radius", 0.25f) * std::min(w, h);
+    const float edge = p.d.value("edge", 4.0f);
+    DrawTile(c, {w / 2, h / 2 - edge * 0.5f}, {w / 2 - edge * 1.5f, h / 2 - edge * 1.8f}, radius, p.Colour(), edge);
+}
+
+// A bar of a gauge (health): a dark trough ("back") or a shaded fill with a bright top line ("fill").
+void DrawBar(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    const Rgba base = p.Colour();
+    auto bar = [&](Vec q) { return artgen::SdRoundRect(q, {w / 2, h / 2}, {w / 2 - 1.5f, h / 2 - 1.5f}, h * 0.35f); };
+    if (p.d.value("back", false)) {
+        c.Fill(bar, artgen::Vertical(artgen::Darken(base, 0.6f), artgen::Darken(base, 0.3f), 0, h));
+        c.Stroke(bar, 2, artgen::Solid(kInk));
+        return;
+    }
+    c.Fill(bar, artgen::Vertical(artgen::Lighten(base, 0.35f), artgen::Darken(base, 0.3f), 0, h));
+    c.Fill([&](Vec q) { return std::max(bar(q) + 2, std::fabs(q.y - h * 0.3f) - h * 0.1f); }, artgen::Solid({1, 1, 1, 0.45f}));
+    c.Stroke(bar, 1.5f, artgen::Solid(artgen::Darken(base, 0.55f)));
+}
+
+// A quality frame: a tile in the quality colour with a raised rim and one diamond per quality step;
 // quality 0 is the empty slot (dark, dashed rim).
 void DrawFrame(const Picture& p) {
     Canvas& c = p.c;
@@ -108,10 +215,9 @@ void DrawFrame(const Picture& p) {
     c.Fill(tile, artgen::Radial(artgen::Darken(base, 0.35f), artgen::Darken(base, 0.7f), {w / 2, h * 0.4f}, w * 0.7f));
     c.Stroke(tile, 7, artgen::Vertical(artgen::Lighten(base, 0.35f), artgen::Darken(base, 0.2f), 0, h));
     c.Stroke([&](Vec q) { return tile(q) + 5; }, 1.5f, artgen::Solid(artgen::WithAlpha(kInk, 0.7f)));
-    for (Vec s : {Vec{10, 10}, Vec{w - 10, 10}, Vec{10, h - 10}, Vec{w - 10, h - 10}}) {
-        c.Fill([&](Vec q) { return artgen::SdEllipse(q, s, {5, 5}); }, artgen::Solid(artgen::Lighten(base, 0.6f)));
-        c.Stroke([&](Vec q) { return artgen::SdEllipse(q, s, {5, 5}); }, 1.2f, artgen::Solid(kInk));
-    }
+    // A lit inner bevel along the top and a shade along the bottom, so the frame reads as raised.
+    c.Stroke([&](Vec q) { return tile(q) + 9; }, 2.0f,
+             artgen::Vertical(artgen::WithAlpha(artgen::Lighten(base, 0.7f), 0.7f), artgen::WithAlpha(base, 0.0f), 0, h * 0.6f));
     int stars = p.d.value("stars", 1);
     for (int i = 0; i < stars; ++i) {
         float x = w / 2 + (static_cast<float>(i) - (static_cast<float>(stars) - 1) / 2) * 13;
@@ -233,7 +339,6 @@ void DrawMonster(const Picture& p) {
                                {tx, mouth.y + mr.y * 0.55f}};
         c.Fill([&](Vec q) { return artgen::SdPolygon(q, tooth); }, artgen::Solid({1, 1, 0.92f, 1}));
     }
-    c.Text(p.font, p.d.at("glyph").get<std::string>(), {w * 0.14f, h * 0.13f}, h * 0.14f, kCream, 2.5f, kInk);
 }
 
 // The lock shown over a stage that is not unlocked yet: a padlock.
@@ -299,13 +404,83 @@ void DrawChest(const Picture& p) {
     c.Fill(plate, artgen::Vertical({1, 0.88f, 0.45f, 1}, {0.72f, 0.5f, 0.15f, 1}, seam - 6, seam + 18));
     c.Stroke(plate, 2, artgen::Solid(kInk));
     c.Fill([&](Vec q) { return artgen::SdEllipse(q, {w / 2, seam + 4}, {2.5f, 2.5f}); }, artgen::Solid(kInk));
-    int level = p.d.value("level", 1);
-    c.Text(p.font, std::to_string(level), {w * 0.86f, h * 0.14f}, h * 0.16f, kCream, 2.5f, kInk);
+}
+
+// The title art behind the login and the loading screen: a night sky over ridges, and the track
+// running off between them toward a rising moon, a lone hunter on it with a glowing blade.
+void DrawTitle(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    Rand rnd(static_cast<std::uint32_t>(p.d.value("seed", 0)) + 7u);
+    const float horizon = h * 0.55f;
+    c.Fill([&](Vec) { return -1.0f; }, [&](Vec q) {
+        const float t = q.y / horizon;
+        if (t < 0.6f) return artgen::Mix({0.05f, 0.05f, 0.16f, 1}, {0.2f, 0.12f, 0.32f, 1}, t / 0.6f);
+        return artgen::Mix({0.2f, 0.12f, 0.32f, 1}, {0.85f, 0.45f, 0.3f, 1}, std::min(1.0f, (t - 0.6f) / 0.4f));
+    });
+    for (int i = 0; i < 70; ++i) {
+        Vec s{rnd.Range(0, w), rnd.Range(0, horizon * 0.7f)};
+        float r = rnd.Range(0.6f, 1.8f);
+        c.Fill([&](Vec q) { return artgen::SdEllipse(q, s, {r, r}); }, artgen::Solid({1, 1, 0.92f, rnd.Range(0.4f, 0.95f)}));
+    }
+    Vec moon{w * 0.5f, horizon - h * 0.08f};
+    c.Fill([&](Vec q) { return artgen::SdEllipse(q, moon, {w * 0.42f, w * 0.42f}); },
+           artgen::Radial({1, 0.85f, 0.6f, 0.35f}, {1, 0.6f, 0.4f, 0}, moon, w * 0.42f));
+    c.Fill([&](Vec q) { return artgen::SdEllipse(q, moon, {w * 0.17f, w * 0.17f}); },
+           artgen::Vertical({1, 0.97f, 0.85f, 1}, {1, 0.75f, 0.5f, 1}, moon.y - w * 0.17f, moon.y + w * 0.17f));
+    for (int layer = 0; layer < 4; ++layer) {
+        const float top = horizon - h * 0.12f + h * 0.06f * static_cast<float>(layer);
+        const float amp = h * rnd.Range(0.03f, 0.07f);
+        const float f1 = rnd.Range(1.5f, 3.0f), f2 = rnd.Range(5.0f, 8.0f), ph = rnd.Range(0, 6.28f);
+        const Rgba col = artgen::Mix({0.32f, 0.2f, 0.38f, 1}, {0.06f, 0.05f, 0.1f, 1}, static_cast<float>(layer) / 3);
+        c.Fill([&](Vec q) {
+            const float ridge = top + amp * std::sin(q.x / w * f1 * kPi + ph) + amp * 0.5f * std::sin(q.x / w * f2 * kPi + ph * 2);
+            return ridge - q.y;
+        }, artgen::Solid(col));
+    }
+    // The track: planks narrowing to the horizon, edged in stone.
+    const float roadTop = horizon + h * 0.05f;
+    std::vector<Vec> road{{w * 0.47f, roadTop}, {w * 0.53f, roadTop}, {w * 0.95f, h}, {w * 0.05f, h}};
+    c.Fill([&](Vec q) { return artgen::SdPolygon(q, road); },
+           artgen::Vertical({0.3f, 0.22f, 0.2f, 1}, {0.42f, 0.3f, 0.24f, 1}, roadTop, h));
+    for (int i = 1; i < 14; ++i) {
+        const float t = static_cast<float>(i) / 14;
+        const float y = roadTop + (h - roadTop) * t * t;
+        c.Fill([&](Vec q) { return std::max(artgen::SdPolygon(q, road), std::fabs(q.y - y) - 0.6f - 2.0f * t); },
+               artgen::Solid({0.18f, 0.12f, 0.1f, 0.7f}));
+    }
+    c.Stroke([&](Vec q) { return artgen::SdPolygon(q, road); }, 3, artgen::Solid({0.12f, 0.1f, 0.14f, 1}));
+    // Mist over the foot of the ridges.
+    c.Fill([&](Vec q) { return std::fabs(q.y - (horizon + h * 0.06f)) - h * 0.05f; },
+           [&](Vec q) { return Rgba{0.9f, 0.7f, 0.8f, 0.18f * (1 - std::min(1.0f, std::fabs(q.y - (horizon + h * 0.06f)) / (h * 0.05f)))}; });
+    // The hunter from behind, blade raised.
+    const artgen::Pen hero(c, {w * 0.5f, h * 0.8f}, h * 0.1f);
+    hero.Bar({0.3f, -0.15f}, {0.55f, -1.05f}, 0.14f, {0.7f, 0.95f, 1, 1}, {0.3f, 0.7f, 1, 1}, 0.05f);
+    c.Fill([&](Vec q) { return artgen::SdEllipse(q, hero.At(0.5f, -0.7f), {hero.Len(0.45f), hero.Len(0.7f)}); },
+           artgen::Radial({0.6f, 0.9f, 1, 0.45f}, {0.6f, 0.9f, 1, 0}, hero.At(0.5f, -0.7f), hero.Len(0.7f)));
+    hero.Poly({{-0.42f, 0.9f}, {-0.38f, -0.1f}, {-0.15f, -0.3f}, {0.15f, -0.3f}, {0.38f, -0.1f}, {0.42f, 0.9f}},
+              {0.2f, 0.3f, 0.6f, 1}, {0.08f, 0.1f, 0.25f, 1}, 0.05f);
+    hero.Poly({{-0.3f, -0.2f}, {0.3f, -0.2f}, {0.5f, 0.95f}, {-0.5f, 0.95f}}, {0.6f, 0.12f, 0.15f, 1}, {0.3f, 0.05f, 0.08f, 1}, 0.04f);
+    hero.Circle(0, -0.52f, 0.26f, {0.3f, 0.22f, 0.18f, 1}, {0.12f, 0.08f, 0.06f, 1}, 0.05f);
+    hero.Bar({0.3f, -0.1f}, {0.38f, -0.35f}, 0.12f, {0.2f, 0.3f, 0.6f, 1}, {0.08f, 0.1f, 0.25f, 1}, 0.04f);
+}
+
+// The game's name in gold over a sword laid flat.
+void DrawLogo(const Picture& p) {
+    Canvas& c = p.c;
+    float w = p.W(), h = p.H();
+    const artgen::Pen sword(c, {w / 2, h * 0.55f}, w * 0.5f);
+    sword.Poly({{-0.85f, -0.035f}, {0.62f, -0.035f}, {0.72f, 0}, {0.62f, 0.035f}, {-0.85f, 0.035f}}, {0.95f, 0.97f, 1, 1},
+               {0.55f, 0.6f, 0.7f, 1}, 0.012f);
+    sword.Bar({-0.82f, -0.12f}, {-0.82f, 0.12f}, 0.05f, {1, 0.9f, 0.45f, 1}, {0.72f, 0.48f, 0.12f, 1}, 0.012f);
+    sword.Bar({-0.96f, 0}, {-0.85f, 0}, 0.04f, {0.66f, 0.42f, 0.24f, 1}, {0.4f, 0.22f, 0.12f, 1}, 0.012f);
+    c.Text(p.font, p.d.at("text").get<std::string>(), {w / 2, h * 0.45f}, h * 0.62f, {1.0f, 0.86f, 0.4f, 1}, h * 0.035f,
+           {0.25f, 0.1f, 0.05f, 1});
 }
 
 void Draw(const json& pic, const json& sizes, const Font& font, const fs::path& outDir) {
     std::string kind = pic.at("kind").get<std::string>();
-    const json& size = sizes.at(kind);
+    const json& size = pic.contains("size") ? pic.at("size") : sizes.at(kind);
     Canvas canvas(size.at(0).get<int>(), size.at(1).get<int>());
     Picture p{pic, canvas, font};
     if (kind == "icon") DrawIcon(p);
@@ -315,6 +490,13 @@ void Draw(const json& pic, const json& sizes, const Font& font, const fs::path& 
     else if (kind == "monster") DrawMonster(p);
     else if (kind == "lock") DrawLock(p);
     else if (kind == "chest") DrawChest(p);
+    else if (kind == "coin") DrawCoin(p);
+    else if (kind == "badge") DrawBadge(p);
+    else if (kind == "arrow") DrawArrow(p);
+    else if (kind == "plate") DrawPlate(p);
+    else if (kind == "bar") DrawBar(p);
+    else if (kind == "title") DrawTitle(p);
+    else if (kind == "logo") DrawLogo(p);
     else throw std::runtime_error("unknown picture kind \"" + kind + "\"");
     fs::path out = outDir / pic.at("file").get<std::string>();
     fs::create_directories(out.parent_path());

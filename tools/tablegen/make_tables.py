@@ -3,8 +3,10 @@
 (tools/artgen/art.json) from the numbers below, and prints the balance sheet.
 
 The JSON it writes is committed; the build and the game never run this script.
-Run it from anywhere:  python3 tools/tablegen/make_tables.py [--check]
+Run it from anywhere:  python3 tools/tablegen/make_tables.py [--check] [--tables DIR]
 With --check it writes nothing and fails when a committed file differs from what it would write.
+With --tables DIR it writes only the tables, into DIR (a trial set for the simulator, which reads the
+folder named by CORVANE_ASSETS: give it a copy of assets/ whose tables/ is DIR).
 """
 import json
 import math
@@ -121,8 +123,6 @@ EQUIPMENT = [  # equipId, type, name, glyph, main attribute key, attrValue1, tip
     # it is the day-7 sign-in reward.
     (406, 4, "力量指环", "力", "atk", 3.0, "七日签到的馈赠，全面提升攻击力。"),
 ]
-STAT_BADGE = {"Atk": "伤", "AtkPer": "伤", "CD": "频", "CDPer": "频", "MoveSpeed": "速",
-              "Num": "数", "Range": "距", "RangePer": "距"}
 FAMILY_ICON_STATS = ["Atk", "AtkPer", "CD", "CDPer", "MoveSpeed", "Num", "Range", "RangePer"]
 GENERAL_ICONS = [  # id, name, glyph, badge, colour, percent
     (301, "hp", "心", "血", "#d8344a", False),
@@ -149,21 +149,35 @@ def family_icon(fkey, stat):
 GENERAL_ICON = {name: iid for iid, name, *_ in GENERAL_ICONS}
 
 
+# What each icon shows (tools/artgen/Pictograms.cpp draws the shapes): the slot's thing in one of
+# its six kinds, the family's emblem with the stat's mark, or a general pictogram.
+EQUIP_SHAPE = {1: "weapon", 2: "armour", 3: "amulet", 4: "ring"}
+GENERAL_SHAPE = {"hp": "hp", "atk": "atk", "atkPer": "atk", "exp": "exp", "crit": "crit",
+                 "critDamage": "critDamage", "dodgePer": "dodge", "moveSpeed": "moveSpeed",
+                 "multi": "multi", "clone": "clone"}
+
+
 def icon_rows_and_art():
     rows, art = [], []
 
-    def add(iid, colour, glyph, badge, percent):
+    def add(iid, colour, percent, **picture):
         rows.append(dict(id=iid, text=str(iid)))
-        art.append(dict(file="icons/%d.png" % iid, kind="icon", color=colour, glyph=glyph,
-                        badge=badge, percent=percent))
+        art.append(dict(file="icons/%d.png" % iid, kind="icon", color=colour, percent=percent, **picture))
 
-    for k, (_, etype, _, glyph, _, _, _) in enumerate(EQUIPMENT):
-        add(101 + k, EQUIP_TYPES[etype][2], glyph, EQUIP_TYPES[etype][1], False)
-    for fkey, _, _, fglyph, colour in FAMILIES:
+    kinds_seen = {}
+    for k, (_, etype, _, _, _, _, _) in enumerate(EQUIPMENT):
+        variant = kinds_seen.get(etype, 0)
+        kinds_seen[etype] = variant + 1
+        add(101 + k, EQUIP_TYPES[etype][2], False, shape=EQUIP_SHAPE[etype], variant=variant)
+    for fkey, _, _, _, colour in FAMILIES:
         for stat in FAMILY_ICON_STATS:
-            add(family_icon(fkey, stat), colour, fglyph, STAT_BADGE[stat], stat.endswith("Per"))
-    for iid, _, glyph, badge, colour, percent in GENERAL_ICONS + ITEM_ICONS:
-        add(iid, colour, glyph, badge, percent)
+            add(family_icon(fkey, stat), colour, stat.endswith("Per"), shape=fkey, mark=stat)
+    for iid, name, _, _, colour, percent in GENERAL_ICONS + ITEM_ICONS:
+        if name == "coin":  # the coin is a coin, not a tile
+            rows.append(dict(id=iid, text=str(iid)))
+            art.append(dict(file="icons/%d.png" % iid, kind="coin"))
+            continue
+        add(iid, colour, percent, shape=GENERAL_SHAPE[name])
     return rows, art
 
 
@@ -197,20 +211,21 @@ def add_buff(bid, btype, name, text, quality, attrs, show):
     BUFF_BY_ID[bid] = row
 
 
+# id, quality, raw amount (hp has coe 10: the shown amount is ten times the raw one)
+ATK_BUFFS = [(101, 1, 2), (102, 2, 5), (103, 3, 10), (104, 4, 20)]
+ATK_PER_BUFFS = [(105, 2, 10), (106, 3, 20), (107, 5, 40)]
+HP_BUFFS = [(108, 1, 2), (109, 2, 5), (110, 3, 10), (111, 4, 20)]
+
+
 def general_buffs():
     g = GENERAL_ICON
-    add_buff(101, 0, "攻击力", "攻击力+2", 1, [("atk", 2)], g["atk"])
-    add_buff(102, 0, "攻击力", "攻击力+5", 2, [("atk", 5)], g["atk"])
-    add_buff(103, 0, "攻击力", "攻击力+10", 3, [("atk", 10)], g["atk"])
-    add_buff(104, 0, "攻击力", "攻击力+20", 4, [("atk", 20)], g["atk"])
-    add_buff(105, 0, "攻击加成", "攻击加成+10%", 2, [("atkPer", 10)], g["atkPer"])
-    add_buff(106, 0, "攻击加成", "攻击加成+20%", 3, [("atkPer", 20)], g["atkPer"])
-    add_buff(107, 0, "攻击加成", "攻击加成+40%", 5, [("atkPer", 40)], g["atkPer"])
+    for bid, quality, raw in ATK_BUFFS:
+        add_buff(bid, 0, "攻击力", "攻击力+%g" % raw, quality, [("atk", raw)], g["atk"])
+    for bid, quality, raw in ATK_PER_BUFFS:
+        add_buff(bid, 0, "攻击加成", "攻击加成+%g%%" % raw, quality, [("atkPer", raw)], g["atkPer"])
     # hp has coe 10: the raw amounts below are a tenth of the shown ones.
-    add_buff(108, 0, "生命", "生命+20", 1, [("hp", 2)], g["hp"])
-    add_buff(109, 0, "生命", "生命+50", 2, [("hp", 5)], g["hp"])
-    add_buff(110, 0, "生命", "生命+100", 3, [("hp", 10)], g["hp"])
-    add_buff(111, 0, "生命", "生命+200", 4, [("hp", 20)], g["hp"])
+    for bid, quality, raw in HP_BUFFS:
+        add_buff(bid, 0, "生命", "生命+%d" % (raw * ATTR_COE["hp"]), quality, [("hp", raw)], g["hp"])
     add_buff(112, 0, "经验", "经验+5", 1, [("exp", 5)], g["exp"])
     add_buff(113, 0, "经验", "经验+10", 1, [("exp", 10)], g["exp"])
     add_buff(114, 0, "经验", "经验+20", 2, [("exp", 20)], g["exp"])
@@ -225,18 +240,20 @@ def general_buffs():
              [("atkPer", 20), ("hp", 10), ("swordAtkPer", 20)], g["multi"])
 
 
-FAMILY_BUFFS = [  # offset, stat, amount, text suffix, quality
-    (1, "Num", 1, "数量+1", 4),
-    (2, "Num", 2, "数量+2", 5),
-    (3, "Range", 1, "射程+1", 4),
-    (4, "CD", 0.5, "频率+0.5", 4),
-    (5, "Atk", 12, "伤害+12", 3),
-    (6, "Atk", 5, "伤害+5", 2),
-    (7, "AtkPer", 20, "伤害+20%", 3),
-    (8, "CDPer", 15, "频率+15%", 2),
-    (9, "RangePer", 20, "射程+20%", 2),
-    (10, "MoveSpeedPer", 30, "速度+30%", 1),
+FAMILY_BUFFS = [  # offset, stat, amount, quality
+    (1, "Num", 1, 4),
+    (2, "Num", 2, 5),
+    (3, "Range", 1, 4),
+    (4, "CD", 0.5, 4),
+    (5, "Atk", 12, 3),
+    (6, "Atk", 5, 2),
+    (7, "AtkPer", 20, 3),
+    (8, "CDPer", 15, 2),
+    (9, "RangePer", 20, 2),
+    (10, "MoveSpeedPer", 30, 1),
 ]
+STAT_WORD = {"Num": "数量", "Range": "射程", "RangePer": "射程", "CD": "频率", "CDPer": "频率",
+             "Atk": "伤害", "AtkPer": "伤害", "MoveSpeedPer": "速度"}
 
 
 def family_buff_id(fkey, offset):
@@ -245,10 +262,12 @@ def family_buff_id(fkey, offset):
 
 def family_buffs():
     for fkey, fname, ftype, _, _ in FAMILIES:
-        for offset, stat, amount, suffix, quality in FAMILY_BUFFS:
+        for offset, stat, amount, quality in FAMILY_BUFFS:
             icon_stat = "MoveSpeed" if stat == "MoveSpeedPer" else stat
-            add_buff(family_buff_id(fkey, offset), ftype, fname + suffix.split("+")[0],
-                     fname + suffix, quality, [(fkey + stat, amount)], family_icon(fkey, icon_stat))
+            word = STAT_WORD[stat]
+            suffix = "%s+%g%s" % (word, amount, "%" if stat.endswith("Per") else "")
+            add_buff(family_buff_id(fkey, offset), ftype, fname + word, fname + suffix, quality,
+                     [(fkey + stat, amount)], family_icon(fkey, icon_stat))
 
 
 GM_KEYS = ["hp", "exp", "atk", "atkPer", "moveSpeedPer"] + [
@@ -334,11 +353,18 @@ BOSS_GROUPS = 21          # boss rows of levelHpConfig (the stage caption reads 
 GROUP_MONSTERS = 6        # ordinary rows before each boss row
 GROUP_GROWTH = 1.15       # hp factor per boss group inside a stage
 GROUP_RAMP = 0.04         # hp factor step between the monsters of one group
-BOSS_FACTOR = 6.0         # a boss against the first monster of its group
+BOSS_FACTOR = 6.0         # a boss row: 6 x 1.15^group
+MONSTER_START = 1.0       # the first ordinary monster's hp factor
+MONSTER_GROWTH = 1.15     # ordinary monsters' hp factor per boss group
 PLAYER_SPEED = 1.6 * 2.5  # GetMoveSpeed() with the base moveSpeed and no gear
 
 
+STAGE_HP = None  # when set, the 20 stage multipliers as they stand
+
+
 def stage_hp(s):
+    if STAGE_HP:
+        return STAGE_HP[s - 1]
     return int(round(STAGE_HP_BASE * STAGE_HP_GROWTH ** (s - 1)))
 
 
@@ -381,10 +407,11 @@ def level_rows():
 def level_hp_rows():
     rows = []
     for g in range(BOSS_GROUPS):
-        base = GROUP_GROWTH ** g
+        base = MONSTER_START * MONSTER_GROWTH ** g
         for k in range(GROUP_MONSTERS):
             rows.append(dict(id=len(rows) + 1, isBoss=0, hp=round(base * (1 + GROUP_RAMP * k), 2)))
-        rows.append(dict(id=len(rows) + 1, isBoss=1, hp=round(base * BOSS_FACTOR, 2)))
+        # The boss rows are fixed: 21 of them, 6x the old group base, 15% more per group.
+        rows.append(dict(id=len(rows) + 1, isBoss=1, hp=round(GROUP_GROWTH ** g * BOSS_FACTOR, 2)))
     return rows
 
 
@@ -400,13 +427,14 @@ IN_GAME_TITLES = ["见习猎人", "新手猎人", "熟练猎人", "精英猎人"
 IN_GAME_BUFFS = [101, 102, 109, 208, 201, 105, 110, 206, 106, 201, 103, 110, 209, 106, 201, 103,
                  111, 208, 106, 201, 104, 111, 205, 107, 201, 104, 111, 207, 107, 119]
 TOP_LEVEL_EXP = 99999  # the top level is never left, so the table never skips to it
+IN_GAME_EXP_BASE, IN_GAME_EXP_STEP = 20, 10  # experience to leave in-stage level L: base + step x (L - 1)
 
 
 def in_game_rows():
     rows = []
     for i, (title, buff) in enumerate(zip(IN_GAME_TITLES, IN_GAME_BUFFS)):
         level = i + 1
-        exp = 20 + 10 * i if level < len(IN_GAME_TITLES) else TOP_LEVEL_EXP
+        exp = IN_GAME_EXP_BASE + IN_GAME_EXP_STEP * i if level < len(IN_GAME_TITLES) else TOP_LEVEL_EXP
         b = BUFF_BY_ID[buff]
         rows.append(dict(id=level, exp=exp, show=b["show"], title=title, buffId=buff,
                          attrId=b["attrId1"], attrValue=int(b["attrValue1"])))
@@ -574,6 +602,32 @@ PEDESTAL_COLOURS = ["#7a8a6a", "#6a7a8a", "#8a6a5a", "#7a6a8a", "#8a5a5a", "#5a6
 CHEST_PICTURES = [1, 2, 3, 4, 5, 7]  # chest qualities and the opening overlay's "7_open"
 
 
+# The screens' own pictures (assets/art/ui/, texture keys "ui/<name>"): buttons and panels, stars,
+# arrows, the experience and gem marks, the health bar, the console opener, the title art and logo.
+INTERFACE_PICTURES = [
+    dict(file="ui/exp.png", kind="badge", shape="exp", color="#4fae34"),
+    dict(file="ui/gem.png", kind="badge", shape="gem", color="#c040c0"),
+    dict(file="ui/star.png", kind="badge", shape="star", color="#ffc83a"),
+    dict(file="ui/star_empty.png", kind="badge", shape="star_empty", color="#5a5a66"),
+    dict(file="ui/console.png", kind="badge", shape="console", color="#8a90a0"),
+    dict(file="ui/arrow_left.png", kind="arrow", direction="left", color="#e0a040"),
+    dict(file="ui/arrow_right.png", kind="arrow", direction="right", color="#e0a040"),
+    dict(file="ui/arrow_up.png", kind="arrow", direction="up", color="#57e03a"),
+    dict(file="ui/button_brown.png", kind="plate", color="#9a6430"),
+    dict(file="ui/button_blue.png", kind="plate", color="#3a78d0"),
+    dict(file="ui/button_green.png", kind="plate", color="#34a050"),
+    dict(file="ui/button_orange.png", kind="plate", color="#e08a2a"),
+    dict(file="ui/button_grey.png", kind="plate", color="#6a6a72"),
+    dict(file="ui/panel.png", kind="plate", color="#3a2e2a", size=[256, 224], radius=0.12, edge=5),
+    dict(file="ui/panel_light.png", kind="plate", color="#e8e2d6", size=[256, 224], radius=0.12, edge=5),
+    dict(file="ui/bar_back.png", kind="bar", color="#40404a", back=True),
+    dict(file="ui/bar_hp.png", kind="bar", color="#e23a3a"),
+    dict(file="ui/bar_boss.png", kind="bar", color="#b040e0"),
+    dict(file="ui/title.png", kind="title", seed=3),
+    dict(file="ui/logo.png", kind="logo", text="Corvane"),
+]
+
+
 def art_description(icon_art):
     quality_colour = {q: lc for q, _, lc, _, _, _ in QUALITIES}
     pics = list(icon_art)
@@ -589,19 +643,21 @@ def art_description(icon_art):
                          seed=k))
     for k, (name, _, colour) in enumerate(MONSTERS, start=1):
         pics.append(dict(file="stage/stage_monster_%02d.png" % k, kind="monster", color=colour,
-                         glyph=name[0], seed=k))
+                         seed=k))
     pics.append(dict(file="stage/stage_lock.png", kind="lock", color="#9a9aa8"))
     for n in CHEST_PICTURES:
         colour = quality_colour.get(n, "#ffd34a")
         for state in ("loop", "open"):
             pics.append(dict(file="chest/chest_%d_%s.png" % (n, state), kind="chest", color=colour,
-                             open=(state == "open"), level=n))
+                             open=(state == "open")))
+    pics.extend(INTERFACE_PICTURES)
     return {
         "comment": "Written by tools/tablegen/make_tables.py; drawn by corvane-artgen.",
         "font": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
         "sizes": {"icon": [96, 96], "frame": [128, 128], "card": [240, 300],
                   "pedestal": [256, 128], "monster": [256, 256], "lock": [96, 96],
-                  "chest": [160, 160]},
+                  "chest": [160, 160], "coin": [96, 96], "badge": [96, 96], "arrow": [96, 96],
+                  "plate": [240, 80], "bar": [128, 24], "title": [360, 640], "logo": [512, 160]},
         "pictures": pics,
     }
 
@@ -664,10 +720,14 @@ def balance_sheet(t):
 
 def main():
     check = "--check" in sys.argv
+    tables_dir = TABLES
+    if "--tables" in sys.argv:
+        tables_dir = sys.argv[sys.argv.index("--tables") + 1]
     t, icon_art = tables()
     assert list(t) == KEYS or sorted(t) == sorted(KEYS)
-    outputs = {os.path.join(TABLES, k + ".json"): dump_table(t[k]) for k in KEYS}
-    outputs[ART_DESC] = json.dumps(art_description(icon_art), ensure_ascii=False, indent=1) + "\n"
+    outputs = {os.path.join(tables_dir, k + ".json"): dump_table(t[k]) for k in KEYS}
+    if tables_dir == TABLES:
+        outputs[ART_DESC] = json.dumps(art_description(icon_art), ensure_ascii=False, indent=1) + "\n"
     stale = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None

@@ -135,9 +135,10 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
         out << (o.json ? summary->ToJson() + "\n" : summary->ToText());
-        return 0;
+        return summary->played ? 0 : kNotPlayedExit;
     }
 
+    int rc = 0;
     for (int k = 0; k < o.runs; ++k) {
         const uint32_t seed = o.seed + uint32_t(k);
         if (!o.json && o.runs > 1) out << "run " << (k + 1) << "/" << o.runs << " (seed " << seed << ")\n";
@@ -145,6 +146,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         InputTape tape;
         const BotSummary summary = run.Play(o.recordFile.empty() ? nullptr : &tape);
         out << (o.json ? summary.ToJson() + "\n" : summary.ToText()) << std::flush;
+        if (!summary.played) rc = kNotPlayedExit;
         if (!o.recordFile.empty()) {
             std::string error;
             if (!tape.Write(o.recordFile, error)) {
@@ -153,7 +155,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             }
         }
     }
-    return 0;
+    return rc;
 }
 
 int RunBotMain(int argc, char** argv) {

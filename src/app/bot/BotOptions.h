@@ -17,6 +17,7 @@ struct BotOptions {
     std::string recordFile;    // write a replay of the (single) run
     std::string replayFile;    // play a recorded run again instead of deciding
     float maxStageSeconds = 1800;  // game time after which a stage still running counts as lost
+    float maxSecondsToStage = 120; // game time to reach the stage, network waits aside; past it: not played
 };
 
 }  // namespace corvane::bot

@@ -6,6 +6,7 @@
 
 #include "app/FirstScene.h"
 #include "app/LoginScene.h"
+#include "app/LoginWait.h"
 #include "app/bot/ExpectedGear.h"
 #include "app/bot/RunWatcher.h"
 #include "app/bot/StageBot.h"
@@ -61,6 +62,17 @@ void ApplyInput(char kind, Vector2 pos, int value) {
             break;
         case 'G': ExpectedGear::Equip(value); break;
         default: break;
+    }
+}
+
+// How the login went, in the summary's words.
+std::string LoginOutcome() {
+    AppInterface* app = AppInterface::Instance();
+    if (!app || !app->IsServerConfigured()) return BotSummary::kLoginOffline;
+    switch (app->accountStep()) {
+        case AppInterface::AccountStep::Succeeded: return BotSummary::kLoginOnline;
+        case AppInterface::AccountStep::Failed: return BotSummary::kLoginServerFailed;
+        default: return BotSummary::kLoginUnfinished;
     }
 }
 
@@ -124,8 +136,13 @@ BotSummary BotRun::Run(const InputTape* replay, InputTape* record) {
 
         size_t nextEvent = 0, frameRun = 0;
         int64_t inRun = 0;
+        // Until the stage starts, a request to the game server in flight is waited for in real time
+        // (the login's account step, home's reads), as a player waits; only the rest counts as time.
+        LoginWait toStage(options_.maxSecondsToStage);
+        std::chrono::steady_clock::time_point stageRealStart{}, stageRealEnd{};
         while (true) {
             float dt = kFrameSeconds;
+            if (!watcher.stageStarted() && !toStage.BeforeFrame(dt)) break;  // never reached: not played
             StepLoginAsPlayer();  // the login scene, as a player passes it (the same in a replay)
             if (replay) {
                 while (nextEvent < replay->events.size() && replay->events[nextEvent].frame == frame) {
@@ -145,19 +162,31 @@ BotSummary BotRun::Run(const InputTape* replay, InputTape* record) {
             engine.Frame(dt);
             if (record) record->AddFrame(dt);
             ++frame;
+            const bool wasStarted = watcher.stageStarted(), wasSettled = watcher.settled();
             watcher.Observe();
+            if (!wasStarted && watcher.stageStarted()) stageRealStart = std::chrono::steady_clock::now();
+            if (!wasSettled && watcher.settled()) stageRealEnd = std::chrono::steady_clock::now();
             if (!replay && watcher.finished()) break;
-            if (watcher.stageStarted() ? watcher.stageSeconds() > options_.maxStageSeconds
-                                       : engine.time() > kMaxSecondsToStage) {
+            if (watcher.stageStarted() && watcher.stageSeconds() > options_.maxStageSeconds) {
                 watcher.summary().timedOut = true;
                 break;
             }
         }
         summary = watcher.summary();
+        summary.played = watcher.stageStarted();
+        summary.login = LoginOutcome();
         if (!watcher.settled()) summary.simSeconds = watcher.stageSeconds();
+        if (summary.played) {
+            if (!watcher.settled()) stageRealEnd = std::chrono::steady_clock::now();
+            summary.stageRealSeconds = std::chrono::duration<double>(stageRealEnd - stageRealStart).count();
+        }
         simTotal_ = engine.time();
         engine.Quit();
         engine.Step(1);
+        // The quit-time upload (and a score post still going) get the same bounded wait as the plain boot.
+        if (!AppInterface::FinishUploads(AppInterface::kQuitUploadWaitSeconds) && progress_)
+            *progress_ << "quit: uploads still unfinished after " << AppInterface::kQuitUploadWaitSeconds
+                       << " s, left behind\n";
     }
     ClearProcessState();
     summary.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();

@@ -15,7 +15,6 @@ namespace corvane::bot {
 class BotRun {
 public:
     static constexpr float kFrameSeconds = 0.02f;     // one fixed step per frame
-    static constexpr float kMaxSecondsToStage = 120;  // game time allowed before the stage has started
 
     // `progress` gets the per-boss lines (may be null).
     BotRun(const BotOptions& options, uint32_t seed, std::string dataDir, std::ostream* progress);

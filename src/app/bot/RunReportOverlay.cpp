@@ -17,7 +17,6 @@ using namespace platform;
 RunReportOverlay* RunReportOverlay::Place() {
     if (auto* existing = GameObject::FindObjectOfType<RunReportOverlay>(true)) return existing;
     GameObject* go = GameObject::Create<RectTransform>("RunReport");
-    GameObject::KeepAcrossScenes(go);
     go->AddComponent<Canvas>()->SetSortingOrder(kSortingOrder);
     return go->AddComponent<RunReportOverlay>();
 }
@@ -71,7 +70,6 @@ void RunReportOverlay::Update() {
     if (sm != stage_.Get()) {  // a new stage (or none): the clock starts again
         stage_ = sm;
         playSeconds_ = 0;
-        if (!sm && shown_) Show(false);
     }
     if (!sm) return;
     if (sm->GameState == EGameState::Playing && !sm->isGamePause && !sm->isSettled) playSeconds_ += Time::deltaTime();

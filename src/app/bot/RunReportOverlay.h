@@ -1,7 +1,7 @@
 // The run report over the stage's heads-up display: F4 during a stage shows (and hides again) the
 // figures the bot prints: play time, bosses, in-stage level, kills, coins, experience and the damage of
 // each weapon family, refreshed four times a second. A widget tree on a canvas of its own, drawn above
-// the stage's; it takes no taps. One object kept across scenes, placed at start-up.
+// the stage's; it takes no taps. Part of the stage scene: it goes when the stage is left.
 #pragma once
 #include <string>
 
@@ -20,7 +20,7 @@ public:
     static constexpr int kSortingOrder = 500;
     static constexpr float kRefreshSeconds = 0.25f;
 
-    // Creates the overlay object once per engine; returns it.
+    // Creates the overlay object in the scene being built (once per scene); returns it.
     static RunReportOverlay* Place();
 
     bool shown() const { return shown_; }

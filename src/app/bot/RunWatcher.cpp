@@ -4,11 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "battle/SceneLoader.h"
 #include "battle/StationManager.h"
+#include "core/UIManager.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
 #include "core/EventHandlers.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "ui/battle/TriadDropPanel.h"
 
 namespace corvane::bot {
 
@@ -53,6 +57,8 @@ void RunWatcher::Capture() {
     summary_.exp = sm->expOutGame;
     summary_.level = sm->ingamelv;
     summary_.kills = sm->tally.kills();
+    summary_.hitsTaken = sm->tally.hitsTaken();
+    summary_.minHp = sm->tally.minHealthShare();
     summary_.hp = sm->playerRealHp;
     summary_.fullHp = sm->playerRealHp + sm->totalDamage;
     for (int f = 0; f < BattleTally::kFamilyCount; ++f) summary_.damage[size_t(f)] = sm->tally.damage(f);
@@ -61,9 +67,9 @@ void RunWatcher::Capture() {
 
 void RunWatcher::Observe() {
     platform::Engine& engine = platform::Engine::Get();
-    const bool onStage = engine.activeSceneName() == "StationScene";
+    const bool onStage = engine.activeSceneName() == SceneLoader::kStationScene;
     if (!onStage) {
-        if (settled_ && engine.activeSceneName() == "MainScene") finished_ = true;
+        if (settled_ && engine.activeSceneName() == SceneLoader::kHomeScene) finished_ = true;
         return;
     }
     StationManager* sm = StationManager::Existing();
@@ -73,8 +79,15 @@ void RunWatcher::Observe() {
         startTime_ = engine.time();
     }
     if (settled_) return;
+    // A three-choice screen counts once from the frame it shows until it starts closing.
+    UIManager* ui = UIManager::Existing();
+    auto* triad = ui ? dynamic_cast<TriadDropPanel*>(ui->GetUIPanel(TriadDropPanel::kName)) : nullptr;
+    const bool offerShown = triad && triad->gameObject()->activeInHierarchy() && !triad->closing();
+    if (offerShown && !offerShown_) ++summary_.offers;
+    offerShown_ = offerShown;
     while (bossesSeen_ < sm->killedBossNum) {
         ++bossesSeen_;
+        if (bossesSeen_ == 1) summary_.timeToFirstBoss = stageSeconds();
         Capture();
         if (progress_) {
             char line[256];

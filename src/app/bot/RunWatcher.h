@@ -1,6 +1,6 @@
 // Watches one run from outside the frame loop, the way a spectator reads the screen: when the stage
-// starts, each boss that falls (one progress line each), the revives and pickups, and the figures at
-// the settlement. The bot and a replay share it, so both end with the same summary.
+// starts, each boss that falls (one progress line each), the revives, pickups and three-choice
+// screens, and the figures at the settlement. The bot and a replay share it, so both end with the same summary.
 #pragma once
 #include <ostream>
 
@@ -34,6 +34,7 @@ private:
     bool started_ = false, settled_ = false, finished_ = false;
     double startTime_ = 0, settleTime_ = 0;
     int bossesSeen_ = 0;
+    bool offerShown_ = false;
     char key_ = 0;  // identity of the bus listeners
 };
 

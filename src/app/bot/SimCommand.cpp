@@ -19,7 +19,11 @@
 #include <sstream>
 #include <thread>
 
+#include "app/bot/PacingGoals.h"
+#include "app/bot/StageFigures.h"
 #include "app/bot/SvgChart.h"
+#include "data/TableParser.h"
+#include "platform/AssetCatalogue.h"
 
 extern char** environ;
 
@@ -27,7 +31,7 @@ namespace corvane::bot {
 
 namespace {
 
-bool ParseRange(const std::string& text, int& a, int& b) {
+bool ParseRange(const std::string& text, int stageCount, int& a, int& b) {
     int x = 0, y = 0;
     char dash = 0;
     std::istringstream in(text);
@@ -39,10 +43,16 @@ bool ParseRange(const std::string& text, int& a, int& b) {
     }
     std::string rest;
     if (in >> rest) return false;
-    if (x < 1 || y > 20 || x > y) return false;
+    if (x < 1 || y > stageCount || x > y) return false;
     a = x;
     b = y;
     return true;
+}
+
+std::string Format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
 }
 
 bool ParsePositive(const std::string& text, int max, int& out) {
@@ -53,53 +63,12 @@ bool ParsePositive(const std::string& text, int max, int& out) {
     return true;
 }
 
-std::optional<BotSummary> SummaryFromJson(const std::string& line) {
-    try {
-        auto j = nlohmann::json::parse(line);
-        BotSummary s;
-        s.won = j.at("result").get<std::string>() == "win";
-        s.stage = j.at("stage").get<int>();
-        s.seed = j.at("seed").get<uint32_t>();
-        s.simSeconds = j.at("sim_seconds").get<double>();
-        s.realSeconds = j.at("real_seconds").get<double>();
-        s.bosses = j.at("bosses").get<int>();
-        s.bossCount = j.value("boss_count", 0);
-        s.coins = j.at("coins").get<int>();
-        s.exp = j.at("exp").get<int>();
-        s.level = j.value("level", 0);
-        s.kills = j.at("kills").get<int>();
-        s.revives = j.at("revives").get<int>();
-        s.pickups = j.value("pickups", 0);
-        s.timedOut = j.value("timed_out", false);
-        const auto& d = j.at("damage");
-        for (int f = 0; f < BattleTally::kFamilyCount; ++f)
-            s.damage[size_t(f)] = d.at(std::string(BattleTally::kFamilyKeys[size_t(f)])).get<int64_t>();
-        return s;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 struct Child {
     pid_t pid = -1;
     int out = -1;
     std::string text;
     size_t index = 0;
 };
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Mean(const std::vector<double>& v) {
-    if (v.empty()) return 0;
-    double s = 0;
-    for (double x : v) s += x;
-    return s / double(v.size());
-}
 
 }  // namespace
 
@@ -117,6 +86,18 @@ void WilsonInterval(int wins, int n, double& low, double& high) {
 }
 
 bool ParseSimArgs(int argc, char** argv, SimOptions& o, std::string& error) {
+    const std::string levelPath = platform::AssetCatalogue::DefaultAssetsRoot() + "/tables/level.json";
+    int stageCount = 0;
+    try {
+        std::ifstream in(levelPath, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot be read");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        stageCount = int(ParseTable<LevelData>("level", text).size());
+    } catch (const std::exception& e) {
+        error = "the level table " + levelPath + ": " + e.what();
+        return false;
+    }
+    if (o.lastStage == 0) o.lastStage = stageCount;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) {
@@ -125,8 +106,8 @@ bool ParseSimArgs(int argc, char** argv, SimOptions& o, std::string& error) {
         }
         const std::string v = argv[++i];
         if (a == "--stages") {
-            if (!ParseRange(v, o.firstStage, o.lastStage)) {
-                error = "--stages: '" + v + "' is not a range A-B of stages 1 to 20";
+            if (!ParseRange(v, stageCount, o.firstStage, o.lastStage)) {
+                error = "--stages: '" + v + "' is not a range A-B of stages 1 to " + std::to_string(stageCount);
                 return false;
             }
         } else if (a == "--seeds") {
@@ -211,17 +192,20 @@ std::vector<SimRun> RunSimulation(const SimOptions& o, std::ostream& progress) {
         std::string line;
         while (std::getline(lines, line))
             if (!line.empty() && line[0] == '{')
-                if (auto s = SummaryFromJson(line)) {
+                if (auto s = BotSummary::FromJson(line)) {
                     r.summary = *s;
                     r.ok = true;
                 }
         if (!r.ok) r.error = "the bot ended without a summary (status " + std::to_string(status) + ")";
         ++done;
         char buf[200];
-        if (r.ok)
-            std::snprintf(buf, sizeof buf, "[%zu/%zu] stage %d seed %u: %s, %d/%d bosses, %.0f s\n", done, runs.size(),
-                          r.stage, r.seed, r.summary.won ? "win" : "lose", r.summary.bosses, r.summary.bossCount,
-                          r.summary.simSeconds);
+        if (r.ok && !r.summary.played)
+            std::snprintf(buf, sizeof buf, "[%zu/%zu] stage %d seed %u: not played (login %s), left out of the figures\n",
+                          done, runs.size(), r.stage, r.seed, r.summary.login.c_str());
+        else if (r.ok)
+            std::snprintf(buf, sizeof buf, "[%zu/%zu] stage %d seed %u: %s, %d/%d bosses, %.0f s, lowest health %.0f %%\n",
+                          done, runs.size(), r.stage, r.seed, r.summary.ResultWord().c_str(), r.summary.bosses,
+                          r.summary.bossCount, r.summary.simSeconds, r.summary.minHp * 100);
         else
             std::snprintf(buf, sizeof buf, "[%zu/%zu] stage %d seed %u: %s\n", done, runs.size(), r.stage, r.seed,
                           r.error.c_str());
@@ -251,69 +235,110 @@ std::vector<SimRun> RunSimulation(const SimOptions& o, std::ostream& progress) {
 
 std::string ResultsCsv(const std::vector<SimRun>& runs) {
     std::ostringstream o;
-    o << "stage,seed,result,sim_seconds,real_seconds,bosses,boss_count,coins,exp,level,kills,revives,pickups,timed_out";
+    o << "stage,seed,result,sim_seconds,real_seconds,bosses,boss_count,coins,exp,levels,kills,revives,pickups,timed_out";
     for (auto key : BattleTally::kFamilyKeys) o << ",damage_" << key;
+    o << ",stage_real_seconds,login,offers,hits_taken,min_hp,time_to_first_boss";
+    for (auto key : BattleTally::kFamilyKeys) o << ",share_" << key;
     o << "\n";
     for (const auto& r : runs) {
         const BotSummary& s = r.summary;
-        o << r.stage << "," << r.seed << "," << (!r.ok ? "error" : s.won ? "win" : "lose") << "," << s.simSeconds << ","
+        o << r.stage << "," << r.seed << "," << (!r.ok ? "error" : s.ResultWord()) << "," << s.simSeconds << ","
           << s.realSeconds << "," << s.bosses << "," << s.bossCount << "," << s.coins << "," << s.exp << "," << s.level
           << "," << s.kills << "," << s.revives << "," << s.pickups << "," << (s.timedOut ? 1 : 0);
         for (int64_t d : s.damage) o << "," << d;
+        o << "," << s.stageRealSeconds << "," << s.login << "," << s.offers << "," << s.hitsTaken << "," << s.minHp
+          << ",";
+        if (s.timeToFirstBoss >= 0) o << s.timeToFirstBoss;
+        for (double share : s.DamageShares()) o << "," << share;
         o << "\n";
     }
     return o.str();
 }
 
-std::string ReportHtml(const SimOptions& opt, const std::vector<SimRun>& runs) {
-    struct Stage {
-        int n = 0, wins = 0;
-        std::vector<double> time, bosses, coins, exp;
-    };
-    std::map<int, Stage> stages;
-    for (const auto& r : runs) {
-        Stage& s = stages[r.stage];
-        if (!r.ok) continue;
-        ++s.n;
-        s.wins += r.summary.won ? 1 : 0;
-        s.time.push_back(r.summary.simSeconds);
-        s.bosses.push_back(r.summary.bosses);
-        s.coins.push_back(r.summary.coins);
-        s.exp.push_back(r.summary.exp);
-    }
-    SvgChart win("Win rate per stage, with 95 % interval", "%"), time("Median stage time", "s"),
-        bosses("Bosses reached (mean)", ""), coins("Coins per run (mean)", ""), exp("Profile experience per run (mean)", "");
-    win.SetMax(100);
-    std::ostringstream table;
-    table << "<table><tr><th>stage</th><th>runs</th><th>wins</th><th>win rate</th><th>95 % interval</th><th>median time (s)"
-             "</th><th>bosses</th><th>coins</th><th>exp</th></tr>\n";
-    for (auto& [stage, s] : stages) {
-        double lo = 0, hi = 1;
-        WilsonInterval(s.wins, s.n, lo, hi);
-        const double rate = s.n ? double(s.wins) / s.n : 0;
-        const std::string label = std::to_string(stage);
-        win.Add({label, rate * 100, lo * 100, hi * 100, true});
-        time.Add({label, Median(s.time)});
-        bosses.Add({label, Mean(s.bosses)});
-        coins.Add({label, Mean(s.coins)});
-        exp.Add({label, Mean(s.exp)});
+std::string FiguresTable(const std::map<int, StageFigures>& stages) {
+    std::ostringstream o;
+    o << "stage  runs  not played  win rate  95 % interval  min_hp won (median)  lost run (median s)  families >= 5 %"
+         "  won time (median s)  offers  levels  hits  first boss (s)\n";
+    for (const auto& [stage, f] : stages) {
         char row[400];
         std::snprintf(row, sizeof row,
-                      "<tr><td>%d</td><td>%d</td><td>%d</td><td>%.0f %%</td><td>%.0f&ndash;%.0f %%</td><td>%.0f</td>"
-                      "<td>%.1f</td><td>%.0f</td><td>%.0f</td></tr>\n",
-                      stage, s.n, s.wins, rate * 100, lo * 100, hi * 100, Median(s.time), Mean(s.bosses), Mean(s.coins),
-                      Mean(s.exp));
+                      "%5d %5d %11d %8.0f%% %8.0f-%3.0f%% %20s %20s %16.1f %20s %7.0f %7.0f %5.0f %15.1f\n", stage,
+                      f.played, f.notPlayed, f.winRate * 100, f.low * 100, f.high * 100,
+                      f.wins ? Format("%.2f", f.medianWonMinHp).c_str() : "-",
+                      f.lost() ? Format("%.0f", f.medianLostTime).c_str() : "-", f.medianWonFamilies,
+                      f.wins ? Format("%.0f", f.medianWonTime).c_str() : "-", f.medianOffers, f.medianLevels,
+                      f.medianHits, f.medianFirstBoss);
+        o << row;
+    }
+    return o.str();
+}
+
+std::string GoalLines(const std::vector<PacingGoal>& goals) {
+    std::ostringstream o;
+    for (const auto& g : goals)
+        o << (!g.measured ? "not measured" : g.met ? "met" : "MISSED") << ": " << g.text << " (" << g.figures << ")\n";
+    return o.str();
+}
+
+std::string ReportHtml(const SimOptions& opt, const std::vector<SimRun>& runs) {
+    const auto stages = StageFigures::Of(runs);
+    SvgChart win("Win rate per stage, with 95 % interval", "%"), time("Median stage time", "s"),
+        minHp("Lowest health of won runs (median, quartiles)", "% of full"),
+        shares("Share of the damage per family (mean of played runs)", "%"), bosses("Bosses reached (mean)", ""),
+        coins("Coins per run (mean)", ""), exp("Profile experience per run (mean)", "");
+    win.SetMax(100);
+    minHp.SetMax(100);
+    shares.SetMax(100);
+    shares.SetSeries({BattleTally::kFamilyKeys.begin(), BattleTally::kFamilyKeys.end()});
+    std::ostringstream table;
+    table << "<table><tr><th>stage</th><th>runs</th><th>not played</th><th>wins</th><th>win rate</th>"
+             "<th>95 % interval</th><th>median time (s)</th><th>won: median time (s)</th><th>lost: median time (s)"
+             "</th><th>won: median min_hp</th><th>won: families &ge; 5 %</th><th>offers</th><th>levels</th>"
+             "<th>hits taken</th><th>first boss (s)</th><th>bosses</th><th>coins</th><th>exp</th></tr>\n";
+    for (const auto& [stage, f] : stages) {
+        const std::string label = std::to_string(stage);
+        win.Add({label, f.winRate * 100, f.low * 100, f.high * 100, true});
+        time.Add({label, f.medianTime});
+        minHp.Add({label, f.wins ? f.medianWonMinHp * 100 : 0, f.lowQuartileWonMinHp * 100,
+                   f.highQuartileWonMinHp * 100, f.wins > 0});
+        SvgChart::Bar stack{label};
+        for (double m : f.meanShares) stack.parts.push_back(m * 100);
+        shares.Add(stack);
+        bosses.Add({label, f.meanBosses});
+        coins.Add({label, f.meanCoins});
+        exp.Add({label, f.meanExp});
+        char row[900];
+        std::snprintf(row, sizeof row,
+                      "<tr><td>%d</td><td>%d</td><td>%d</td><td>%d</td><td>%.0f %%</td><td>%.0f&ndash;%.0f %%</td>"
+                      "<td>%.0f</td><td>%s</td><td>%s</td><td>%s</td><td>%.1f</td><td>%.0f</td><td>%.0f</td><td>%.0f</td>"
+                      "<td>%.1f</td><td>%.1f</td><td>%.0f</td><td>%.0f</td></tr>\n",
+                      stage, f.played, f.notPlayed, f.wins, f.winRate * 100, f.low * 100, f.high * 100, f.medianTime,
+                      f.wins ? Format("%.0f", f.medianWonTime).c_str() : "&ndash;",
+                      f.lost() ? Format("%.0f", f.medianLostTime).c_str() : "&ndash;",
+                      f.wins ? Format("%.2f", f.medianWonMinHp).c_str() : "&ndash;", f.medianWonFamilies,
+                      f.medianOffers, f.medianLevels, f.medianHits, f.medianFirstBoss, f.meanBosses, f.meanCoins,
+                      f.meanExp);
         table << row;
     }
     table << "</table>\n";
+    std::ostringstream goals;
+    goals << "<h2>Pacing goals</h2>\n<ul>\n";
+    for (const auto& g : PacingGoal::Check(opt.gear, stages))
+        goals << "<li><b>" << (!g.measured ? "not measured" : g.met ? "met" : "MISSED") << "</b>: "
+              << SvgChart::Escape(g.text) << " (" << SvgChart::Escape(g.figures) << ")</li>\n";
+    goals << "</ul>\n";
     std::ostringstream o;
     o << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Corvane balance report</title>\n"
          "<style>body{font-family:sans-serif;margin:24px}table{border-collapse:collapse}td,th{border:1px solid #ccc;"
-         "padding:3px 8px;text-align:right}svg{display:block;margin:16px 0}</style></head><body>\n";
+         "padding:3px 8px;text-align:right}svg{display:inline-block;margin:16px 16px 16px 0}</style></head><body>\n";
     o << "<h1>Balance report</h1>\n<p>Stages " << opt.firstStage << "&ndash;" << opt.lastStage << ", " << opt.seeds
-      << " seeds each, gear: " << SvgChart::Escape(opt.gear) << ", revives per run: " << opt.revives << ".</p>\n";
-    o << table.str();
-    for (const SvgChart* c : {&win, &time, &bosses, &coins, &exp}) o << c->Render();
+      << " seeds each, gear: " << SvgChart::Escape(opt.gear) << ", revives per run: " << opt.revives
+      << ". Runs that could not reach their stage are counted under &ldquo;not played&rdquo; and enter no other "
+         "figure.</p>\n";
+    o << table.str() << goals.str();
+    // The win rates beside the lowest health and the families' shares, then the rest.
+    o << "<div>" << win.Render(560) << minHp.Render(560) << shares.Render(560) << "</div>\n";
+    for (const SvgChart* c : {&time, &bosses, &coins, &exp}) o << c->Render();
     o << "</body></html>\n";
     return o.str();
 }
@@ -337,10 +362,15 @@ int RunSimMain(int argc, char** argv) {
     const std::filesystem::path dir(options.outDir);
     std::ofstream(dir / "results.csv") << ResultsCsv(runs);
     std::ofstream(dir / "report.html") << ReportHtml(options, runs);
-    int failed = 0;
-    for (const auto& r : runs) failed += r.ok ? 0 : 1;
-    std::printf("sim: %zu runs in %.1f s; %d without a summary; wrote %s and %s\n", runs.size(), seconds, failed,
-                (dir / "results.csv").c_str(), (dir / "report.html").c_str());
+    int failed = 0, notPlayed = 0;
+    for (const auto& r : runs) {
+        failed += r.ok ? 0 : 1;
+        notPlayed += r.ok && !r.summary.played ? 1 : 0;
+    }
+    const auto stages = StageFigures::Of(runs);
+    std::cout << FiguresTable(stages) << GoalLines(PacingGoal::Check(options.gear, stages)) << std::flush;
+    std::printf("sim: %zu runs in %.1f s; %d not played, %d without a summary; wrote %s and %s\n", runs.size(),
+                seconds, notPlayed, failed, (dir / "results.csv").c_str(), (dir / "report.html").c_str());
     return failed ? 1 : 0;
 }
 

@@ -13,7 +13,7 @@
 namespace corvane::bot {
 
 struct SimOptions {
-    int firstStage = 1, lastStage = 20;
+    int firstStage = 1, lastStage = 0;  // 0: the last row of the level table
     int seeds = 50;
     int jobs = 0;  // 0: the number of cores
     int revives = 0;
@@ -30,6 +30,7 @@ struct SimRun {
     std::string error;
 };
 
+// Also reads how many stages the level table of the assets folder holds (an unreadable table is an error).
 bool ParseSimArgs(int argc, char** argv, SimOptions& options, std::string& error);
 // Plays every run and returns them in stage and seed order.
 std::vector<SimRun> RunSimulation(const SimOptions& options, std::ostream& progress);

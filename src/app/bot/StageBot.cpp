@@ -8,6 +8,7 @@
 #include "battle/HungryGlove.h"
 #include "battle/MagicArray.h"
 #include "battle/Player.h"
+#include "battle/SceneLoader.h"
 #include "battle/StationManager.h"
 #include "core/UIManager.h"
 #include "platform/Engine.h"
@@ -17,10 +18,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/battle/LosePanel.h"
 #include "ui/battle/PreparePanel.h"
+#include "ui/battle/ReveivePanel.h"
 #include "ui/battle/StationPanel.h"
 #include "ui/battle/TriadDropItem.h"
 #include "ui/battle/TriadDropPanel.h"
+#include "ui/battle/WinPanel.h"
 #include "ui/home/HomePanel.h"
 
 namespace corvane::bot {
@@ -92,8 +96,8 @@ void StageBot::ReleasePointer() {
 void StageBot::Decide() {
     if (framesToNextTap_ > 0) --framesToNextTap_;
     const std::string& scene = platform::Engine::Get().activeSceneName();
-    if (scene == "MainScene") OnHome();
-    else if (scene == "StationScene") OnStage();
+    if (scene == SceneLoader::kHomeScene) OnHome();
+    else if (scene == SceneLoader::kStationScene) OnStage();
 }
 
 void StageBot::OnHome() {
@@ -139,7 +143,7 @@ bool StageBot::OnPanel(UIBase* panel) {
         }
         return true;
     }
-    if (panel->UIName() == "UIPanel/ReveivePanel") {
+    if (panel->UIName() == ReveivePanel::kName) {
         if (revivesTaken_ < options_.revives) {
             if (TapIfTappable(root, "reveiveBtn")) ++revivesTaken_;
         } else {
@@ -152,7 +156,7 @@ bool StageBot::OnPanel(UIBase* panel) {
 }
 
 void StageBot::OnStage() {
-    for (const char* name : {"UIPanel/WinPanel", "UIPanel/LosePanel", "UIPanel/ReveivePanel", "UIPanel/TriadDropPanel"})
+    for (const char* name : {WinPanel::kName, LosePanel::kName, ReveivePanel::kName, TriadDropPanel::kName})
         if (OnPanel(ShownPanel(name))) return;
     StationManager* sm = StationManager::Existing();
     if (!sm) return;

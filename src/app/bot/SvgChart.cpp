@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 
 namespace corvane::bot {
@@ -32,6 +33,16 @@ double NiceStep(double max) {
     return 10 * mag;
 }
 
+constexpr const char* kBarColour = "#4a7fc1";
+constexpr const char* kSeriesColours[] = {"#3b6fd8", "#22a889", "#8a52e0", "#e0502f", "#c8449c", "#888888"};
+
+double Height(const SvgChart::Bar& b) {
+    if (b.parts.empty()) return b.value;
+    double sum = 0;
+    for (double p : b.parts) sum += p;
+    return sum;
+}
+
 }  // namespace
 
 std::string SvgChart::Escape(const std::string& text) {
@@ -53,7 +64,7 @@ std::string SvgChart::Render(int width, int height) const {
     const double plotW = width - left - right, plotH = height - top - bottom;
     double max = max_;
     if (!(max > 0)) {
-        for (const auto& b : bars_) max = std::max({max, b.value, b.hasInterval ? b.high : 0.0});
+        for (const auto& b : bars_) max = std::max({max, Height(b), b.hasInterval ? b.high : 0.0});
         if (!(max > 0)) max = 1;
         max = std::ceil(max / NiceStep(max)) * NiceStep(max);
     }
@@ -67,6 +78,12 @@ std::string SvgChart::Render(int width, int height) const {
     o << "<text x=\"" << left << "\" y=\"20\" font-size=\"14\" font-weight=\"bold\">" << Escape(title_);
     if (!unit_.empty()) o << " (" << Escape(unit_) << ")";
     o << "</text>\n";
+    for (size_t k = 0; k < series_.size(); ++k) {
+        const double lx = left + 260 + 90 * double(k);
+        o << "<rect x=\"" << Num(lx) << "\" y=\"11\" width=\"10\" height=\"10\" fill=\""
+          << kSeriesColours[k % std::size(kSeriesColours)] << "\"/><text x=\"" << Num(lx + 14) << "\" y=\"20\">"
+          << Escape(series_[k]) << "</text>\n";
+    }
     for (double v = 0; v <= max + step * 1e-6; v += step) {
         o << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << Num(y(v)) << "\" y2=\"" << Num(y(v))
           << "\" stroke=\"#dddddd\"/>\n";
@@ -78,9 +95,20 @@ std::string SvgChart::Render(int width, int height) const {
     for (size_t i = 0; i < bars_.size(); ++i) {
         const Bar& b = bars_[i];
         const double x = left + slot * double(i) + slot * 0.15, w = slot * 0.7;
-        o << "<rect class=\"bar\" x=\"" << Num(x) << "\" y=\"" << Num(y(b.value)) << "\" width=\"" << Num(w)
-          << "\" height=\"" << Num(top + plotH - y(b.value)) << "\" fill=\"#4a7fc1\"><title>" << Escape(b.label) << ": "
-          << Tick(b.value) << "</title></rect>\n";
+        if (b.parts.empty()) {
+            o << "<rect class=\"bar\" x=\"" << Num(x) << "\" y=\"" << Num(y(b.value)) << "\" width=\"" << Num(w)
+              << "\" height=\"" << Num(top + plotH - y(b.value)) << "\" fill=\"" << kBarColour << "\"><title>"
+              << Escape(b.label) << ": " << Tick(b.value) << "</title></rect>\n";
+        }
+        double base = 0;
+        for (size_t k = 0; k < b.parts.size(); ++k) {
+            const double y0 = y(base), y1 = y(base + b.parts[k]);
+            const std::string name = k < series_.size() ? series_[k] : std::to_string(k + 1);
+            o << "<rect class=\"bar\" x=\"" << Num(x) << "\" y=\"" << Num(y1) << "\" width=\"" << Num(w)
+              << "\" height=\"" << Num(y0 - y1) << "\" fill=\"" << kSeriesColours[k % std::size(kSeriesColours)]
+              << "\"><title>" << Escape(b.label) << " " << Escape(name) << ": " << Tick(b.parts[k]) << "</title></rect>\n";
+            base += b.parts[k];
+        }
         if (b.hasInterval) {
             const double cx = x + w / 2;
             o << "<line x1=\"" << Num(cx) << "\" x2=\"" << Num(cx) << "\" y1=\"" << Num(y(b.low)) << "\" y2=\""

@@ -21,8 +21,11 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/ToggleGroup.h"
 #include "profile/PlayerData.h"
+#include "ui/battle/ExpScrollBarUpdate.h"
+#include "ui/battle/PlayerNameUpdate.h"
 #include "ui/battle/StationItem.h"
 #include "ui/battle/StationPanel.h"
+#include "ui/battle/TxtUpdate.h"
 #include "ui/battle/UIAnimation.h"
 #include "ui/home/HomePanel.h"
 #include "ui/home/InfoItem.h"
@@ -65,9 +68,12 @@ GameObject* BuildHomePanel() {
     GameObject* head = Box("Icon", top->transform(), kLeft, {160, 160}, {110, 0});
     panel->Icon = head->AddComponent<RawImage>();
     panel->Icon->SetTexture(AssetCatalogue::Get().LoadNow<Texture>("309"));
+    // The strip's texts and bar follow the profile through their bindings; the bar also levels it up.
     Label("PlayerName", top->transform(), kLeft, {440, 70}, {440, 40}, TextOf(profile->PlayerName()), 44,
-          TextAnchor::MiddleLeft);
+          TextAnchor::MiddleLeft)
+        ->gameObject()->AddComponent<PlayerNameUpdate>();
     panel->level = Label("level", top->transform(), kLeft, {150, 60}, {295, -45}, "1级", 40, TextAnchor::MiddleLeft);
+    panel->level->gameObject()->AddComponent<LvTxtUpdate>();
     GameObject* bar = Box("exp", top->transform(), kLeft, {330, 30}, {555, -45});
     bar->AddComponent<Image>()->SetColor({0.1f, 0.08f, 0.07f, 1});
     GameObject* handle = Stretched("Handle", bar->transform());
@@ -77,8 +83,10 @@ GameObject* BuildHomePanel() {
     panel->exp->SetInteractable(false);  // it only shows progress
     panel->exp->SetValue(0);
     panel->exp->SetSize(0);
+    bar->AddComponent<ExpScrollBarUpdate>();
     Picture("CoinIcon", top->transform(), kRight, {90, 90}, {-290, 0}, SpriteOf("401"));
     panel->coin = Label("coin", top->transform(), kRight, {200, 70}, {-140, 0}, "0", 48, TextAnchor::MiddleLeft);
+    panel->coin->gameObject()->AddComponent<CoinTxtUpdate>();
 
     // The tab bar: equipment, chests, stages, ranking, then the talent button.
     panel->bottomtoggleIsonSprite = FlatSprite("tab_on", {0.62f, 0.42f, 0.2f, 1}, {0.98f, 0.86f, 0.5f, 1});
@@ -244,15 +252,18 @@ GameObject* BuildSetPanel() {
     RectTransform::Of(root)->Stretch();
     root->AddComponent<Image>()->SetColor({0, 0, 0, 0});  // the dimmed background; keeps taps off the home
     auto* panel = root->AddComponent<SetPanel>();
-    GameObject* window = Box("Window", root->transform(), kCentre, {860, 760}, {0, 0});
+    GameObject* window = Box("Window", root->transform(), kCentre, {860, 1100}, {0, 0});
     window->AddComponent<Image>()->SetColor(kPanelColor);
     Transform* w = window->transform();
-    Label("Title", w, kCentre, {600, 90}, {0, 290}, "设置", 60);
-    Label("MusicLabel", w, kCentre, {180, 70}, {-300, 130}, "音乐", 46);
-    panel->_YySlider = MakeSlider("_YySlider", w, kCentre, {520, 36}, {90, 130});
-    Label("SoundLabel", w, kCentre, {180, 70}, {-300, -30}, "音效", 46);
-    panel->_YxSlider = MakeSlider("_YxSlider", w, kCentre, {520, 36}, {90, -30});
-    panel->backPanel = MakeButton("backPanel", w, kCentre, {360, 120}, {0, -250}, "返回", 50);
+    Label("Title", w, kCentre, {600, 90}, {0, 460}, "设置", 60);
+    Label("MusicLabel", w, kCentre, {180, 70}, {-300, 300}, "音乐", 46);
+    panel->_YySlider = MakeSlider("_YySlider", w, kCentre, {520, 36}, {90, 300});
+    Label("SoundLabel", w, kCentre, {180, 70}, {-300, 160}, "音效", 46);
+    panel->_YxSlider = MakeSlider("_YxSlider", w, kCentre, {520, 36}, {90, 160});
+    panel->damageNumbersToggle = MakeSwitch("damageNumbersToggle", w, kCentre, {0, 20}, "伤害数字");
+    panel->hitFlashToggle = MakeSwitch("hitFlashToggle", w, kCentre, {0, -110}, "受击闪光");
+    panel->largeTextToggle = MakeSwitch("largeTextToggle", w, kCentre, {0, -240}, "大号文字");
+    panel->backPanel = MakeButton("backPanel", w, kCentre, {360, 120}, {0, -420}, "返回", 50);
     return root;
 }
 

@@ -31,7 +31,6 @@ public:
     // Hears only colliders on the "Enemy" layer (OnEnemyContact); other layers pass through.
     void OnTriggerEnter(platform::Collider* other) override;
     void OnDisable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 protected:
     virtual void OnEnemyContact(platform::Collider* /*enemy*/) {}

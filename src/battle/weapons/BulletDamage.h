@@ -29,7 +29,6 @@ public:
     static std::string Digits(float value);
 
     void OnDisable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     void Finish(uint32_t use);

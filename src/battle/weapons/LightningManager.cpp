@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/GameLayers.h"
 #include "battle/weapons/Lightning.h"
 #include "battle/weapons/WeaponStage.h"
 #include "platform/Physics.h"
@@ -90,7 +91,7 @@ bool LightningManager::LookAround(platform::GameObject* attacker, const Quaterni
     const platform::Transform* from = attacker->transform();
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(from->position(), eulerAnger * from->forward(), LightningDistance,
-                                    WeaponStage::kEnemyMask, hit))
+                                    GameLayers::kEnemyMask, hit))
         return false;
     if (!WeaponStage::IsEnemyLayer(hit.transform->gameObject()->layer())) return false;
     if (!lightnings.empty()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "battle/GameLayers.h"
 #include "battle/weapons/SymbolManager.h"
 #include "battle/weapons/WeaponStage.h"
 #include "platform/Collider.h"
@@ -84,7 +85,7 @@ bool Symbol::LookAround(platform::GameObject* attacker, const Quaternion& eulerA
     const platform::Transform* from = attacker->transform();
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(from->position(), eulerAnger * from->forward(), symbolDistance,
-                                    WeaponStage::kEnemyMask, hit))
+                                    GameLayers::kEnemyMask, hit))
         return false;
     if (!WeaponStage::IsEnemyLayer(hit.transform->gameObject()->layer())) return false;
     if (SymbolManager* manager = Manager()) manager->Atk(hit.transform->position());

@@ -1,5 +1,6 @@
 #include "battle/weapons/WeaponStage.h"
 
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "platform/Engine.h"
 
@@ -44,10 +45,7 @@ int WeaponStage::ToCount(float value) {
 }
 
 bool WeaponStage::IsEnemyLayer(int layer) {
-    // The scenes keep "Enemy" at layer 6: one name check there instead of a search of the layer table.
-    const platform::Engine& engine = platform::Engine::Get();
-    if (layer == kEnemyLayer) return engine.LayerToName(kEnemyLayer) == kEnemyLayerName;
-    return layer >= 0 && engine.LayerToName(layer) == kEnemyLayerName && engine.NameToLayer(kEnemyLayerName) == layer;
+    return layer == GameLayers::kEnemy;
 }
 
 }  // namespace corvane

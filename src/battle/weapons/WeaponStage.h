@@ -36,11 +36,7 @@ public:
         return go->AddComponent<T>();
     }
 
-    // The layer the projectiles react to, and its mask for the target searches.
-    static constexpr const char* kEnemyLayerName = "Enemy";
-    static constexpr int kEnemyLayer = 6;
-    static constexpr int kEnemyMask = 1 << kEnemyLayer;
-    static constexpr const char* kBulletLayerName = "Bullet";
+    // The layer the projectiles react to (GameLayers::kEnemy).
     static bool IsEnemyLayer(int layer);
 };
 

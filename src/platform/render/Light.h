@@ -17,7 +17,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 }  // namespace corvane::platform

@@ -27,7 +27,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     std::shared_ptr<Mesh> mesh_;

@@ -13,10 +13,11 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/sdl/GlTextureCache.h"
-#include "platform/sdl/SceneRenderer.h"
-#include "platform/sdl/TextRenderer.h"
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/SceneRenderer.h"
+#include "platform/gl/TextRenderer.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
@@ -149,11 +150,11 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) frameBudget_ = 1.0 / mode.refresh_rate;
 
-    textures_ = std::make_unique<GlTextureCache>();
-    text_ = std::make_unique<TextRenderer>();
-    text_->Open(TextRenderer::FindFont(Application::Get().Setting(TextRenderer::kFontSetting)));
-    scene_ = std::make_unique<SceneRenderer>(*textures_);
-    ui_ = std::make_unique<UiRenderer>(*textures_, *text_);
+    textures_ = std::make_unique<gl::GlTextureCache>();
+    text_ = std::make_unique<gl::TextRenderer>(options.glyphAtlasSize);
+    text_->Open(gl::TextRenderer::FindFont(Application::Get().Setting(gl::TextRenderer::kFontSetting)));
+    scene_ = std::make_unique<gl::SceneRenderer>(*textures_);
+    ui_ = std::make_unique<gl::UiRenderer>(*textures_, *text_);
     if (!scene_->Init() || !ui_->Init()) return fail("the shaders do not build on this GL (" + glDescription() + ")");
     Debug::Log("window: " + drv + ", " + glDescription());
     ApplySize();
@@ -321,6 +322,7 @@ void GameWindow::Draw() {
     stats_.objects = int(engine_.AllObjects().size());
     stats_.meshUploads = scene_->meshUploads();
     stats_.textureUploads = textures_->uploads();
+    stats_.glyphPages = text_->atlas() ? text_->atlas()->generation() : 0;
 }
 
 void GameWindow::DrawOverlay() {
@@ -328,12 +330,12 @@ void GameWindow::DrawOverlay() {
     char line[160];
     std::snprintf(line, sizeof line, "%.1f fps  %d draw calls  %d objects  %d instances", stats_.fps, stats_.drawCalls,
                   stats_.objects, stats_.instances);
-    const auto& label = text_->Get({TextRun{line, Color::white()}}, 16, 0, TextAnchor::UpperLeft, drawn_);
     ui_->BeginScreen(fbWidth_, fbHeight_);
-    const float h = float(label.height) + 8, w = float(label.width) + 12;
+    const TextLayout* label = text_->Layout({TextRun{line, Color::white()}}, 16, 0, TextAnchor::UpperLeft, drawn_, {});
+    if (!label) return;
+    const float h = float(label->height) + 8, w = float(label->width) + 12;
     ui_->Rect2D({0, float(fbHeight_) - h, w, h}, {0, 0, 0, 0.6f});
-    ui_->Rect2D({6, float(fbHeight_) - h + 4, float(label.width), float(label.height)}, Color::white(), label.texture,
-                {0, 1, 1, -1});
+    ui_->Label2D({6, float(fbHeight_) - 4}, line, 16, Color::white(), drawn_);
     ui_->End();
 }
 

@@ -25,13 +25,14 @@ union SDL_Event;
 namespace corvane::platform {
 class Engine;
 }
-
-namespace corvane::platform::sdl {
-
+namespace corvane::platform::gl {
 class GlTextureCache;
 class TextRenderer;
 class SceneRenderer;
 class UiRenderer;
+}  // namespace corvane::platform::gl
+
+namespace corvane::platform::sdl {
 
 struct WindowOptions {
     std::string title = "Corvane";
@@ -43,6 +44,7 @@ struct WindowOptions {
     bool pace = true;          // without vsync, sleep to the display's rate
     float fixedFrameTime = 0;  // > 0: every frame advances the clock by this much (tests)
     bool preferDesktopGl = false;
+    int glyphAtlasSize = 2048;  // side of the glyph page in pixels (tests use a small one to see it refill)
 };
 
 struct FrameStats {
@@ -54,6 +56,7 @@ struct FrameStats {
     float fps = 0;       // averaged over the last half second
     size_t meshUploads = 0;     // since the window opened: each mesh goes up once
     size_t textureUploads = 0;  // likewise each texture
+    int glyphPages = 0;         // times the glyph page was (re)filled since the window opened
 };
 
 class GameWindow {
@@ -125,10 +128,10 @@ private:
     int fpsFrames_ = 0;
     double fpsSince_ = 0;
     int64_t drawn_ = 0;
-    std::unique_ptr<GlTextureCache> textures_;
-    std::unique_ptr<TextRenderer> text_;
-    std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<gl::GlTextureCache> textures_;
+    std::unique_ptr<gl::TextRenderer> text_;
+    std::unique_ptr<gl::SceneRenderer> scene_;
+    std::unique_ptr<gl::UiRenderer> ui_;
 };
 
 }  // namespace corvane::platform::sdl

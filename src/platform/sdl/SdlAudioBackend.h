@@ -35,6 +35,12 @@ public:
 
     int voicesSounding() const;
     size_t decodedClips() const { return chunks_.size(); }
+    // Clips the mixer could not decode (they play as silence).
+    size_t silentClips() const {
+        size_t n = 0;
+        for (const auto& [clip, decoded] : chunks_) n += decoded.chunk == nullptr;
+        return n;
+    }
 
 private:
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);

@@ -43,8 +43,26 @@ void Canvas::SetRenderMode(RenderMode m) {
 bool Canvas::FaceCamera() {
     Camera* cam = Camera::main();
     if (!cam) return false;
-    // Widgets lie in the x-y plane and are read from -z: the camera's own turn makes them face it.
-    transform()->SetRotation(cam->transform()->rotation());
+    // Widgets lie in the x-y plane and are read from -z: their x must run along the camera's right and
+    // their y along its up, through everything above and on the canvas. A mirrored scale on the way (a
+    // label turned half round and mirrored back, say) flips an axis, so the turn is found in the
+    // parent's own space and the canvas's own scale signs are allowed for.
+    const Transform* parent = transform()->parent();
+    const Transform* view = cam->transform();
+    Vector3 right = view->right(), up = view->up();
+    if (parent) {
+        const Matrix4x4 toParent = parent->LocalToWorld().AffineInverse();
+        right = toParent.MultiplyVector(right);
+        up = toParent.MultiplyVector(up);
+    }
+    const Vector3 s = transform()->localScale();
+    if (s.x < 0) right = right * -1.0f;
+    if (s.y < 0) up = up * -1.0f;
+    right = right.normalized();
+    up = up.normalized();
+    const Vector3 forward = Vector3::Cross(right, up);
+    if (forward.sqrMagnitude() < 1e-12f) return false;  // a parent scaled flat: no facing to find
+    transform()->SetLocalRotation(Quaternion::LookRotation(forward, up));
     return true;
 }
 

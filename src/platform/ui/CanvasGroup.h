@@ -30,7 +30,6 @@ public:
     // Folds this group into the state of the groups above it (for walks that go down the tree).
     State Apply(const State& above) const;
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     float alpha_ = 1;

@@ -54,6 +54,9 @@ public:
 
     Vector2 screenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 s);
+    // How much larger than their font size labels are drawn (1: as set; a reading-comfort choice).
+    float textScale() const { return textScale_; }
+    void SetTextScale(float s) { textScale_ = s > 0 ? s : 1.0f; }
 
     // --- canvases and the draw order ---
     void RegisterCanvas(Canvas* c);    // canvases do this themselves when enabled
@@ -110,6 +113,7 @@ private:
     void WalkNode(Transform* t, UiDrawItem state, void* ctx, Visit visit) const;
 
     Vector2 screenSize_{1080, 1920};
+    float textScale_ = 1;
     std::vector<Canvas*> canvases_;  // enabled, in enable order
     mutable std::vector<Canvas*> roots_;
     mutable std::vector<Canvas*> worldRoots_;

@@ -36,7 +36,6 @@ public:
     // raycastTarget are the event system's business).
     virtual bool Raycast(Vector2 screen) const;
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 protected:
     Graphic() = default;

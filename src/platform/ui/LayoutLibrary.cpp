@@ -37,9 +37,10 @@ fs::file_time_type LayoutLibrary::StampOf(const fs::path& p) {
 }
 
 LayoutStyles LayoutLibrary::ReadStyles(const fs::path& file) {
+    const std::string shown = std::string(kFolder) + "/" + kStylesFile;
     auto text = ReadWhole(file);
-    if (!text) throw LayoutError(file.string(), "", "", "cannot read the style sheet");
-    return LayoutStyles::Parse(*text, file.string());
+    if (!text) throw LayoutError(shown, "", "", "cannot read the style sheet");
+    return LayoutStyles::Parse(*text, shown);
 }
 
 std::shared_ptr<const LayoutDocument> LayoutLibrary::ReadDocument(const fs::path& file, const std::string& shownName,
@@ -106,6 +107,8 @@ int LayoutLibrary::Revision(const std::string& key) const {
     return it == docs_.end() ? 0 : it->second.revision;
 }
 
+bool LayoutLibrary::Mended(const std::string& key) { return mended_.erase(key) > 0; }
+
 std::vector<std::string> LayoutLibrary::Poll() {
     std::vector<std::string> problems;
     if (!watching_) return problems;
@@ -134,7 +137,8 @@ std::vector<std::string> LayoutLibrary::Poll() {
                     ++e.revision;
                 }
                 restyled = true;
-                refused_.erase(kStylesFile);
+                for (const auto& [what, stamp] : refused_) mended_.insert(what == kStylesFile ? "styles" : what);
+                refused_.clear();
             } catch (const LayoutError& err) {
                 refuse(kStylesFile, stamp, err.what());
             }
@@ -149,7 +153,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
             e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
             e.stamp = stamp;
             ++e.revision;
-            refused_.erase(key);
+            if (refused_.erase(key)) mended_.insert(key);
         } catch (const LayoutError& err) {
             refuse(key, stamp, err.what());
         }

@@ -64,6 +64,8 @@ public:
     // Looks for edited files. Sound edits replace their documents (a new style sheet re-reads every
     // document); the messages of refused edits come back, each once per edit.
     std::vector<std::string> Poll();
+    // True (once) when the key's document was replaced after an edit of it had been refused.
+    bool Mended(const std::string& key);
 
 private:
     struct Entry {
@@ -79,6 +81,7 @@ private:
     std::filesystem::file_time_type stylesStamp_{};
     std::map<std::string, Entry> docs_;
     std::map<std::string, std::filesystem::file_time_type> refused_;  // the stamp of an edit already reported
+    std::set<std::string> mended_;
     std::set<std::string> required_;
     bool watching_ = false;
 };

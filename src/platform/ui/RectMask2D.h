@@ -6,7 +6,6 @@ namespace corvane::platform {
 
 class RectMask2D : public Component {
 public:
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 };
 
 }  // namespace corvane::platform

@@ -44,7 +44,6 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     bool interactable_ = true;

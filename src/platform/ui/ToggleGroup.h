@@ -26,7 +26,6 @@ public:
     void RegisterToggle(Toggle* t);
     void UnregisterToggle(Toggle* t);
 
-    uint8_t FramePhases() const override { return kNoFramePhase; }
 
 private:
     std::vector<Ref<Toggle>> toggles_;

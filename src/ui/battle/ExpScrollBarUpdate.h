@@ -25,7 +25,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     void SetSize(float s);

@@ -8,7 +8,6 @@ namespace corvane {
 class PlayerIconUpdate : public platform::Component {
 public:
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "battle/Player.h"
+#include "battle/SceneLoader.h"
 #include "battle/StationManager.h"
 #include "core/Boxed.h"
 #include "core/EventDefine.h"
@@ -264,7 +265,7 @@ void PreparePanel::StartGame() {
 void PreparePanel::GoHome() {
     if (leaving_) return;
     leaving_ = true;
-    platform::Assets::LoadScene("MainScene");
+    platform::Assets::LoadScene(SceneLoader::kHomeScene);
 }
 
 // --- videos -----------------------------------------------------------------------------------------

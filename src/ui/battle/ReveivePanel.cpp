@@ -21,6 +21,11 @@ void ReveivePanel::Awake() {
     if (abandonBtn) abandonBtn->onClick.AddListener([self] { if (self) self->Abandon(); });
 }
 
+void ReveivePanel::OnShow() {
+    if (StageFlow::TooLateForModal(*this)) return;
+    UIBase::OnShow();
+}
+
 void ReveivePanel::OnEnable() {
     EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_AD_ADD,
                                                  DataEventHandlerFunction(this, &ReveivePanel::AdVideoWatchCompleted));

@@ -19,6 +19,8 @@ public:
     platform::Ref<platform::Button> reveiveBtn, abandonBtn;
 
     std::string UIName() const override { return kName; }
+    // Shows the screen, unless the stage has settled meanwhile.
+    void OnShow() override;
 
     // Listener of EVENT_AD_ADD while enabled: "Reveive" hides the screen and revives.
     void AdVideoWatchCompleted(Corvane::EventArgs& e);

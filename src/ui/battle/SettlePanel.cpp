@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/SceneLoader.h"
 #include "battle/StationManager.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Tween.h"
@@ -74,7 +75,7 @@ void SettlePanel::GoHome(bool openRank) {
     leaving_ = true;  // one scene load, whatever else is pressed meanwhile
     if (group_) group_->SetInteractable(false);
     OnHide();
-    platform::Assets::LoadScene(kHomeScene);
+    platform::Assets::LoadScene(SceneLoader::kHomeScene);
     PlayerData::Instance()->isOpenRank = openRank;
 }
 

@@ -19,7 +19,6 @@ namespace corvane {
 
 class SettlePanel : public UIBase {
 public:
-    static constexpr const char* kHomeScene = "MainScene";
     static constexpr float kBackgroundAlpha = 0.8f;
 
     platform::Ref<platform::Text> station, tip, exp_add, coin_add;

@@ -1,8 +1,10 @@
 #include "ui/battle/StageFlow.h"
 
 #include "battle/StationManager.h"
+#include "core/UIBase.h"
 #include "data/ReadJson.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
@@ -23,6 +25,13 @@ void StageFlow::ResumePlay() {
     StationManager* sm = Stage();
     if (!sm || sm->isShowGMPanel || Settled()) return;
     sm->GameState = EGameState::Playing;
+}
+
+bool StageFlow::TooLateForModal(UIBase& panel) {
+    if (!Settled()) return false;
+    platform::Debug::Log(panel.UIName() + " stays closed: the stage has settled");
+    panel.gameObject()->SetActive(false);
+    return true;
 }
 
 void StageFlow::UpdateRank() {

@@ -14,6 +14,7 @@ class Sprite;
 class Transform;
 }  // namespace platform
 class StationManager;
+class UIBase;
 
 class StageFlow {
 public:
@@ -28,6 +29,10 @@ public:
     static void UpdateRank();
     // Play resumes (GameState Playing) unless the console panel is open or the stage has settled.
     static void ResumePlay();
+    // For a modal screen (revive, three-choice) about to show: true, and the screen stays closed, once
+    // the stage has settled. Its first show comes when its model has loaded, which can be after the
+    // last boss fell; nothing may open over the settlement screen.
+    static bool TooLateForModal(UIBase& panel);
 
     // Scale 0 at once, then to 1 over 0.3 s; then the background turns black at alpha 100/255.
     static void PopIn(platform::Transform* t, platform::Image* background);

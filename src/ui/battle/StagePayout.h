@@ -10,7 +10,6 @@ public:
     int coins = 0;
     int exp = 0;
     bool chest = false;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

@@ -24,7 +24,6 @@ public:
     // Shows or hides the lock.
     void SetChain(bool ison);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 // Which widget of its layout fills which field.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/SceneLoader.h"
+#include "data/ReadJson.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "profile/PlayerData.h"
@@ -17,7 +18,11 @@ void StationPanel::SetStationIndex(int v) {
 }
 
 int StationPanel::UnlockMark() {
-    return std::clamp(PlayerData::Instance()->UnlockLevel(), kFirstStation, kLastStation);
+    return std::clamp(PlayerData::Instance()->UnlockLevel(), kFirstStation, LastStation());
+}
+
+int StationPanel::LastStation() {
+    return std::max(kFirstStation, int(ReadJson::Instance()->LevelDatas.size()));
 }
 
 void StationPanel::OnEnable() {
@@ -72,8 +77,8 @@ void StationPanel::SetStation() {
 void StationPanel::OnRightBtn() {
     SetStationIndex(station_index + 1);
     if (leftBtn) leftBtn->gameObject()->SetActive(true);
-    if (station_index >= kLastStation) {
-        SetStationIndex(kLastStation);
+    if (station_index >= LastStation()) {
+        SetStationIndex(LastStation());
         if (rightBtn) rightBtn->gameObject()->SetActive(false);
     }
     if (_UIAnimation) _UIAnimation->Left();

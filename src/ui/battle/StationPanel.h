@@ -26,7 +26,6 @@ class StationPanel : public platform::Component {
 public:
     static constexpr const char* kName = "UIPanel/StationPanel";
     static constexpr int kFirstStation = 1;
-    static constexpr int kLastStation = 20;
     static constexpr float kPopSeconds = 0.3f;
     static constexpr float kDimAlpha = 100 / 255.0f;
 
@@ -40,8 +39,10 @@ public:
     int StationIndex() const { return station_index; }
     void SetStationIndex(int v);  // also the profile's CurrentLevel
 
-    // The profile's UnlockLevel as the stage select uses it: within 1..20.
+    // The profile's UnlockLevel as the stage select uses it: from the first to the last stage.
     static int UnlockMark();
+    // The last stage: one per row of the level table (at least the first).
+    static int LastStation();
 
     void OnRightBtn();
     void OnLeftBtn();
@@ -54,7 +55,6 @@ public:
     void OpenSubPanel(platform::GameObject* panel, const char* what);
 
     void OnEnable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     void Open();

@@ -23,7 +23,6 @@ public:
     const std::string& clip() const { return clip_; }
     bool looping() const { return loop_; }
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     std::string clip_;

@@ -32,7 +32,6 @@ public:
     // Applies the card's buff to the running stage, then EVENT_UPDATE_WEAPON_NUM.
     void AddBuff();
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 // Which widget of its layout fills which field.

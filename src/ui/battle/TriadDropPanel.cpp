@@ -51,6 +51,7 @@ void TriadDropPanel::OnDisable() {
 }
 
 void TriadDropPanel::OnShow() {
+    if (StageFlow::TooLateForModal(*this)) return;
     closing_ = false;
     if (group_) group_->SetInteractable(true);
     UIBase::OnShow();

@@ -22,7 +22,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 protected:
     void Show(const std::string& s);

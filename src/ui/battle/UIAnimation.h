@@ -50,7 +50,6 @@ public:
     // Every card to its place for the current centre.
     void Slide();
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     int currentItem = 0;

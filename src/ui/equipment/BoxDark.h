@@ -28,7 +28,6 @@ public:
     // Takes every child object (last first) out of the holder at once, destroys it, forgets the item.
     void DisEquipMent();
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 // Which widget of its layout fills which field.

@@ -25,7 +25,6 @@ public:
                  int before, int after);
 
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     EquipMentPtr _myEquipMent;

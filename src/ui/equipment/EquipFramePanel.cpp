@@ -78,8 +78,8 @@ void EquipFramePanel::UpdateEquips() {
         (*holder)->SetData(worn, (*holder)->MyImage ? (*holder)->MyImage->sprite() : nullptr);
         if (auto* item = cell->GetComponent<EquipItem>()) item->SetData(worn);
     }
-    // A page switched off meanwhile refills its grid when it is shown again.
-    if (infinityGridLayoutGroup && infinityGridLayoutGroup->isActiveAndEnabled()) {
+    // The grid is refilled whenever the page refreshes; shown after the page, it sets itself up then.
+    if (infinityGridLayoutGroup) {
         Ref<EquipFramePanel> self(this);
         infinityGridLayoutGroup->updateChildrenCallback = [self](int index, Transform* cell) {
             if (self) self->UpdateChildrenCallback(index, cell);

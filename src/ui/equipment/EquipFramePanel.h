@@ -69,7 +69,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     void ShowSheet(platform::Transform* sheet);

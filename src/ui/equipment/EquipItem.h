@@ -30,7 +30,6 @@ public:
     void SetData(const EquipMentPtr& item);
 
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool bound_ = false;

@@ -23,8 +23,16 @@ void InfinityGridLayoutGroup::OnDestroy() {
 
 void InfinityGridLayoutGroup::InitSetAmount(int count) {
     amount = std::max(0, count);
+    setupPending_ = true;
+    // A grid being shown is enabled after its page: its set-up waits for that (OnEnable).
+    if (!isActiveAndEnabled()) return;
     if (setup_) StopCoroutine(setup_);
     setup_ = StartCoroutine(InitChildren());
+}
+
+void InfinityGridLayoutGroup::OnEnable() {
+    // A set-up asked for while hidden, or cut short by hiding, runs now.
+    if (setupPending_) InitSetAmount(amount);
 }
 
 int InfinityGridLayoutGroup::IndexOf(const platform::Transform* cell) const {
@@ -166,6 +174,7 @@ platform::Routine InfinityGridLayoutGroup::InitChildren() {
     hasInit = true;
     realIndex = int(children.size()) - 1;
     SizeContent();
+    setupPending_ = false;
 }
 
 void InfinityGridLayoutGroup::UpdateChildrenInfo() {

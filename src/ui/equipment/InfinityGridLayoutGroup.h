@@ -38,7 +38,7 @@ public:
     // Fills cell `cell` with data item `index`.
     std::function<void(int index, platform::Transform* cell)> updateChildrenCallback;
 
-    // Shows `count` items: starts the set-up routine.
+    // Shows `count` items: starts the set-up routine (when the grid is next enabled, if it is not now).
     void InitSetAmount(int count);
     // Moves the rows that have scrolled out of the view; called on the scroll view's value changes.
     void UpdateChildrenInfo();
@@ -59,8 +59,8 @@ public:
     long fills() const { return fills_; }
 
     void Start() override;
+    void OnEnable() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool Vertical() const { return vertical_; }
@@ -92,6 +92,7 @@ private:
     std::map<const platform::Transform*, int> shown_;  // cell -> data index (-1 hidden)
     int firstLine_ = 0;   // the line the first cell row shows
     bool vertical_ = true;
+    bool setupPending_ = false;  // a set-up asked for and not finished yet
     uint64_t scrollListener_ = 0;
     long fills_ = 0;
     platform::CoroutineRef setup_;

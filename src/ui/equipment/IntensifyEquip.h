@@ -46,7 +46,6 @@ public:
     const EquipMentPtr& item() const { return _myEquipMent; }
 
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     void Refresh();

@@ -21,7 +21,6 @@ public:
     // A line with an arrow and a next value, or (withArrow false) the first text alone.
     void SetData(const std::string& now, const std::string& next, bool withArrow);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 // Which widget of its layout fills which field.

@@ -40,7 +40,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     int number = 0;

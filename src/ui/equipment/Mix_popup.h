@@ -22,7 +22,6 @@ public:
     void OnMerge();
 
     void Start() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool bound_ = false;

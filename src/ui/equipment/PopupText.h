@@ -16,7 +16,6 @@ class PopupText : public platform::Component {
 public:
     platform::Ref<platform::Text> myText;
     void SetData(const std::string& text);
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 // Which widget of its layout fills which field.

@@ -32,7 +32,6 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool started_ = false;

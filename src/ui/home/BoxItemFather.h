@@ -11,7 +11,6 @@ class BoxItemFather : public platform::Component {
 public:
     platform::Ref<BoxPanel> boxPanel;
     virtual void OpenBox() = 0;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 }  // namespace corvane

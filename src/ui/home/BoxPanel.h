@@ -44,7 +44,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::Routine ShowRewardLater(std::vector<EquipMentPtr> data);

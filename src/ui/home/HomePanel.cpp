@@ -1,9 +1,6 @@
 #include "ui/home/HomePanel.h"
 
 #include "battle/GameManager.h"
-#include "core/EventDefine.h"
-#include "core/EventDispatcher.h"
-#include "core/EventHandlers.h"
 #include "data/ReadJson.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -34,19 +31,6 @@ void HomePanel::Start() {
     isInited = true;
 }
 
-namespace {
-constexpr int kStripEvents[] = {EventDefine::EVENT_LV_ADD, EventDefine::EVENT_COIN_ADD, EventDefine::EVENT_EXP_ADD};
-}  // namespace
-
-void HomePanel::OnEnable() {
-    for (int id : kStripEvents) EventDispatcher::Instance().AddEventListener(id, EventHandlerFunction(this, &HomePanel::Refresh));
-}
-
-void HomePanel::OnDisable() {
-    for (int id : kStripEvents)
-        EventDispatcher::Instance().RemoveEventListener(id, EventHandlerFunction(this, &HomePanel::Refresh));
-}
-
 void HomePanel::OnShow() {
     UIBase::OnShow();
     if (isInited) {
@@ -58,17 +42,6 @@ void HomePanel::OnShow() {
 
 void HomePanel::UpdateInfo() {
     PlayerData* profile = PlayerData::Instance();
-    if (level) level->SetText(std::to_string(profile->LV()) + "级");
-    if (coin) coin->SetText(std::to_string(profile->CoinNum()));
-    if (exp) {
-        // The share of the current level's requirement (the level table's row LV - 1).
-        const auto& rows = ReadJson::Instance()->LvItemDatas;
-        const int lv = profile->LV();
-        float size = 1;
-        if (lv >= 1 && lv <= int(rows.size()) && rows[size_t(lv - 1)].exp > 0)
-            size = float(profile->Exp()) / float(rows[size_t(lv - 1)].exp);
-        exp->SetSize(size);
-    }
     if (Icon && profile->PlayerIcon) Icon->SetTexture(profile->PlayerIcon);
 }
 

@@ -6,7 +6,8 @@
 // "暂未开放天赋功能". Then tab 3 (ranking) is turned on when the profile asks for it (isOpenRank, a
 // wish for this one visit, cleared here), otherwise tab 2 (stage select).
 // Every later show turns tab 2 on again, and every show empties the profile's buff table.
-// While shown, the strip follows the profile's level, coin and experience events.
+// The strip's level, coin and name texts and its experience bar carry their own profile bindings (the
+// bar also levels the profile up); each show sets the head picture.
 #pragma once
 #include <memory>
 #include <string>
@@ -43,18 +44,15 @@ public:
 
     std::string UIName() const override { return kName; }
     void OnShow() override;
-    // The profile strip: level, coins, experience toward the next level, the head picture.
+    // The head picture of the profile strip.
     void UpdateInfo() override;
 
     // Activates content panel `index` of GameManager::Panels and deactivates every other.
     void SetPanel(int index);
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void Refresh() { UpdateInfo(); }
     void StyleTab(int index, bool on);
     void TurnOn(int index);
 };

@@ -27,10 +27,17 @@ void InfoItem::SetData(const playRankData& data, int index) {
     }
     if (_playerName) _playerName->SetText(data.Name);
     if (_Level) _Level->SetText(ProgressText(data.Count, BossRowCount()));
-    if (_icon && !data.Head.empty()) {
-        const auto& sprites = AppInterface::Instance()->_playRankSprites;
-        auto it = sprites.find(data.Pid);
-        if (it != sprites.end() && it->second) _icon->SetTexture(it->second);
+    if (_icon) {
+        // A reused row must not keep its last player's face: no head, or none that came, is the
+        // template's own icon.
+        if (!templateIconTaken_) templateIcon_ = _icon->texture();
+        templateIconTaken_ = true;
+        std::shared_ptr<platform::Texture> head;
+        if (!data.Head.empty()) {
+            const auto& sprites = AppInterface::Instance()->_playRankSprites;
+            if (auto it = sprites.find(data.Pid); it != sprites.end()) head = it->second;
+        }
+        _icon->SetTexture(head ? head : templateIcon_);
     }
     if (_lv) _lv->SetText(std::to_string(index + 1));
 }

@@ -37,7 +37,9 @@ public:
     // "第" level "关 " bosses "/" B for a progress score.
     static std::string ProgressText(int score, int bossRows);
 
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
+private:
+    std::shared_ptr<platform::Texture> templateIcon_;  // the icon the row was made with
+    bool templateIconTaken_ = false;
 };
 
 // Which widget of its layout fills which field.

@@ -37,7 +37,6 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool listening_ = false;

@@ -7,6 +7,7 @@
 #include "data/ReadJson.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
+#include "profile/ComfortSettings.h"
 #include "profile/PlayerData.h"
 
 namespace corvane {
@@ -19,6 +20,10 @@ void SetPanel::Awake() {
     if (backPanel) backPanel->onClick.AddListener([self] {
         if (self) self->Close();
     });
+    if (damageNumbersToggle)
+        damageNumbersToggle->onValueChanged.AddListener([](bool on) { ComfortSettings::Get().SetDamageNumbers(on); });
+    if (hitFlashToggle) hitFlashToggle->onValueChanged.AddListener([](bool on) { ComfortSettings::Get().SetHitFlashes(on); });
+    if (largeTextToggle) largeTextToggle->onValueChanged.AddListener([](bool on) { ComfortSettings::Get().SetLargeText(on); });
 }
 
 void SetPanel::OnEnable() {
@@ -26,6 +31,10 @@ void SetPanel::OnEnable() {
     PlayerData* profile = PlayerData::Instance();
     if (_YySlider) _YySlider->SetValueWithoutNotify(SliderValue(profile->MusicValue()));
     if (_YxSlider) _YxSlider->SetValueWithoutNotify(SliderValue(profile->SoundValue()));
+    ComfortSettings& comfort = ComfortSettings::Get();
+    if (damageNumbersToggle) damageNumbersToggle->SetIsOnWithoutNotify(comfort.damageNumbers());
+    if (hitFlashToggle) hitFlashToggle->SetIsOnWithoutNotify(comfort.hitFlashes());
+    if (largeTextToggle) largeTextToggle->SetIsOnWithoutNotify(comfort.largeText());
 }
 
 void SetPanel::Update() {

@@ -45,7 +45,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     platform::Text* Caption(platform::GameObject* slotOrButton) const;

@@ -15,7 +15,6 @@ public:
     static int ApplyEarned();
 
     void Awake() override;
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 
 private:
     bool applied_ = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/WeaponModels.h"
+#include "battle/GameLayers.h"
 #include "battle/weapons/BulletDamage.h"
 #include "battle/weapons/Fire.h"
 #include "battle/weapons/FlyingSword.h"
@@ -70,7 +71,7 @@ TEST_F(WeaponModelsTest, EveryProjectileIsOnTheBulletLayerWithItsComponentAndATr
         {"Fire", &Has<Fire>, 0.2f},              {"OrbBullet", &Has<OrbBullet>, 0.02f},
         {"SwortBullet", &Has<SwortBullet>, 0.05f},
     };
-    const int bullet = world.engine.NameToLayer("Bullet");
+    const int bullet = GameLayers::kBullet;
     std::set<uint64_t> meshes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

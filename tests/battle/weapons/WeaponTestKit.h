@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameLayers.h"
 #include "battle/StationManager.h"
 #include "battle/weapons/Bullet.h"
 #include "battle/weapons/BulletDamage.h"
@@ -42,10 +43,9 @@ public:
         return s;
     }
     void OnTriggerEnter(platform::Collider* other) override {
-        if (other->gameObject()->layer() != platform::Engine::Get().NameToLayer("Bullet")) return;
+        if (other->gameObject()->layer() != GameLayers::kBullet) return;
         if (auto* b = other->gameObject()->GetComponent<Bullet>()) hits.push_back(int(b->damage));
     }
-    uint8_t FramePhases() const override { return platform::kNoFramePhase; }
 };
 
 class WeaponWorld : public ::testing::Test {
@@ -60,7 +60,7 @@ public:
         station->BulletDamagePool = MakePool("BulletDamage", {BulletDamage::kItemName});
         player = platform::GameObject::Create("Player");
         player->SetTag("Player");
-        player->SetLayer(platform::Engine::Get().NameToLayer("Player"));
+        player->SetLayer(GameLayers::kPlayer);
         EventDispatcher::Instance().AddEventListener(
             EventDefine::EVENT_PLAY_MUSIC, DataEventHandlerFunction(this, std::function<void(Corvane::EventArgs&)>(
                                                                               [this](Corvane::EventArgs& e) {
@@ -107,7 +107,7 @@ public:
 
     platform::GameObject* Monster(platform::Vector3 at, platform::Vector3 size = {1, 2, 1}) {
         platform::GameObject* go = platform::GameObject::Create("Monster");
-        go->SetLayer(platform::Engine::Get().NameToLayer("Enemy"));
+        go->SetLayer(GameLayers::kEnemy);
         go->transform()->SetPosition(at);
         go->AddComponent<platform::BoxCollider>(size, platform::Vector3{0, size.y / 2, 0});
         go->AddComponent<TestMonster>();

@@ -205,4 +205,41 @@ TEST_F(WorldCanvasTest, AHealthLabelFloatsAboveItsMonsterFacesTheCameraAndTakesN
     EXPECT_TRUE(es.worldCanvases().empty());
 }
 
+// A label under a parent turned half round and mirrored in x (or mirrored itself) still reads the
+// right way round when it faces the camera: its x runs along the camera's right, its y along its up,
+// through the whole transform.
+TEST_F(WorldCanvasTest, AFacingLabelUnderAMirroredParentReadsTheRightWayRound) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->transform()->SetPosition({2, 5, -7});
+    camGo->transform()->LookAt({0, 0, 4});
+    camGo->AddComponent<Camera>();
+    const struct {
+        const char* what;
+        Vector3 parentScale, labelScale;
+        float parentTurn;
+    } cases[] = {
+        {"mirrored parent, half turn", {-0.007f, 0.007f, 0.007f}, {1, 1, 1}, 180},
+        {"plain parent", {1, 1, 1}, {0.01f, 0.01f, 0.01f}, 0},
+        {"mirrored label", {1, 1, 1}, {-0.01f, 0.01f, 0.01f}, 30},
+        {"parent mirrored in y", {0.5f, -0.5f, 0.5f}, {1, 1, 1}, 90},
+    };
+    for (const auto& c : cases) {
+        GameObject* number = GameObject::Create("number");
+        number->transform()->SetPosition({1, 1, 5});
+        number->transform()->SetLocalRotation(Quaternion::Euler(0, c.parentTurn, 0));
+        number->transform()->SetLocalScale(c.parentScale);
+        GameObject* board = GameObject::Create<RectTransform>("Canvas");
+        board->transform()->SetParent(number->transform(), false);
+        board->transform()->SetLocalScale(c.labelScale);
+        board->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        engine.Step(1);
+        const Matrix4x4 m = board->transform()->LocalToWorld();
+        const Vector3 x = m.MultiplyVector(Vector3::right()).normalized();
+        const Vector3 y = m.MultiplyVector(Vector3::up()).normalized();
+        EXPECT_NEAR(Vector3::Dot(x, camGo->transform()->right()), 1.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(Vector3::Dot(y, camGo->transform()->up()), 1.0f, 1e-4f) << c.what;
+        GameObject::DestroyImmediate(number);
+    }
+}
+
 }  // namespace

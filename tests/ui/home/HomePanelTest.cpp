@@ -90,10 +90,10 @@ TEST_F(HomePanelTest, TheStripShowsLevelCoinsAndExperienceAndFollowsThem) {
     const int need = ReadJson::Instance()->LvItemDatas.at(2).exp;
     home.profile()->SetExp(need / 2);
     EXPECT_NEAR(panel->exp->size(), float(need / 2) / float(need), 1e-6);
-    // Hidden, it listens no more.
+    // Hidden, the bindings keep following, so the strip is right when it shows again.
     UIManager::Instance()->HideUIPanel("UIPanel/HomePanel");
     home.profile()->SetCoinNum(5);
-    EXPECT_EQ(panel->coin->text(), "321");
+    EXPECT_EQ(panel->coin->text(), "5");
 }
 
 TEST_F(HomePanelTest, EveryButtonAndTabPlaysTheTapSound) {

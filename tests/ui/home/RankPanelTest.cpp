@@ -132,6 +132,36 @@ TEST_F(RankPanelTest, AShorterReadHidesTheRowsBeyondItAndALongerOneReusesThem) {
     EXPECT_EQ(ActiveRows(), 0);
 }
 
+// A row reused by a later read shows its new player's head, or the template's icon when the new player
+// has none or its download failed: never the face of the player who had the row before.
+TEST_F(RankPanelTest, AReusedRowNeverKeepsThePreviousPlayersFace) {
+    OnlineAppInterface* server = GoOnline();
+    ASSERT_TRUE(home.Boot()) << home.Problems();
+    OpenRankTab();
+    const auto templateIcon = home.rank()->infoItemPrefab->GetComponent<InfoItem>()->_icon->texture();
+    auto face = std::make_shared<platform::Texture>("face", 2, 2, std::vector<uint8_t>(16, 90));
+    auto rows = Rows(3);
+    for (auto& r : rows) r.Head = "http://127.0.0.1/" + r.Pid + ".png";
+    for (auto& r : rows) server->_playRankSprites[r.Pid] = face;
+    Answer(rows);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Row(i)->_icon->texture(), face) << i;
+
+    // The next read: other players in the same rows; one has no head, one's download failed.
+    server->_playRankSprites.clear();
+    auto next = Rows(3);
+    next[0].Pid = "q0";
+    next[1].Pid = "q1";
+    next[1].Head = "http://127.0.0.1/refused.png";
+    auto other = std::make_shared<platform::Texture>("other", 2, 2, std::vector<uint8_t>(16, 30));
+    next[2].Pid = "q2";
+    next[2].Head = "http://127.0.0.1/q2.png";
+    server->_playRankSprites["q2"] = other;
+    Answer(next);
+    EXPECT_EQ(Row(0)->_icon->texture(), templateIcon) << "no head";
+    EXPECT_EQ(Row(1)->_icon->texture(), templateIcon) << "a head that did not come";
+    EXPECT_EQ(Row(2)->_icon->texture(), other);
+}
+
 TEST_F(RankPanelTest, EveryVisitScrollsToTheTopAsksAgainAndFillsTheOwnRow) {
     OnlineAppInterface* server = GoOnline();
     ASSERT_TRUE(home.Boot()) << home.Problems();

@@ -1,7 +1,7 @@
 // GL textures for the engine's Texture objects: each uploaded once and shared by every draw that
 // shows it, dropped when the texture is gone. A texture with no pixels draws as a magenta square.
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <memory>
 #include <unordered_map>
@@ -10,7 +10,7 @@ namespace corvane::platform {
 class Texture;
 }
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 class GlTextureCache {
 public:
@@ -39,4 +39,4 @@ private:
     size_t uploads_ = 0;
 };
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

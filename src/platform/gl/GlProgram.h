@@ -1,11 +1,11 @@
 // A linked GL shader program built from one vertex and one fragment body; the version line (GLSL ES
 // 3.00 or desktop 3.30 core) is put in front to suit the context we got.
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <string>
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 class GlProgram {
 public:
@@ -27,4 +27,4 @@ private:
     GLuint id_ = 0;
 };
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

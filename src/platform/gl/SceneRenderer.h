@@ -7,7 +7,7 @@
 // normals, which keeps software GL's per-vertex work down. Renderers whose bounds lie outside the
 // view are skipped. Meshes are uploaded once.
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,15 +16,16 @@
 
 #include "platform/Math.h"
 #include "platform/render/Material.h"
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 namespace corvane::platform {
 class Camera;
 class Mesh;
+class MeshRenderer;
 class Texture;
 }  // namespace corvane::platform
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 class GlTextureCache;
 
@@ -77,7 +78,33 @@ private:
         std::vector<Instance> instances;
         size_t offset = 0;
     };
+    // The six planes of the view volume: a renderer whose bounding sphere lies wholly outside one
+    // is not drawn.
+    struct ViewVolume {
+        explicit ViewVolume(const Matrix4x4& viewProjection);
+        bool Outside(const Mesh& mesh, const Matrix4x4& world) const;
+        float planes[6][4];
+        float length[6];
+    };
+    // What the pass has set so far, so a batch changes only what differs from the one before.
+    struct PassState {
+        int program = -1;
+        bool culling = false;
+        bool additive = false;
+    };
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+
+    // The steps of a frame, in order.
+    Matrix4x4 ClearView(const Camera& camera, int width, int height);
+    void Gather(const Matrix4x4& viewProjection);  // cull, then one batch per mesh, texture and kind
+    void AddInstance(const MeshRenderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
+                     const Matrix4x4& viewProjection);
+    void SortBatches();
+    bool UploadInstances();  // false when nothing is to be drawn
+    void SetLighting();
+    void BeginPass();
+    void DrawBatch(const Batch& b);
+    void EndPass();
 
 public:
     // True when every edge between distinct points is met by exactly as many faces running it the
@@ -96,10 +123,11 @@ public:
     std::vector<Batch> batches_;
     std::vector<size_t> order_;
     std::vector<Instance> staging_;
+    PassState pass_;
     int drawCalls_ = 0;
     int instances_ = 0;
     int culled_ = 0;
     size_t meshUploads_ = 0;
 };
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

@@ -1,10 +1,10 @@
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include <vector>
 
 #include "platform/Log.h"
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 namespace {
 GLuint Compile(const char* name, GLenum type, const std::string& src) {
@@ -33,7 +33,12 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::Header() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+#if defined(__EMSCRIPTEN__)
+    const bool desktop = false;
+#else
+    const bool desktop = epoxy_is_desktop_gl();
+#endif
+    return desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
 }
 
 bool GlProgram::Build(const char* name, const std::string& vertexBody, const std::string& fragmentBody) {
@@ -64,4 +69,4 @@ bool GlProgram::Build(const char* name, const std::string& vertexBody, const std
     return true;
 }
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

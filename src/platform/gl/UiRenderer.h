@@ -2,13 +2,15 @@
 // scissor rectangles) and world-space canvases in the scene (depth-tested against it, not written).
 // Quads and fans of one texture and clip go out in one draw call.
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/sdl/GlProgram.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/text/TextLayout.h"
 #include "platform/ui/UiTypes.h"
 
 namespace corvane::platform {
@@ -17,7 +19,7 @@ class EventSystem;
 struct UiDrawItem;
 }  // namespace corvane::platform
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 class GlTextureCache;
 class TextRenderer;
@@ -36,6 +38,8 @@ public:
     // Low level, for the debug overlay: a rectangle in screen pixels with a texture (0 = white).
     void BeginScreen(int width, int height);
     void Rect2D(Rect r, Color c, GLuint texture = 0, Rect uv = {0, 1, 1, -1});
+    // One line of text with its top-left corner at `topLeft` (screen pixels); returns its size.
+    Vector2 Label2D(Vector2 topLeft, const std::string& line, int pixelSize, Color c, int64_t frame);
     void End();
 
     int drawCalls() const { return drawCalls_; }
@@ -47,6 +51,11 @@ private:
     };
     void Begin(const Matrix4x4& vp, bool world);
     void DrawItem(const UiDrawItem& item, bool world, int64_t frame);
+    // Glyph quads of the runs placed in the local rectangle r by their alignment; `scale` is label
+    // pixels per local unit.
+    const TextLayout* Label(const Matrix4x4& m, Rect r, const std::vector<TextRun>& runs, int pixelSize, int wrapWidth,
+                            TextAnchor align, float scale, Color tint, int64_t frame);
+    float textScale_ = 1;  // the event system's, for the walk in progress
     void SetTexture(GLuint t);
     void SetClip(bool on, Rect r);
     // A quad of local rectangle `r` placed by m; uv given as lower-left (u0, v0) to upper-right (u1, v1) in GL terms.
@@ -60,10 +69,11 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     GLuint texture_ = 0;
+    bool solid_ = false;  // the current quads are plain colour from the atlas's solid block
     bool clipOn_ = false;
     Rect clip_;
     int fbHeight_ = 0;
     int drawCalls_ = 0;
 };
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

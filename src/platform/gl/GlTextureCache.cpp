@@ -1,11 +1,11 @@
-#include "platform/sdl/GlTextureCache.h"
+#include "platform/gl/GlTextureCache.h"
 
 #include <cstdint>
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 GlTextureCache::GlTextureCache() {
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -64,4 +64,4 @@ void GlTextureCache::Sweep() {
     }
 }
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

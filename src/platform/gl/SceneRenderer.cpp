@@ -1,4 +1,4 @@
-#include "platform/sdl/SceneRenderer.h"
+#include "platform/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +14,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderList.h"
-#include "platform/sdl/GlTextureCache.h"
+#include "platform/gl/GlTextureCache.h"
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 namespace {
 // One source, two programs: lit, and unlit (no normal, so less per-vertex work for software GL).
@@ -171,94 +171,129 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>&
 }
 
 Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
+    const Matrix4x4 vp = ClearView(camera, width, height);
+    Gather(vp);
+    SortBatches();
+    if (UploadInstances()) {
+        SetLighting();
+        BeginPass();
+        for (size_t i : order_) DrawBatch(batches_[i]);
+        EndPass();
+    }
+    // Batches keep a texture alive only while drawn.
+    for (size_t i : order_) batches_[i].texture.reset();
+    return vp;
+}
+
+Matrix4x4 SceneRenderer::ClearView(const Camera& camera, int width, int height) {
     const Color cc = camera.clearColor;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(cc.r, cc.g, cc.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Matrix4x4 vp = camera.ProjectionMatrix(height > 0 ? float(width) / float(height) : 1.0f) * camera.ViewMatrix();
+    return camera.ProjectionMatrix(height > 0 ? float(width) / float(height) : 1.0f) * camera.ViewMatrix();
+}
 
-    // Gather: one batch per mesh, texture and shader kind; storage is kept from frame to frame.
-    for (Batch& b : batches_) b.instances.clear();
-    order_.clear();
-    instances_ = 0;
-    static const std::shared_ptr<Material> kDefault = Material::Create(ShaderKind::Lit);
-    // The six planes of the view volume (rows of vp combined), each as (normal, d) with the inside
-    // positive: a renderer whose bounding sphere lies wholly outside one is not drawn.
-    float planes[6][4];
+SceneRenderer::ViewVolume::ViewVolume(const Matrix4x4& vp) {
+    // Rows of vp combined, each plane as (normal, d) with the inside positive and the normal's length
+    // folded into d's comparison below.
     const float* m = vp.m;
     for (int i = 0; i < 3; ++i)
         for (int sign = 0; sign < 2; ++sign) {
             float* p = planes[i * 2 + sign];
             const float k = sign ? -1.0f : 1.0f;
             for (int c = 0; c < 4; ++c) p[c] = m[c * 4 + 3] + k * m[c * 4 + i];
+            length[i * 2 + sign] = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
         }
+}
+
+bool SceneRenderer::ViewVolume::Outside(const Mesh& mesh, const Matrix4x4& world) const {
+    const Vector3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    const Vector3 c = world.MultiplyPoint((lo + hi) * 0.5f);
+    const float sx = Vector3{world.m[0], world.m[1], world.m[2]}.magnitude();
+    const float sy = Vector3{world.m[4], world.m[5], world.m[6]}.magnitude();
+    const float sz = Vector3{world.m[8], world.m[9], world.m[10]}.magnitude();
+    const float radius = ((hi - lo) * 0.5f).magnitude() * std::max({sx, sy, sz});
+    for (int i = 0; i < 6; ++i) {
+        const float* p = planes[i];
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * length[i]) return true;
+    }
+    return false;
+}
+
+void SceneRenderer::Gather(const Matrix4x4& vp) {
+    // Storage is kept from frame to frame.
+    for (Batch& b : batches_) b.instances.clear();
+    order_.clear();
+    instances_ = 0;
     culled_ = 0;
+    const ViewVolume view(vp);
     for (MeshRenderer* r : SceneRenderList::Get().renderers) {
         const std::shared_ptr<Mesh>& mesh = r->mesh();
         if (!mesh || mesh->indices().empty() || !r->gameObject()->activeInHierarchy()) continue;
-        {
-            const Matrix4x4& w = r->transform()->LocalToWorld();
-            const Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-            const Vector3 c = w.MultiplyPoint((lo + hi) * 0.5f);
-            const float sx = Vector3{w.m[0], w.m[1], w.m[2]}.magnitude(), sy = Vector3{w.m[4], w.m[5], w.m[6]}.magnitude();
-            const float sz = Vector3{w.m[8], w.m[9], w.m[10]}.magnitude();
-            const float radius = ((hi - lo) * 0.5f).magnitude() * std::max({sx, sy, sz});
-            bool outside = false;
-            for (const auto& p : planes) {
-                const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-                if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * len) {
-                    outside = true;
-                    break;
-                }
-            }
-            if (outside) {
-                ++culled_;
-                continue;
-            }
-        }
-        const Material& mat = r->sharedMaterial() ? *r->sharedMaterial() : *kDefault;
-        const BatchKey key{mesh->id(), mat.mainTexture().get(), mat.shader()};
-        auto [it, fresh] = batchIndex_.try_emplace(key, batches_.size());
-        if (fresh) {
-            batches_.push_back({});
-            batches_.back().key = key;
-        }
-        Batch& b = batches_[it->second];
-        if (b.instances.empty()) {
-            b.mesh = Upload(mesh);
-            b.texture = mat.mainTexture();
-            order_.push_back(it->second);
-        }
-        Instance inst;
         const Matrix4x4& model = r->transform()->LocalToWorld();
-        const Matrix4x4 mvp = vp * model;
-        std::memcpy(inst.mvp, mvp.m, sizeof inst.mvp);
-        for (int c = 0; c < 3; ++c) {
-            inst.normal[c * 4 + 0] = model.m[c * 4 + 0];
-            inst.normal[c * 4 + 1] = model.m[c * 4 + 1];
-            inst.normal[c * 4 + 2] = model.m[c * 4 + 2];
-            inst.normal[c * 4 + 3] = 0;
+        if (view.Outside(*mesh, model)) {
+            ++culled_;
+            continue;
         }
-        const Color c = mat.color();
-        inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
-        inst.params[0] = mat.GetFloat(Material::kAlbedoIntensity);
-        inst.params[1] = inst.params[2] = inst.params[3] = 0;
-        b.instances.push_back(inst);
-        ++instances_;
+        AddInstance(*r, mesh, model, vp);
     }
-    // Opaque kinds first, additive glow last.
+}
+
+void SceneRenderer::AddInstance(const MeshRenderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
+                                const Matrix4x4& vp) {
+    static const std::shared_ptr<Material> kDefault = Material::Create(ShaderKind::Lit);
+    const Material& mat = r.sharedMaterial() ? *r.sharedMaterial() : *kDefault;
+    const BatchKey key{mesh->id(), mat.mainTexture().get(), mat.shader()};
+    auto [it, fresh] = batchIndex_.try_emplace(key, batches_.size());
+    if (fresh) {
+        batches_.push_back({});
+        batches_.back().key = key;
+    }
+    Batch& b = batches_[it->second];
+    if (b.instances.empty()) {
+        b.mesh = Upload(mesh);
+        b.texture = mat.mainTexture();
+        order_.push_back(it->second);
+    }
+    Instance inst;
+    const Matrix4x4 mvp = vp * model;
+    std::memcpy(inst.mvp, mvp.m, sizeof inst.mvp);
+    for (int c = 0; c < 3; ++c) {
+        inst.normal[c * 4 + 0] = model.m[c * 4 + 0];
+        inst.normal[c * 4 + 1] = model.m[c * 4 + 1];
+        inst.normal[c * 4 + 2] = model.m[c * 4 + 2];
+        inst.normal[c * 4 + 3] = 0;
+    }
+    const Color c = mat.color();
+    inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
+    inst.params[0] = mat.GetFloat(Material::kAlbedoIntensity);
+    inst.params[1] = inst.params[2] = inst.params[3] = 0;
+    b.instances.push_back(inst);
+    ++instances_;
+}
+
+void SceneRenderer::SortBatches() {
+    // Opaque kinds first, additive glow last; otherwise in the order first met.
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         return (batches_[a].key.kind == ShaderKind::Additive) < (batches_[b].key.kind == ShaderKind::Additive);
     });
+}
+
+bool SceneRenderer::UploadInstances() {
     staging_.clear();
     for (size_t i : order_) {
         Batch& b = batches_[i];
         b.offset = staging_.size();
         staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
     }
-    if (staging_.empty()) return vp;
+    if (staging_.empty()) return false;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
+    return true;
+}
 
+void SceneRenderer::SetLighting() {
     Vector3 dir{0.3f, -1.0f, 0.45f};
     Color lc = Color::white();
     float ambient = 0.35f;
@@ -277,61 +312,59 @@ Matrix4x4 SceneRenderer::Draw(const Camera& camera, int width, int height) {
             glUniform1f(p.uAmbient, ambient);
         }
     }
-    int current = -1;
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
+}
 
+void SceneRenderer::BeginPass() {
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Closed meshes show their outer faces only. The world is left-handed and the view flips z, so a
     // face whose (b-a) x (c-a) points at the camera comes out clockwise on the screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    bool culling = false;
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    bool additive = false;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
-    for (size_t i : order_) {
-        Batch& b = batches_[i];
-        if (b.key.kind == ShaderKind::Additive && !additive) {
-            additive = true;
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            glDepthMask(GL_FALSE);
-        }
-        const int variant = b.key.kind == ShaderKind::Lit ? 1 : 0;
-        if (variant != current) {
-            programs_[size_t(variant)].program.Use();
-            current = variant;
-        }
-        if (b.mesh->closed != culling) {
-            culling = b.mesh->closed;
-            if (culling) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
-        }
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
-        glBindVertexArray(b.mesh->vao);
-        const GLsizei stride = sizeof(Instance);
-        const size_t base = b.offset * sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 4 * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType, nullptr, GLsizei(b.instances.size()));
-        ++drawCalls_;
+    pass_ = PassState{};
+}
+
+void SceneRenderer::DrawBatch(const Batch& b) {
+    if (b.key.kind == ShaderKind::Additive && !pass_.additive) {
+        pass_.additive = true;
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
     }
+    const int variant = b.key.kind == ShaderKind::Lit ? 1 : 0;
+    if (variant != pass_.program) {
+        programs_[size_t(variant)].program.Use();
+        pass_.program = variant;
+    }
+    if (b.mesh->closed != pass_.culling) {
+        pass_.culling = b.mesh->closed;
+        if (pass_.culling) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+    }
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
+    glBindVertexArray(b.mesh->vao);
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = b.offset * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType, nullptr, GLsizei(b.instances.size()));
+    ++drawCalls_;
+}
+
+void SceneRenderer::EndPass() {
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Batches keep a texture alive only while drawn.
-    for (size_t i : order_) batches_[i].texture.reset();
-    return vp;
 }
 
 void SceneRenderer::Sweep() {
@@ -352,4 +385,4 @@ void SceneRenderer::Sweep() {
     }
 }
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl

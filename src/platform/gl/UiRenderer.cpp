@@ -1,12 +1,12 @@
-#include "platform/sdl/UiRenderer.h"
+#include "platform/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Transform.h"
 #include "platform/Texture.h"
-#include "platform/sdl/GlTextureCache.h"
-#include "platform/sdl/TextRenderer.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/TextRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
-namespace corvane::platform::sdl {
+namespace corvane::platform::gl {
 
 namespace {
 const char* kVertex = R"(
@@ -92,6 +92,7 @@ void UiRenderer::Begin(const Matrix4x4& vp, bool world) {
     else glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     texture_ = 0;
+    solid_ = false;
     clipOn_ = false;
     vertices_.clear();
 }
@@ -110,6 +111,8 @@ void UiRenderer::End() {
 
 void UiRenderer::Flush() {
     if (vertices_.empty()) return;
+    // Glyphs laid out since the last draw reach the atlas texture first.
+    if (texture_ == text_.textureName()) text_.Texture();
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : textures_.white());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
@@ -118,7 +121,9 @@ void UiRenderer::Flush() {
 }
 
 void UiRenderer::SetTexture(GLuint t) {
-    if (!t) t = textures_.white();
+    // Plain colour samples the atlas's solid block, so it batches with the labels around it.
+    solid_ = !t && text_.ok();
+    if (!t) t = solid_ ? text_.textureName() : textures_.white();
     if (t == texture_) return;
     Flush();
     texture_ = t;
@@ -142,6 +147,7 @@ void UiRenderer::SetClip(bool on, Rect r) {
 void UiRenderer::Quad(const Matrix4x4& m, Rect r, float u0, float v0, float u1, float v1, Color c) {
     const Vector3 p00 = m.MultiplyPoint({r.xMin(), r.yMin(), 0}), p10 = m.MultiplyPoint({r.xMax(), r.yMin(), 0});
     const Vector3 p11 = m.MultiplyPoint({r.xMax(), r.yMax(), 0}), p01 = m.MultiplyPoint({r.xMin(), r.yMax(), 0});
+    if (solid_) u0 = v0 = u1 = v1 = text_.solidUv();
     const Vertex a{p00.x, p00.y, p00.z, u0, v0, c.r, c.g, c.b, c.a};
     const Vertex b{p10.x, p10.y, p10.z, u1, v0, c.r, c.g, c.b, c.a};
     const Vertex d{p11.x, p11.y, p11.z, u1, v1, c.r, c.g, c.b, c.a};
@@ -212,6 +218,7 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
                 u = u0 + (u1 - u0) * fx;
                 v = v0 + (v1 - v0) * fy;
             };
+            if (solid_) u0 = v0 = u1 = v1 = text_.solidUv();
             const Vector3 pc = m.MultiplyPoint({c.x, c.y, 0});
             const float uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
             Vector3 prev;
@@ -243,32 +250,52 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
     }
     if (auto* text = dynamic_cast<Text*>(g)) {
         if (text->runs().empty()) return;
-        // Screen canvases render glyphs at their on-screen size; world ones at the font size in canvas units.
+        // Screen canvases lay glyphs out at their on-screen size; world ones at the font size in canvas units.
         const float scale = world ? 1.0f : std::max(1e-3f, Vector3{m.m[0], m.m[1], m.m[2]}.magnitude());
         if (!text_.ok()) {
             SetTexture(textures_.placeholder());
             Quad(m, r, 0, 0, 1, 1, {1, 1, 1, color.a});
             return;
         }
-        const int px = int(std::lround(float(text->fontSize()) * scale));
-        const int wrap = int(std::floor(r.width * scale));
-        const auto& label = text_.Get(text->runs(), px, wrap > 0 ? wrap : 0, text->alignment(), frame);
-        if (!label.texture) return;
-        const float w = float(label.width) / scale, h = float(label.height) / scale;
-        const float ha = AlignmentOnAxis(text->alignment(), 0), va = AlignmentOnAxis(text->alignment(), 1);
-        const float x = r.xMin() + (r.width - w) * ha;
-        const float y = r.yMax() - h - (r.height - h) * va;
-        // The label holds the runs' colours; tints and group alpha come on top.
+        // The runs hold their own colours; tints and group alpha come on top.
         const Color base = text->color();
         auto ratio = [](float d, float b) { return b > 1e-4f ? std::min(d / b, 1.0f) : 1.0f; };
         const Color tint{ratio(color.r, base.r), ratio(color.g, base.g), ratio(color.b, base.b), ratio(color.a, base.a)};
-        SetTexture(label.texture);
-        Quad(m, Rect{x, y, w, h}, 0, 1, 1, 0, tint);
+        const int px = int(std::lround(float(text->fontSize()) * scale * textScale_));
+        const int wrap = int(std::floor(r.width * scale));
+        Label(m, r, text->runs(), px, wrap > 0 ? wrap : 0, text->alignment(), scale, tint, frame);
     }
+}
+
+const TextLayout* UiRenderer::Label(const Matrix4x4& m, Rect r, const std::vector<TextRun>& runs, int pixelSize,
+                                    int wrapWidth, TextAnchor align, float scale, Color tint, int64_t frame) {
+    const TextLayout* layout = text_.Layout(runs, pixelSize, wrapWidth, align, frame, [this] { Flush(); });
+    if (!layout || layout->quads.empty()) return layout;
+    const float w = float(layout->width) / scale, h = float(layout->height) / scale;
+    const float ha = AlignmentOnAxis(align, 0), va = AlignmentOnAxis(align, 1);
+    const float x = r.xMin() + (r.width - w) * ha;
+    const float top = r.yMax() - (r.height - h) * va;
+    SetTexture(text_.textureName());
+    for (const TextLayout::Quad& q : layout->quads) {
+        const Color c{q.color.r * tint.r, q.color.g * tint.g, q.color.b * tint.b, q.color.a * tint.a};
+        const Rect g{x + q.x / scale, top - (q.y + q.height) / scale, q.width / scale, q.height / scale};
+        Quad(m, g, q.u0, q.v1, q.u1, q.v0, c);
+    }
+    return layout;
+}
+
+Vector2 UiRenderer::Label2D(Vector2 topLeft, const std::string& line, int pixelSize, Color c, int64_t frame) {
+    const std::vector<TextRun> runs{TextRun{line, c}};
+    const TextLayout* layout = text_.Layout(runs, pixelSize, 0, TextAnchor::UpperLeft, frame, [this] { Flush(); });
+    if (!layout) return {};
+    const Rect r{topLeft.x, topLeft.y - float(layout->height), float(layout->width), float(layout->height)};
+    Label(Matrix4x4{}, r, runs, pixelSize, 0, TextAnchor::UpperLeft, 1.0f, Color::white(), frame);
+    return {float(layout->width), float(layout->height)};
 }
 
 void UiRenderer::DrawOverlay(const EventSystem& es, int width, int height, int64_t frame) {
     BeginScreen(width, height);
+    textScale_ = es.textScale();
     es.ForEachGraphic([&](const UiDrawItem& item) { DrawItem(item, false, frame); });
     End();
 }
@@ -277,8 +304,9 @@ void UiRenderer::DrawWorld(const EventSystem& es, const Matrix4x4& viewProjectio
     const auto& canvases = es.worldCanvases();
     if (canvases.empty()) return;
     Begin(viewProjection, true);
+    textScale_ = es.textScale();
     for (const Canvas* c : canvases) es.ForEachGraphicOf(c, [&](const UiDrawItem& item) { DrawItem(item, true, frame); });
     End();
 }
 
-}  // namespace corvane::platform::sdl
+}  // namespace corvane::platform::gl
