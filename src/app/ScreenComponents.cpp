@@ -1,6 +1,7 @@
 #include "app/ScreenComponents.h"
 
 #include "battle/Effect.h"
+#include "battle/LoadPanel.h"
 #include "core/PlayTapMusic.h"
 #include "core/UIManager.h"
 #include "platform/ui/LayoutLibrary.h"
@@ -61,6 +62,7 @@ void RegisterScreenComponents(platform::LayoutComponents& c) {
     c.Register<StageBlessings>("StageBlessings");
     c.RegisterBound<Effect>("Effect");
     c.RegisterBound<UIManager>("UIManager");
+    c.RegisterBound<LoadPanel>("LoadPanel");
     c.Register<UIAnimation>("UIAnimation");
     c.RegisterBound<TreasureAnimation>("TreasureAnimation");
     c.Register<InfinityGridLayoutGroup>("InfinityGridLayoutGroup");
