@@ -383,7 +383,10 @@ Rect ProjectedRect(RectTransform* rt, int width, int height) {
 std::vector<GameObject*> Spawned(const char* pool) {
     std::vector<GameObject*> all;
     if (Pool* p = Pool::Find(pool))
-        for (const auto& sub : p->subPools()) all.insert(all.end(), sub->spawned().begin(), sub->spawned().end());
+        for (const auto& sub : p->subPools()) {
+            const std::vector<GameObject*> spawned = sub->spawned();
+            all.insert(all.end(), spawned.begin(), spawned.end());
+        }
     return all;
 }
 
