@@ -17,7 +17,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "profile/PlayerData.h"
+#include "ui/battle/PreparePanel.h"
 #include "ui/battle/TriadDropPanel.h"
+#include "ui/battle/WinPanel.h"
 
 namespace corvane {
 namespace {
@@ -53,26 +55,29 @@ public:
     StationManager* stage = nullptr;
 };
 
-template <platform::GameObject* (*Build)()>
-void BM_BuildPanel(benchmark::State& state) {
+platform::GameObject* Build(const char* key) {
+    return platform::AssetCatalogue::Get().LoadNow<platform::ModelAsset>(key)->Instantiate(nullptr);
+}
+
+void BM_BuildPanel(benchmark::State& state, const char* key) {
     World w;
     if (!w.ready()) return state.SkipWithError("tables did not load");
     for (auto _ : state) {
-        platform::GameObject* go = Build();
+        platform::GameObject* go = Build(key);
         state.PauseTiming();
         platform::GameObject::DestroyImmediate(go);
         state.ResumeTiming();
     }
 }
-BENCHMARK_TEMPLATE(BM_BuildPanel, &BuildTriadDropPanel)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_BuildPanel, &BuildWinPanel)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_BuildPanel, &BuildPreparePanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildPanel, TriadDropPanel, TriadDropPanel::kName)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildPanel, WinPanel, WinPanel::kName)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildPanel, PreparePanel, PreparePanel::kName)->Unit(benchmark::kMicrosecond);
 
 // One draw of the cards: the first screen of a stage, then a later one of a fixed type.
 void BM_TriadDraw(benchmark::State& state) {
     World w;
     if (!w.ready()) return state.SkipWithError("tables did not load");
-    auto* panel = BuildTriadDropPanel()->GetComponent<TriadDropPanel>();
+    auto* panel = Build(TriadDropPanel::kName)->GetComponent<TriadDropPanel>();
     w.stage->isFirstTriadsDrop = state.range(0) == 0;
     w.profile->SetFirstSelectType(3);
     for (auto _ : state) panel->RefTriadsDrop();

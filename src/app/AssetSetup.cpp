@@ -6,6 +6,7 @@
 #include "app/AudioModels.h"
 #include "app/WeaponModels.h"
 #include "app/BattlePanels.h"
+#include "app/ScreenComponents.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Texture.h"
@@ -26,6 +27,7 @@ bool ApplyShippedSettings(const platform::AssetCatalogue& catalogue) {
 }
 
 int RegisterShippedAssets(platform::AssetCatalogue& catalogue) {
+    RegisterScreenComponents();
     int n = catalogue.RegisterFolder("tables", platform::AssetKind::Text, ".json");
     n += RegisterWeaponModels(catalogue);
     n += catalogue.RegisterFolder("art/icons", platform::AssetKind::Texture, ".png");

@@ -14,11 +14,4 @@ class GameObject;
 // Registers the five panel models and the pictures they use (the treasure and chest pictures).
 void RegisterBattlePanels(platform::AssetCatalogue& catalogue);
 
-// The factories behind the keys (each builds one panel object, active, stretched over its parent).
-platform::GameObject* BuildTriadDropPanel();
-platform::GameObject* BuildReveivePanel();
-platform::GameObject* BuildWinPanel();
-platform::GameObject* BuildLosePanel();
-platform::GameObject* BuildPreparePanel();
-
 }  // namespace corvane

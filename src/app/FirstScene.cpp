@@ -14,13 +14,14 @@
 #include "app/LoginScene.h"
 #include "app/MainScene.h"
 #include "app/StationScene.h"
-#include "app/UiKit.h"
+#include "app/ScreenLayout.h"
 #include "battle/LoadPanel.h"
 #include "battle/SceneLoader.h"
 #include "core/LogManager.h"
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -29,7 +30,6 @@
 namespace corvane {
 
 using namespace platform;
-using namespace uikit;
 
 namespace {
 
@@ -61,31 +61,15 @@ void PlaceDataHub() {
     go->SetActive(true);
 }
 
-void BuildLoadingScreen() {
-    GameObject* canvasGo = GameObject::Create<RectTransform>("Canvas");
-    canvasGo->AddComponent<Canvas>();
-    Transform* canvas = canvasGo->transform();
-    Stretched("Background", canvas)->AddComponent<Image>()->SetColor({0.12f, 0.1f, 0.16f, 1});
-    TitleBackdrop(canvas);  // the game's name is on its logo
+constexpr const char* kLoadingScreen = "FirstScene";
 
-    GameObject* panelGo = Stretched("LoadPanel", canvas);
-    panelGo->SetActive(false);
-    auto* panel = panelGo->AddComponent<LoadPanel>();
-    GameObject* bar = Box("Bar", panelGo->transform(), {0.5f, 0.5f}, {820, 44}, {0, -560});
-    bar->AddComponent<Image>()->SetSprite(SpriteOf(InterfaceArtKey("bar_back")));
-    GameObject* fill = Box("process", bar->transform(), {0.5f, 0.5f}, {800, 28}, {0, 0});
-    auto* process = fill->AddComponent<Image>();
-    process->SetSprite(SpriteOf(InterfaceArtKey("bar_boss")));
-    process->SetType(Image::Type::Filled);
-    process->SetFillMethod(Image::FillMethod::Horizontal);
-    process->SetFillAmount(0);
-    panel->process = process;
-    panel->tips = Label("tips", panelGo->transform(), {0.5f, 0.5f}, {960, 140}, {0, -660}, "", 40);
-    panel->retryBtn = MakeButton("retryBtn", panelGo->transform(), {0.5f, 0.5f}, {320, 120}, {0, -820}, "重试", 48);
-    panel->retryBtn->gameObject()->SetActive(false);  // only after a failed load
-    panel->sceneName = kLoginSceneKey;
-    panel->waitForStartupData = true;
-    panelGo->SetActive(true);
+void BuildLoadingScreen() {
+    LayoutLibrary::Get().Require(kLoadingScreen);
+    BuildScreenLayout(kLoadingScreen, [](GameObject* root) {
+        auto* panel = root->GetComponentInChildren<LoadPanel>(true);
+        panel->sceneName = kLoginSceneKey;
+        panel->waitForStartupData = true;
+    });
 }
 
 }  // namespace

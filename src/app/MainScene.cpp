@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/HomeModels.h"
-#include "app/UiKit.h"
+#include "app/ScreenLayout.h"
 #include "battle/Effect.h"
 #include "battle/GameManager.h"
 #include "battle/SceneLoader.h"
@@ -11,6 +11,7 @@
 #include "core/UIManager.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,7 +21,6 @@
 namespace corvane {
 
 using namespace platform;
-using namespace uikit;
 
 namespace {
 
@@ -36,7 +36,9 @@ GameObject* PanelOrEmpty(const char* key, const std::string& emptyName, Transfor
                 return go;
             }
     if (emptyName.empty()) return nullptr;
-    GameObject* go = Stretched(emptyName, parent);
+    GameObject* go = GameObject::Create<RectTransform>(emptyName);
+    go->transform()->SetParent(parent, false);
+    RectTransform::Of(go)->Stretch();
     go->SetActive(false);
     return go;
 }
@@ -44,6 +46,7 @@ GameObject* PanelOrEmpty(const char* key, const std::string& emptyName, Transfor
 }  // namespace
 
 void RegisterHomeScene(AssetCatalogue& catalogue) {
+    LayoutLibrary::Get().Require(SceneLoader::kHomeScene);
     RegisterHomeModels(catalogue);
     catalogue.RegisterScene(SceneLoader::kHomeScene, [] { BuildMainScene(); });
 }
@@ -51,16 +54,9 @@ void RegisterHomeScene(AssetCatalogue& catalogue) {
 GameManager* BuildMainScene() {
     // Back to front: the backdrop, the tab contents, the ordinary panel layer (the home panel), the
     // upper layer (the stage select's sub-panels), the banner.
-    GameObject* canvasGo = GameObject::Create<RectTransform>("Canvas");
-    canvasGo->AddComponent<Canvas>();
-    Transform* canvas = canvasGo->transform();
-    Stretched("Background", canvas)->AddComponent<Image>()->SetColor({0.17f, 0.13f, 0.2f, 1});
-    Transform* content = Stretched("Content", canvas)->transform();
-    Transform* normal = Stretched("Normal", canvas)->transform();
-    Transform* top = Stretched("Top", canvas)->transform();
-    auto* ui = canvasGo->AddComponent<UIManager>();
-    ui->normal = normal;
-    ui->top = top;
+    GameObject* canvasGo = BuildScreenLayout(SceneLoader::kHomeScene);
+    Transform* content = WidgetAt(canvasGo, "Content")->transform();
+    Transform* top = WidgetAt(canvasGo, "Top")->transform();
     GameObject::Create("ResourcesManager")->AddComponent<ResourcesManager>();
 
     GameObject* managerGo = GameObject::Create("GameManager");
@@ -83,17 +79,9 @@ GameManager* BuildMainScene() {
             if (auto* settings = select->setPanel->GetComponent<SetPanel>()) settings->_StationPanel = station;
     }
 
-    // The banner: shrunk to nothing until a tip pops it.
-    GameObject* bannerGo = Box("Banner", canvas, {0.5f, 1.0f}, {540, 120}, {0, -420});
-    auto* bannerBg = bannerGo->AddComponent<Image>();
-    bannerBg->SetRaycastTarget(false);
-    auto* banner = bannerGo->AddComponent<Effect>();
-    banner->bg = bannerBg;
-    banner->bgs = {FlatSprite("banner_1", {0.25f, 0.25f, 0.28f, 0.92f}, {0.55f, 0.55f, 0.6f, 1}, 64, 32, 3),
-                   FlatSprite("banner_3", {0.42f, 0.24f, 0.1f, 0.92f}, {0.99f, 0.82f, 0.62f, 1}, 64, 32, 3),
-                   FlatSprite("banner_5", {0.45f, 0.12f, 0.1f, 0.92f}, {1, 0.9f, 0.39f, 1}, 64, 32, 3)};
-    bannerBg->SetSprite(banner->bgs[0]);
-    banner->text = Label("Text", bannerGo->transform(), {0.5f, 0.5f}, {520, 100}, {0, 0}, "", 44);
+    // The banner: shrunk to nothing until a tip pops it; its three looks by importance.
+    auto* banner = WidgetAt(canvasGo, "Banner")->GetComponent<Effect>();
+    banner->bgs = {StyleSprite("banner_1"), StyleSprite("banner_3"), StyleSprite("banner_5")};
     gm->effect = banner;
     return gm;
 }

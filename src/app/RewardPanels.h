@@ -17,14 +17,8 @@ class GameObject;
 
 void RegisterRewardPanels(platform::AssetCatalogue& catalogue);
 
-// The model factories (each builds one object tree in the running engine).
-platform::GameObject* BuildEquipPanel();
+// One bag cell of the equipment page, from its layout (the model "UIPanel/EquipPanel/EquipItem").
 platform::GameObject* BuildEquipItemCell();
-platform::GameObject* BuildBoxPanel();
-platform::GameObject* BuildSignInPanel();
-platform::GameObject* BuildBlessPanel();
-platform::GameObject* BuildGMPanel();
-platform::GameObject* BuildGMItem();
 
 // Number of cells the bag grid keeps (rows x columns), whatever the bag holds.
 constexpr int kBagColumns = 4;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/AssetSetup.h"
-#include "app/UiKit.h"
+#include "app/ScreenLayout.h"
 #include "battle/Effect.h"
 #include "battle/Enemy.h"
 #include "battle/GameLayers.h"
@@ -118,13 +118,13 @@ HealthBar* WorldHealthBar(Transform* parent, Vector3 local, Vector2 size, const 
     RectTransform::Of(go)->SetSizeDelta(size);
     auto* bar = go->AddComponent<HealthBar>();
     auto* back = go->AddComponent<Image>();
-    back->SetSprite(uikit::SpriteOf(InterfaceArtKey("bar_back")));
+    back->SetSprite(SpriteOf(InterfaceArtKey("bar_back")));
     back->SetRaycastTarget(false);
     GameObject* fillGo = GameObject::Create<RectTransform>("Fill");
     fillGo->transform()->SetParent(go->transform(), false);
     RectTransform::Of(fillGo)->Stretch();
     auto* fill = fillGo->AddComponent<Image>();
-    fill->SetSprite(uikit::SpriteOf(InterfaceArtKey(fillArt)));
+    fill->SetSprite(SpriteOf(InterfaceArtKey(fillArt)));
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);

@@ -1,8 +1,8 @@
 #include "app/StationScene.h"
 
-#include "app/AssetSetup.h"
+#include "app/ScreenLayout.h"
 
-#include "app/UiKit.h"
+#include "app/AssetSetup.h"
 
 #include <string>
 
@@ -20,6 +20,7 @@
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -50,131 +51,48 @@ GameObject* ModelIfRegistered(const std::string& key, Transform* parent) {
     return model ? model->Instantiate(parent) : nullptr;
 }
 
-using uikit::Box;
-using uikit::Stretched;
-
-Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, const std::string& text,
-            int fontSize = 40, Vector2 size = {420, 70}) {
-    GameObject* go = Box(name, parent, anchor, size, pos);
-    auto* t = go->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(fontSize);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetColor(Color::white());  // over the sky, the track and the dark buttons: light text reads on all
-    return t;
-}
-
-Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, const std::string& caption) {
-    GameObject* go = Box(name, parent, anchor, {220, 100}, pos);
-    auto* image = go->AddComponent<Image>();
-    image->SetColor({0.2f, 0.2f, 0.25f, 0.9f});
-    auto* button = go->AddComponent<Button>();
-    button->SetTargetGraphic(image);
-    Text* label = Label("Text", go->transform(), {0.5f, 0.5f}, {0, 0}, caption, 36, {200, 80});
-    label->SetRaycastTarget(false);
-    return button;
-}
-
 }  // namespace
 
 void RegisterStationScene(AssetCatalogue& catalogue) {
+    LayoutLibrary::Get().Require(SceneLoader::kStationScene);
+    // The head's plate, the console cog and the button faces are interface pictures the layout names.
+    catalogue.RegisterFolder("art/ui", AssetKind::Texture, ".png", InterfaceArtKey(""));
     RegisterStageModels(catalogue);
     catalogue.RegisterScene(SceneLoader::kStationScene, [] { BuildStationScene(); });
 }
 
 StationManager* BuildStationScene() {
     // Screen: the HUD below, then the ordinary panel layer, then the upper one (siblings draw in order).
-    GameObject* canvasGo = GameObject::Create<RectTransform>("Canvas");
-    canvasGo->AddComponent<Canvas>();
+    GameObject* canvasGo = BuildScreenLayout(SceneLoader::kStationScene);
+    auto* ui = canvasGo->GetComponent<UIManager>();
     Transform* canvas = canvasGo->transform();
-    Transform* hud = Stretched("HUD", canvas)->transform();
-    Transform* normal = Stretched("Normal", canvas)->transform();
-    Transform* top = Stretched("Top", canvas)->transform();
-    auto* ui = canvasGo->AddComponent<UIManager>();
-    ui->normal = normal;
-    ui->top = top;
-
+    Transform* hud = WidgetAt(canvasGo, "HUD")->transform();
+    Transform* normal = ui->normal.Get();
+    Transform* top = ui->top.Get();
     GameObject::Create("ResourcesManager")->AddComponent<ResourcesManager>();
 
     GameObject* stationGo = GameObject::Create("StationManager");
     auto* sm = stationGo->AddComponent<StationManager>();
 
-    // Stage head: title, stage text, experience bar with its percentage, in the upper left corner: the
-    // middle of the screen's top is where a boss comes down the track, and nothing may hide it.
-    const Vector2 corner{0.0f, 1.0f};
-    // (Laid out for the 1080 x 1920 reference; no two elements cover each other.)
-    // A dark plate behind the head texts (the sky behind them is light); a backdrop drawn before the
-    // HUD, not one of its elements.
-    GameObject* headStrip = Box("headStrip", canvas, corner, {380, 270}, {190, -135});
-    headStrip->transform()->SetAsFirstSibling();
-    auto* stripImage = headStrip->AddComponent<Image>();
-    stripImage->SetSprite(uikit::SpriteOf(InterfaceArtKey("panel")));
-    stripImage->SetColor({1, 1, 1, 0.75f});
-    stripImage->SetRaycastTarget(false);
-    sm->tittle = Label("tittle", hud, corner, {190, -48}, "", 44, {360, 64});
-    sm->tittleText = Label("tittleText", hud, corner, {190, -106}, "", 32, {360, 50});
-    sm->StationInfo = Label("StationInfo", hud, corner, {190, -162}, "", 38, {360, 56});
-    GameObject* barGo = Box("_scrollbar", hud, corner, {250, 26}, {150, -222});
-    barGo->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
-    GameObject* handle = Stretched("Handle", barGo->transform());
-    handle->AddComponent<Image>()->SetColor({0.3f, 0.8f, 0.3f, 1});
-    auto* bar = barGo->AddComponent<Scrollbar>();
-    bar->SetHandleRect(RectTransform::Of(handle));
-    bar->SetInteractable(false);  // it only shows progress
-    bar->SetValue(0);
-    bar->SetSize(0);
-    sm->_scrollbar = bar;
-    sm->expPer = Label("expPer", hud, corner, {325, -222}, "0%", 30, {90, 44});
-
-    // Health and the weapon counts on the left.
-    const Vector2 left{0.0f, 1.0f};
-    Label("hpCaption", hud, left, {80, -320}, "生命", 36, {120, 60});
-    sm->hpText = Label("hpText", hud, left, {230, -320}, "0", 44, {180, 60});
-    const Vector2 countSize{300, 50};
-    sm->swordNumText = Label("swordNumText", hud, left, {170, -400}, "", 32, countSize);
-    sm->ftuityNumText = Label("ftuityNumText", hud, left, {170, -456}, "", 32, countSize);
-    sm->lightNumText = Label("lightNumText", hud, left, {170, -512}, "", 32, countSize);
-    sm->fireNumText = Label("fireNumText", hud, left, {170, -568}, "", 32, countSize);
-    sm->orbText = Label("orbText", hud, left, {170, -624}, "", 32, countSize);
-
-    // The rank strip on the right: the next player's head, name and the score to reach.
-    const Vector2 right{1.0f, 1.0f};
-    GameObject* iconGo = Box("_rankIcon", hud, right, {100, 100}, {-440, -342});
-    sm->_rankIcon = iconGo->AddComponent<RawImage>();
+    // The stage head, the health and weapon counts, the rank strip and the buttons; settling at once
+    // (win, lose) is for the development controls only.
+    BindLayout(*sm, canvasGo, LayoutLibrary::Get().Document(SceneLoader::kStationScene)->file());
+    GameObject* headStrip = WidgetAt(canvasGo, "headStrip");
     sm->_rankIcon->SetEnabled(false);  // drawn once a leaderboard answer brings the head: no blank square before
-    sm->_rankName = Label("_rankName", hud, right, {-200, -315}, "", 30, {340, 50});
-    sm->_rank = Label("_rank", hud, right, {-200, -370}, "", 30, {340, 50});
-
-    // Buttons: settle at once (win, lose: development controls only) and the console panel opener.
-    const Vector2 lower{0.5f, 0.0f};
     const bool dev = DevControls::Enabled();
     sm->devControls = dev;
-    sm->winBtn = MakeButton("winBtn", hud, lower, {-260, 90}, "胜利");
-    sm->loseBtn = MakeButton("loseBtn", hud, lower, {0, 90}, "失败");
     sm->winBtn->gameObject()->SetActive(dev);
     sm->loseBtn->gameObject()->SetActive(dev);
-    sm->gmBtn = MakeButton("gmBtn", hud, {1.0f, 1.0f}, {-130, -540}, "GM");
-    {  // drawn as a cog, its caption beneath it
-        auto* rt = RectTransform::Of(sm->gmBtn->gameObject());
-        rt->SetSizeDelta({120, 120});
-        auto* face = sm->gmBtn->gameObject()->GetComponent<Image>();
-        face->SetSprite(uikit::SpriteOf(InterfaceArtKey("console")));
-        face->SetColor(Color::white());
-        auto* caption = RectTransform::Of(sm->gmBtn->transform()->Find("Text")->gameObject());
-        caption->SetAnchoredPosition({0, -80});
-        caption->SetSizeDelta({160, 50});
-        caption->gameObject()->GetComponent<Text>()->SetFontSize(30);
-    }
-
-    // The clone button with its charges (or the cool-down seconds), lower right.
-    Button* copyBtn = MakeButton("copyBtn", hud, {1.0f, 0.0f}, {-150, 260}, "秘偶");
-    Text* copyNum = Label("copyNum", hud, {1.0f, 0.0f}, {-150, 170}, "秘偶x0", 34, {280, 50});
+    Button* copyBtn = WidgetAt(canvasGo, "HUD/copyBtn")->GetComponent<Button>();
+    Text* copyNum = WidgetAt(canvasGo, "HUD/copyNum")->GetComponent<Text>();
 
     // The console panel: the console's own model when it is there, else an empty panel whose
     // full-screen image is its dimmed background; hidden until opened.
     GameObject* gmPanel = ModelIfRegistered(kGMPanelKey, top);
     if (!gmPanel) {
-        gmPanel = Stretched("GMPanel", top);
+        gmPanel = GameObject::Create<RectTransform>("GMPanel");
+        gmPanel->transform()->SetParent(top, false);
+        RectTransform::Of(gmPanel)->Stretch();
         gmPanel->AddComponent<Image>()->SetColor({0, 0, 0, 0});
     }
     gmPanel->SetActive(false);

@@ -1,4 +1,5 @@
-// The "validate" subcommand: checks a folder of tables and prints one line per problem.
+// The "validate" subcommand: checks an assets folder (its tables and its screen layouts) or a folder of
+// tables alone, and prints one line per problem.
 #include "app/ValidateCommand.h"
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LayoutValidator.h"
 #include "data/TableValidator.h"
 #include "platform/AssetCatalogue.h"
 
@@ -16,8 +18,9 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: corvane validate [DIR] [--art ARTDIR]\n"
-                 "  DIR     folder of the 25 table documents <key>.json (default: the shipped assets/tables)\n"
-                 "  ARTDIR  folder holding icons/ and quality/ (default: DIR/../art)\n");
+                 "  DIR     an assets folder (its tables/ and layouts/; default: the shipped assets), or a folder of\n"
+                 "          the 25 table documents <key>.json alone\n"
+                 "  ARTDIR  folder holding icons/ and quality/ (default: the tables' ../art)\n");
 }
 
 }  // namespace
@@ -49,20 +52,28 @@ int RunValidateCommand(int argc, char** argv) {
             return 2;
         }
     }
-    if (dir.empty()) dir = std::filesystem::path(platform::AssetCatalogue::DefaultAssetsRoot()) / "tables";
+    if (dir.empty()) dir = platform::AssetCatalogue::DefaultAssetsRoot();
     if (!std::filesystem::is_directory(dir)) {
         std::fprintf(stderr, "corvane validate: %s is not a folder\n", dir.string().c_str());
         return 2;
     }
-    std::vector<TableProblem> problems = TableValidator::Validate(dir, art);
-    for (const TableProblem& p : problems) std::printf("%s\n", p.Line().c_str());
+    // An assets folder holds tables/; otherwise the folder is taken for the tables themselves.
+    const bool assets = std::filesystem::is_directory(dir / "tables");
+    const std::filesystem::path tables = assets ? dir / "tables" : dir;
+    std::vector<std::string> lines;
+    for (const TableProblem& p : TableValidator::Validate(tables, art)) lines.push_back(p.Line());
+    int layouts = 0;
+    if (assets)
+        for (std::string& line : LayoutValidator::Validate(dir, &layouts)) lines.push_back(std::move(line));
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    if (problems.empty())
-        std::fprintf(stderr, "corvane validate: %s: 25 tables, no problems\n", dir.string().c_str());
+    const std::string what = assets ? "25 tables and " + std::to_string(layouts) + " layouts" : "25 tables";
+    if (lines.empty())
+        std::fprintf(stderr, "corvane validate: %s: %s, no problems\n", dir.string().c_str(), what.c_str());
     else
-        std::fprintf(stderr, "corvane validate: %s: %zu problem%s\n", dir.string().c_str(), problems.size(),
-                     problems.size() == 1 ? "" : "s");
-    return problems.empty() ? 0 : 1;
+        std::fprintf(stderr, "corvane validate: %s: %zu problem%s\n", dir.string().c_str(), lines.size(),
+                     lines.size() == 1 ? "" : "s");
+    return lines.empty() ? 0 : 1;
 }
 
 }  // namespace corvane

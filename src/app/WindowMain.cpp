@@ -1,6 +1,7 @@
 #include "app/WindowMain.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/AssetSetup.h"
@@ -10,12 +11,29 @@
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ui/EditWatcher.h"
+#include "data/TableValidator.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
 namespace corvane {
 
 using namespace platform;
+
+namespace {
+
+// Edits of the layouts and tables taken while the window runs (the development setting "dev_watch").
+// A table edit is held to the validator; one it refuses is shown and logged and the game goes on.
+void WatchEdits() {
+    EditWatcher* watcher = EditWatcher::Place();
+    const std::filesystem::path assets = AssetCatalogue::Get().assetsRoot();
+    watcher->WatchFolder(
+        assets / "tables", [assets] { return TableValidator::ValidateLines(assets / "tables", assets / "art"); },
+        [] { Debug::LogWarning("table edit accepted by the validator: the running game keeps its loaded tables until the next start"); });
+    Debug::Log("watching assets/layouts and assets/tables for edits");
+}
+
+}  // namespace
 
 int RunWindow(const WindowRunOptions& options) {
     Engine engine(options.seed);
@@ -38,6 +56,7 @@ int RunWindow(const WindowRunOptions& options) {
     else Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
 
     LoadFirstScene();
+    if (EditWatcher::Requested()) WatchEdits();
     if (!options.screenshot.empty()) {
         window.Run(options.after);
         const bool ok = window.SaveScreenshot(options.screenshot);

@@ -19,14 +19,15 @@ namespace {
 
 void Usage() {
     std::printf(
-        "usage: corvane [--headless] [--seed N] [--data DIR] [--server URL] [--wechat]\n"
+        "usage: corvane [--headless] [--seed N] [--data DIR] [--server URL] [--wechat] [--watch]\n"
         "               [--screenshot FILE.png [--after SECONDS]]\n"
         "       corvane --headless --bot [--stage N] [--seed S] [--runs K] [--revives N] [--json] [--data DIR]\n"
         "               [--gear none|expected] [--record FILE] [--no-steer] [--server URL]\n"
         "       corvane --replay FILE [--json]\n"
         "       corvane sim --stages A-B --seeds K [--gear none|expected] [--jobs J] [--out DIR]\n"
-        "       corvane validate [DIR] [--art ARTDIR]   check a folder of tables\n"
-        "       corvane --version                      the version and the digest of the shipped tables\n");
+        "       corvane validate [DIR] [--art ARTDIR]   check an assets folder (tables, layouts) or a folder of tables\n"
+        "       corvane --version                      the version and the digest of the shipped tables\n"
+        "  --watch  (window only) take edits of assets/layouts and assets/tables while the game runs\n");
 }
 
 #ifndef CORVANE_VERSION
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
         } else if (a == "--server" && i + 1 < argc) {
             ++i;  // applied above
         } else if (a == "--wechat") {
+        } else if (a == "--watch") {
+            setenv("CORVANE_SETTING_DEV_WATCH", "1", 1);  // the window run reads it; headless runs never watch
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

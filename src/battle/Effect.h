@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -44,6 +45,15 @@ private:
     void Style(int quality);
     void Play();
     bool listening_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<Effect> {
+    static constexpr const char* kClass = "Effect";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(Effect, bg, "."),
+        CORVANE_BIND_AS(Effect, text, "Text")};
 };
 
 }  // namespace corvane

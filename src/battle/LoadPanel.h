@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -51,6 +52,16 @@ private:
     platform::AssetHandle request_;
     bool dataDone_ = false;
     int logHandler_ = 0;  // watches for a start-up routine that failed, while the data loads
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<LoadPanel> {
+    static constexpr const char* kClass = "LoadPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(LoadPanel, process),
+        CORVANE_BIND(LoadPanel, tips),
+        CORVANE_BIND(LoadPanel, retryBtn)};
 };
 
 }  // namespace corvane

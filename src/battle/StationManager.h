@@ -36,6 +36,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -160,6 +161,30 @@ private:
     bool settleEntered_ = false;     // the Settle entry of the result ran
     bool weaponsAnnounced_ = false;  // EVENT_ADD_WEAPON_TO_PLAYER was sent this stage
     std::vector<platform::AssetHandle> poolLoads_;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<StationManager> {
+    static constexpr const char* kClass = "StationManager";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(StationManager, tittle),
+        CORVANE_BIND(StationManager, tittleText),
+        CORVANE_BIND(StationManager, StationInfo),
+        CORVANE_BIND(StationManager, _scrollbar),
+        CORVANE_BIND(StationManager, expPer),
+        CORVANE_BIND(StationManager, hpText),
+        CORVANE_BIND(StationManager, swordNumText),
+        CORVANE_BIND(StationManager, ftuityNumText),
+        CORVANE_BIND(StationManager, lightNumText),
+        CORVANE_BIND(StationManager, fireNumText),
+        CORVANE_BIND(StationManager, orbText),
+        CORVANE_BIND(StationManager, _rankIcon),
+        CORVANE_BIND(StationManager, _rankName),
+        CORVANE_BIND(StationManager, _rank),
+        CORVANE_BIND(StationManager, winBtn),
+        CORVANE_BIND(StationManager, loseBtn),
+        CORVANE_BIND(StationManager, gmBtn)};
 };
 
 }  // namespace corvane

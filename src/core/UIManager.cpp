@@ -4,6 +4,7 @@
 #include "platform/Asset.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/ui/RectTransform.h"
 
 namespace corvane {
@@ -12,8 +13,13 @@ using platform::Debug::LogError;
 
 void UIManager::ShowUIPanel(const std::string& uiName) {
     if (UIBase* ui = GetUIPanel(uiName)) {
-        ui->OnShow();
-        return;
+        auto built = builtFrom_.find(uiName);
+        if (built == builtFrom_.end() || built->second == platform::LayoutLibrary::Get().Revision(uiName)) {
+            ui->OnShow();
+            return;
+        }
+        RemoveUI(ui);
+        platform::GameObject::DestroyImmediate(ui->gameObject());
     }
     ResourcesManager::Instance()->Load(uiName, platform::AssetKind::Model, this);
 }
@@ -73,6 +79,7 @@ void UIManager::OnLoaded(const std::string& assetName, const std::shared_ptr<pla
         platform::GameObject::Destroy(go);
         return;
     }
+    builtFrom_[assetName] = platform::LayoutLibrary::Get().Revision(assetName);
     ui->OnShow();
     AddUI(ui);
 }

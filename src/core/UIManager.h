@@ -1,7 +1,8 @@
 // Shows and hides the scene's full-screen panels by name. The first request for a name loads its model
 // (the name is the catalogue key) through ResourcesManager, places the new panel in the upper layer
 // ("Top" in the object's name) or the ordinary one, stretched over it, and remembers it; later
-// requests show the remembered panel again.
+// requests show the remembered panel again (unless its layout was edited since, while edits are being
+// tried in a running game: then the old panel goes and a new one is made from the new layout).
 #pragma once
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/UIBase.h"
 #include "platform/Object.h"
 #include "platform/Transform.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -34,6 +36,20 @@ public:
     // (logged), and the name can be requested again.
     void OnLoaded(const std::string& assetName, const std::shared_ptr<platform::Asset>& asset) override;
 
+
+private:
+    // The layout revision each panel was built from: while edits are being tried in a running game, a
+    // panel whose layout changed since is removed and built again at its next show.
+    std::map<std::string, int> builtFrom_;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<UIManager> {
+    static constexpr const char* kClass = "UIManager";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(UIManager, normal, "Normal"),
+        CORVANE_BIND_AS(UIManager, top, "Top")};
 };
 
 }  // namespace corvane

@@ -20,6 +20,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/sdk/TDSUser.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -101,6 +102,21 @@ private:
     bool verifyStarted_ = false;
     bool offline_ = false;
     bool leaving_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<TapLogin> {
+    static constexpr const char* kClass = "TapLogin";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(TapLogin, loadingText, "LoadingText"),
+        CORVANE_BIND_AS(TapLogin, loadingBar, "LoadingBar"),
+        CORVANE_BIND_AS(TapLogin, loadingBg, "LoadingBg"),
+        CORVANE_BIND_AS(TapLogin, info, "Info"),
+        CORVANE_BIND_AS(TapLogin, toggle_read, "ToggleRead"),
+        CORVANE_BIND_AS(TapLogin, text_sure, "TextSure"),
+        CORVANE_BIND_AS(TapLogin, retryBtn, "RetryBtn"),
+        CORVANE_BIND_AS(TapLogin, offlineBtn, "OfflineBtn")};
 };
 
 }  // namespace corvane

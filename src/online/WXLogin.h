@@ -11,6 +11,7 @@
 #include "data/TableRecords.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -46,6 +47,16 @@ private:
 
     bool accountStarted_ = false;
     bool leaving_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<WXLogin> {
+    static constexpr const char* kClass = "WXLogin";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(WXLogin, loadingText, "LoadingText"),
+        CORVANE_BIND_AS(WXLogin, retryBtn, "RetryBtn"),
+        CORVANE_BIND_AS(WXLogin, offlineBtn, "OfflineBtn")};
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/battle/SettlePanel.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -20,6 +21,23 @@ public:
     void OnShow() override;
     void UpdateInfo() override;
     void Awake() override;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<LosePanel> {
+    static constexpr const char* kClass = "LosePanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(LosePanel, background, "."),
+        CORVANE_BIND(LosePanel, station),
+        CORVANE_BIND(LosePanel, tip),
+        CORVANE_BIND(LosePanel, exp_add),
+        CORVANE_BIND(LosePanel, coin_add),
+        CORVANE_BIND(LosePanel, haveslots),
+        CORVANE_BIND(LosePanel, noslots),
+        CORVANE_BIND(LosePanel, returnBtn),
+        CORVANE_BIND(LosePanel, rankBtn),
+        CORVANE_BIND(LosePanel, moregameBtn)};
 };
 
 }  // namespace corvane

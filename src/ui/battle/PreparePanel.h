@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "battle/QiYuBuff.h"
 #include "ui/battle/TreasureAnimation.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -84,6 +85,37 @@ private:
 
     bool drawing_ = false;   // the treasure is opening
     bool leaving_ = false;   // start or close pressed
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<PreparePanel> {
+    static constexpr const char* kClass = "PreparePanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(PreparePanel, treasure, "Treasure"),
+        CORVANE_BIND(PreparePanel, QiYuBtn),
+        CORVANE_BIND(PreparePanel, adQiYuBtn),
+        CORVANE_BIND_AS(PreparePanel, Slots, "Slot#"),
+        CORVANE_BIND(PreparePanel, CopyBtn),
+        CORVANE_BIND(PreparePanel, startBtn),
+        CORVANE_BIND(PreparePanel, closeBtn),
+        CORVANE_BIND(PreparePanel, qualityLight),
+        CORVANE_BIND(PreparePanel, buffImage),
+        CORVANE_BIND(PreparePanel, buffAttr),
+        CORVANE_BIND(PreparePanel, RefBtn),
+        CORVANE_BIND(PreparePanel, GetBtn),
+        CORVANE_BIND(PreparePanel, QiYuObj),
+        CORVANE_BIND(PreparePanel, copyqualityLight),
+        CORVANE_BIND(PreparePanel, copyImage),
+        CORVANE_BIND(PreparePanel, CopyName),
+        CORVANE_BIND(PreparePanel, copyNum),
+        CORVANE_BIND(PreparePanel, getFiveCopyBtn),
+        CORVANE_BIND(PreparePanel, CloseCopyBtn),
+        CORVANE_BIND(PreparePanel, CopyObj)};
+    // Children the screen reads by their place.
+    static constexpr auto children = std::tuple{
+        CORVANE_CHILD(PreparePanel, "Slot#", 1, platform::RawImage),
+        CORVANE_CHILD(PreparePanel, "Slot#", 2, platform::Text)};
 };
 
 }  // namespace corvane

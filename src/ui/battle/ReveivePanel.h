@@ -8,6 +8,7 @@
 #include "core/UIBase.h"
 #include "platform/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -28,6 +29,15 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<ReveivePanel> {
+    static constexpr const char* kClass = "ReveivePanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(ReveivePanel, reveiveBtn),
+        CORVANE_BIND(ReveivePanel, abandonBtn)};
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -23,6 +24,16 @@ public:
     // Shows or hides the lock.
     void SetChain(bool ison);
 
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<StationItem> {
+    static constexpr const char* kClass = "StationItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(StationItem, icon),
+        CORVANE_BIND(StationItem, StationIndexText),
+        CORVANE_BIND(StationItem, chain)};
 };
 
 }  // namespace corvane

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "ui/battle/UIAnimation.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -59,6 +60,22 @@ private:
     void Open();
     int station_index = 1;
     bool opened_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<StationPanel> {
+    static constexpr const char* kClass = "StationPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(StationPanel, _UIAnimation, "Cards"),
+        CORVANE_BIND(StationPanel, leftBtn),
+        CORVANE_BIND(StationPanel, rightBtn),
+        CORVANE_BIND(StationPanel, Dizuo),
+        CORVANE_BIND(StationPanel, Monster),
+        CORVANE_BIND(StationPanel, startBtn),
+        CORVANE_BIND(StationPanel, blessBtn),
+        CORVANE_BIND(StationPanel, signinBtn),
+        CORVANE_BIND(StationPanel, setBtn)};
 };
 
 }  // namespace corvane

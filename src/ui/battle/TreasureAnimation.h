@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -26,6 +27,14 @@ public:
 private:
     std::string clip_;
     bool loop_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<TreasureAnimation> {
+    static constexpr const char* kClass = "TreasureAnimation";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(TreasureAnimation, image, ".")};
 };
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -31,6 +32,21 @@ public:
     // Applies the card's buff to the running stage, then EVENT_UPDATE_WEAPON_NUM.
     void AddBuff();
 
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<TriadDropItem> {
+    static constexpr const char* kClass = "TriadDropItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(TriadDropItem, frame, "."),
+        CORVANE_BIND_AS(TriadDropItem, Button, "."),
+        CORVANE_BIND_AS(TriadDropItem, rawimage, "Icon"),
+        CORVANE_BIND_AS(TriadDropItem, stars, "Star#"),
+        CORVANE_BIND_AS(TriadDropItem, descriptions, "Description")};
+    // Children the screen reads by their place.
+    static constexpr auto children = std::tuple{
+        CORVANE_CHILD(TriadDropItem, "Star#", 0, platform::Image)};
 };
 
 }  // namespace corvane

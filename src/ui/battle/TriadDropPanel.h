@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/battle/TriadDropItem.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -58,6 +59,18 @@ private:
     void Close();
     platform::Ref<platform::CanvasGroup> group_;
     bool closing_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<TriadDropPanel> {
+    static constexpr const char* kClass = "TriadDropPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(TriadDropPanel, background, "."),
+        CORVANE_BIND_AS(TriadDropPanel, TriadDropItems, "Card#"),
+        CORVANE_BIND(TriadDropPanel, refBtn),
+        CORVANE_BIND(TriadDropPanel, getAllBtn),
+        CORVANE_BIND(TriadDropPanel, tipText)};
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/battle/SettlePanel.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -18,6 +19,23 @@ public:
     void OnShow() override;
     void UpdateInfo() override;
     void Awake() override;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<WinPanel> {
+    static constexpr const char* kClass = "WinPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(WinPanel, background, "."),
+        CORVANE_BIND(WinPanel, station),
+        CORVANE_BIND(WinPanel, tip),
+        CORVANE_BIND(WinPanel, exp_add),
+        CORVANE_BIND(WinPanel, coin_add),
+        CORVANE_BIND(WinPanel, haveslots),
+        CORVANE_BIND(WinPanel, noslots),
+        CORVANE_BIND(WinPanel, returnBtn),
+        CORVANE_BIND(WinPanel, rankBtn),
+        CORVANE_BIND(WinPanel, doublegetBtn)};
 };
 
 }  // namespace corvane

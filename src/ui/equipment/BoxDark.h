@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -27,6 +28,14 @@ public:
     // Takes every child object (last first) out of the holder at once, destroys it, forgets the item.
     void DisEquipMent();
 
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BoxDark> {
+    static constexpr const char* kClass = "BoxDark";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(BoxDark, MyImage, ".")};
 };
 
 }  // namespace corvane

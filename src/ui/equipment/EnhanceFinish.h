@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -29,6 +30,16 @@ private:
     EquipMentPtr _myEquipMent;
     platform::Ref<IntensifyEquip> fatherIntensifyEquip;
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<EnhanceFinish> {
+    static constexpr const char* kClass = "EnhanceFinish";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(EnhanceFinish, titleLab),
+        CORVANE_BIND(EnhanceFinish, content),
+        CORVANE_BIND(EnhanceFinish, backButton)};
 };
 
 }  // namespace corvane

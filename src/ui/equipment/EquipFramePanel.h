@@ -9,6 +9,7 @@
 #include "core/MonoSingleton.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -73,6 +74,25 @@ private:
     void ShowSheet(platform::Transform* sheet);
     void HideSheet(platform::Transform* sheet, bool refresh);
     bool started_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<EquipFramePanel> {
+    static constexpr const char* kClass = "EquipFramePanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(EquipFramePanel, content, "."),
+        CORVANE_BIND_AS(EquipFramePanel, BoxDarks, "BoxDark#"),
+        CORVANE_BIND_AS(EquipFramePanel, itemTemplate, "Templates/EquipItem"),
+        CORVANE_BIND(EquipFramePanel, AtkText),
+        CORVANE_BIND(EquipFramePanel, HpText),
+        CORVANE_BIND(EquipFramePanel, OneTouchWearing),
+        CORVANE_BIND(EquipFramePanel, PopupButton),
+        CORVANE_BIND_AS(EquipFramePanel, infinityGridLayoutGroup, "Scroll View/Viewport/Content"),
+        CORVANE_BIND_AS(EquipFramePanel, bgMake, "./bgMake"),
+        CORVANE_BIND_AS(EquipFramePanel, _IntensifyEquip, "IntensifyEquip"),
+        CORVANE_BIND_AS(EquipFramePanel, _MixPopup, "Mix_popup"),
+        CORVANE_BIND_AS(EquipFramePanel, _MergeFinish, "MergeFinish")};
 };
 
 }  // namespace corvane

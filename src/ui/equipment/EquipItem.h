@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -32,6 +33,19 @@ public:
 
 private:
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<EquipItem> {
+    static constexpr const char* kClass = "EquipItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(EquipItem, quality, "."),
+        CORVANE_BIND_AS(EquipItem, myButton, "."),
+        CORVANE_BIND(EquipItem, iconImage),
+        CORVANE_BIND(EquipItem, gradeText),
+        CORVANE_BIND(EquipItem, qualityText),
+        CORVANE_BIND(EquipItem, upImage)};
 };
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -50,6 +51,28 @@ private:
     void Refresh();
     EquipMentPtr _myEquipMent;
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<IntensifyEquip> {
+    static constexpr const char* kClass = "IntensifyEquip";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(IntensifyEquip, qualityImage),
+        CORVANE_BIND(IntensifyEquip, iconImage),
+        CORVANE_BIND(IntensifyEquip, equipNameText),
+        CORVANE_BIND(IntensifyEquip, gradeText),
+        CORVANE_BIND(IntensifyEquip, infoText),
+        CORVANE_BIND_AS(IntensifyEquip, contentTransform, "./content"),
+        CORVANE_BIND(IntensifyEquip, materialPanel),
+        CORVANE_BIND(IntensifyEquip, materialNumber),
+        CORVANE_BIND(IntensifyEquip, successText),
+        CORVANE_BIND(IntensifyEquip, intensifyButton),
+        CORVANE_BIND(IntensifyEquip, putOnButton),
+        CORVANE_BIND(IntensifyEquip, takeOffButton),
+        CORVANE_BIND_AS(IntensifyEquip, backButton, "./backButton"),
+        CORVANE_BIND(IntensifyEquip, bgMake),
+        CORVANE_BIND_AS(IntensifyEquip, _EnhanceFinish, "EnhanceFinish")};
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -20,6 +21,16 @@ public:
     // A line with an arrow and a next value, or (withArrow false) the first text alone.
     void SetData(const std::string& now, const std::string& next, bool withArrow);
 
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<IntensifyText> {
+    static constexpr const char* kClass = "IntensifyText";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(IntensifyText, initValue),
+        CORVANE_BIND_AS(IntensifyText, myIamge, "arrow"),
+        CORVANE_BIND(IntensifyText, addValue)};
 };
 
 }  // namespace corvane

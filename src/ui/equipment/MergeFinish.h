@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -43,6 +44,16 @@ public:
 private:
     int number = 0;
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<MergeFinish> {
+    static constexpr const char* kClass = "MergeFinish";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(MergeFinish, infoText),
+        CORVANE_BIND(MergeFinish, Content),
+        CORVANE_BIND(MergeFinish, BackButton)};
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -24,6 +25,16 @@ public:
 
 private:
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<Mix_popup> {
+    static constexpr const char* kClass = "Mix_popup";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(Mix_popup, popupButton),
+        CORVANE_BIND(Mix_popup, backButton),
+        CORVANE_BIND(Mix_popup, back1Button)};
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -15,6 +16,14 @@ class PopupText : public platform::Component {
 public:
     platform::Ref<platform::Text> myText;
     void SetData(const std::string& text);
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<PopupText> {
+    static constexpr const char* kClass = "PopupText";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(PopupText, myText)};
 };
 
 }  // namespace corvane

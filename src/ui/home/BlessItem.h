@@ -7,6 +7,7 @@
 #include "data/TableRecords.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -34,6 +35,16 @@ public:
 
 private:
     bool started_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BlessItem> {
+    static constexpr const char* kClass = "BlessItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(BlessItem, Property),
+        CORVANE_BIND(BlessItem, AdNumNeed),
+        CORVANE_BIND(BlessItem, State)};
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include "core/EventArgs.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -34,6 +35,18 @@ public:
 
 private:
     bool started_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BlessPanel> {
+    static constexpr const char* kClass = "BlessPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(BlessPanel, closeBtn),
+        CORVANE_BIND(BlessPanel, adWatched),
+        CORVANE_BIND(BlessPanel, content),
+        CORVANE_BIND_AS(BlessPanel, blessItemPrefab, "BlessItem"),
+        CORVANE_BIND(BlessPanel, blessBtn)};
 };
 
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include "data/TableRecords.h"
 #include "platform/Object.h"
 #include "ui/home/BoxItemFather.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -37,6 +38,18 @@ public:
 private:
     void ShowButtonsForPrice();
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BoxItem_FL> {
+    static constexpr const char* kClass = "BoxItem_FL";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(BoxItem_FL, nameText),
+        CORVANE_BIND(BoxItem_FL, infoText),
+        CORVANE_BIND(BoxItem_FL, buyButton),
+        CORVANE_BIND(BoxItem_FL, buyVideoButton),
+        CORVANE_BIND(BoxItem_FL, openBoxButton)};
 };
 
 }  // namespace corvane

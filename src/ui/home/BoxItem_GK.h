@@ -13,6 +13,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "ui/home/BoxItemFather.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -61,6 +62,20 @@ private:
     bool ready_ = false;
     bool bound_ = false;
     platform::RoutineRef countdown_, breathe_;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BoxItem_GK> {
+    static constexpr const char* kClass = "BoxItem_GK";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(BoxItem_GK, bgImage, "."),
+        CORVANE_BIND(BoxItem_GK, nameText),
+        CORVANE_BIND(BoxItem_GK, imageAni),
+        CORVANE_BIND(BoxItem_GK, timeImage),
+        CORVANE_BIND(BoxItem_GK, timeText),
+        CORVANE_BIND(BoxItem_GK, openBoxButton),
+        CORVANE_BIND(BoxItem_GK, videoButton)};
 };
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -48,6 +49,20 @@ private:
     platform::Routine ShowRewardLater(std::vector<EquipMentPtr> data);
     bool started_ = false;
     platform::Ref<BoxItem_GK> videoRow_;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<BoxPanel> {
+    static constexpr const char* kClass = "BoxPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND_AS(BoxPanel, box_FL, "BoxItem_FL#"),
+        CORVANE_BIND_AS(BoxPanel, box_GK, "BoxItem_GK#"),
+        CORVANE_BIND(BoxPanel, tipText),
+        CORVANE_BIND(BoxPanel, effect),
+        CORVANE_BIND(BoxPanel, _OpenPanel),
+        CORVANE_BIND(BoxPanel, openBox),
+        CORVANE_BIND_AS(BoxPanel, _RewardFrame, "RewardFrame")};
 };
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "data/TableRecords.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -33,6 +34,18 @@ public:
 
     void Start() override;
     void OnEnable() override;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<GMItem> {
+    static constexpr const char* kClass = "GMItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(GMItem, name),
+        CORVANE_BIND(GMItem, value),
+        CORVANE_BIND(GMItem, per),
+        CORVANE_BIND(GMItem, subButton),
+        CORVANE_BIND(GMItem, addButton)};
 };
 
 }  // namespace corvane

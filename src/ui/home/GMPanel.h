@@ -5,6 +5,7 @@
 #include "core/MonoSingleton.h"
 #include "platform/AssetOperation.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -45,6 +46,18 @@ private:
     bool started_ = false;
     bool rowsMade_ = false;
     platform::AssetHandle rowModel_;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<GMPanel> {
+    static constexpr const char* kClass = "GMPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(GMPanel, closeBtn),
+        CORVANE_BIND(GMPanel, gmPointTotalvalue),
+        CORVANE_BIND(GMPanel, gmPointNumAddvalue),
+        CORVANE_BIND(GMPanel, content),
+        CORVANE_BIND(GMPanel, adBtn)};
 };
 
 }  // namespace corvane

@@ -21,6 +21,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -54,6 +55,22 @@ public:
 private:
     void StyleTab(int index, bool on);
     void TurnOn(int index);
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<HomePanel> {
+    static constexpr const char* kClass = "HomePanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(HomePanel, level),
+        CORVANE_BIND(HomePanel, coin),
+        CORVANE_BIND(HomePanel, exp),
+        CORVANE_BIND_AS(HomePanel, bottomToggles, "Tab#"),
+        CORVANE_BIND(HomePanel, tianfuBtn),
+        CORVANE_BIND_AS(HomePanel, Icon, "TopBar/Icon")};
+    // Children the screen reads by their place.
+    static constexpr auto children = std::tuple{
+        CORVANE_CHILD(HomePanel, "Tab#", 1, platform::Text)};
 };
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -39,6 +40,18 @@ public:
 private:
     std::shared_ptr<platform::Texture> templateIcon_;  // the icon the row was made with
     bool templateIconTaken_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<InfoItem> {
+    static constexpr const char* kClass = "InfoItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(InfoItem, _mask),
+        CORVANE_BIND(InfoItem, _lv),
+        CORVANE_BIND(InfoItem, _icon),
+        CORVANE_BIND(InfoItem, _playerName),
+        CORVANE_BIND(InfoItem, _Level)};
 };
 
 }  // namespace corvane

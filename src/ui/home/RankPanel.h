@@ -13,6 +13,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
 #include "ui/home/InfoItem.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -39,6 +40,17 @@ public:
 
 private:
     bool listening_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<RankPanel> {
+    static constexpr const char* kClass = "RankPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(RankPanel, myInfo),
+        CORVANE_BIND(RankPanel, content),
+        CORVANE_BIND(RankPanel, offlineTip),
+        CORVANE_BIND(RankPanel, infoItemPrefab)};
 };
 
 }  // namespace corvane

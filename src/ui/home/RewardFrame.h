@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "profile/EquipMent.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -36,6 +37,17 @@ public:
 
 private:
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<RewardFrame> {
+    static constexpr const char* kClass = "RewardFrame";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(RewardFrame, Reward),
+        CORVANE_BIND(RewardFrame, light),
+        CORVANE_BIND(RewardFrame, content),
+        CORVANE_BIND(RewardFrame, backButtn)};
 };
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/LayoutBinding.h"
 #include "platform/ui/Toggle.h"
 
 namespace corvane {
@@ -41,6 +42,19 @@ public:
 
 private:
     bool closing_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<SetPanel> {
+    static constexpr const char* kClass = "SetPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(SetPanel, _YySlider),
+        CORVANE_BIND(SetPanel, _YxSlider),
+        CORVANE_BIND_AS(SetPanel, damageNumbersToggle, "Window/damageNumbersToggle/Box"),
+        CORVANE_BIND_AS(SetPanel, hitFlashToggle, "Window/hitFlashToggle/Box"),
+        CORVANE_BIND_AS(SetPanel, largeTextToggle, "Window/largeTextToggle/Box"),
+        CORVANE_BIND(SetPanel, backPanel)};
 };
 
 }  // namespace corvane

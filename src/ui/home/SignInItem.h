@@ -9,6 +9,7 @@
 #include "platform/DateTime.h"
 #include "platform/Object.h"
 #include "platform/Component.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -48,6 +49,25 @@ public:
 private:
     platform::Text* Caption(platform::GameObject* slotOrButton) const;
     bool bound_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<SignInItem> {
+    static constexpr const char* kClass = "SignInItem";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(SignInItem, day),
+        CORVANE_BIND(SignInItem, equipment_slot),
+        CORVANE_BIND(SignInItem, coin_slot),
+        CORVANE_BIND(SignInItem, exp_slot),
+        CORVANE_BIND(SignInItem, getBtn)};
+    // Children the screen reads by their place.
+    static constexpr auto children = std::tuple{
+        CORVANE_CHILD(SignInItem, "equipment_slot", 0, platform::RawImage),
+        CORVANE_CHILD(SignInItem, "equipment_slot", 1, platform::Text),
+        CORVANE_CHILD(SignInItem, "coin_slot", 1, platform::Text),
+        CORVANE_CHILD(SignInItem, "exp_slot", 1, platform::Text),
+        CORVANE_CHILD(SignInItem, "getBtn", 0, platform::Text)};
 };
 
 }  // namespace corvane

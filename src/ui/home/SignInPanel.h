@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/ui/LayoutBinding.h"
 
 namespace corvane {
 
@@ -30,6 +31,17 @@ public:
 
 private:
     bool started_ = false;
+};
+
+// Which widget of its layout fills which field.
+template <>
+struct platform::LayoutBindings<SignInPanel> {
+    static constexpr const char* kClass = "SignInPanel";
+    static constexpr auto list = std::tuple{
+        CORVANE_BIND(SignInPanel, closeBtn),
+        CORVANE_BIND(SignInPanel, content),
+        CORVANE_BIND_AS(SignInPanel, signInItemPrefab, "SignInItem"),
+        CORVANE_BIND(SignInPanel, tip)};
 };
 
 }  // namespace corvane

@@ -1,0 +1,70 @@
+// One screen described as data: a tree of widgets read from a JSON document, checked when it is read
+// and built into objects as often as asked. Each widget has a name, its rectangle (anchors, pivot, size,
+// position), an active flag, its children, and one member per widget kind it carries, holding that
+// kind's properties:
+//
+//   { "name": "SetPanel", "stretch": true, "active": false,
+//     "image": { "color": "#00000000" },
+//     "children": [
+//       { "name": "Title", "anchor": [0.5, 0.5], "size": [600, 90], "pos": [0, 290],
+//         "text": { "text": "设置", "fontSize": "title", "alignment": "middleCenter", "color": "caption" } },
+//       { "name": "backPanel", "look": "button", "size": [360, 120], "pos": [0, -250],
+//         "children": [ { "name": "Text", "look": "caption", "size": [360, 120], "text": { "text": "返回" } } ] } ] }
+//
+// Kinds: image, rawImage, text, button, toggle, toggleGroup, slider, scrollbar, scrollView, grid,
+// fitter, canvasGroup, mask, canvas, and "components" (named components registered by their owner).
+// Colours, font sizes and pictures may name entries of the style sheet; "look" takes a look of the sheet
+// first. "model" puts an instance of a catalogue model in the widget's place. References to other
+// widgets (a slider's fill, a scroll view's content) are paths below the widget, or from the root when
+// they start with "/". Anything unknown or mistyped is refused with a LayoutError naming the file, the
+// widget's path and the member.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/LayoutComponents.h"
+#include "platform/ui/LayoutStyles.h"
+
+namespace corvane::platform {
+
+class GameObject;
+class Transform;
+
+class LayoutDocument {
+public:
+    // Reads and checks the document. Picture keys and model keys are checked against the running
+    // engine's catalogue; named components against `components`.
+    static std::shared_ptr<const LayoutDocument> Parse(const std::string& text, const std::string& file,
+                                                       const LayoutStyles& styles, const LayoutComponents& components);
+
+    // Builds the tree under `parent` (or at the top). The root comes back inactive, whatever the
+    // document says, so its owner can wire it before it wakes; `rootActive()` is what the document asks.
+    GameObject* Build(Transform* parent = nullptr) const;
+    bool rootActive() const { return root_.active; }
+    const std::string& file() const { return file_; }
+    const std::string& rootName() const { return root_.name; }
+
+    // The path from the root of the first widget named `name` (depth first), or empty.
+    std::string PathOf(const std::string& name) const;
+
+private:
+    using Step = std::function<void(GameObject*)>;
+    using Link = std::function<void(GameObject* self, GameObject* root)>;
+    struct Node {
+        std::string name, path, model;
+        bool active = true;
+        std::vector<Step> steps;  // in document order: the rectangle, then each kind
+        std::vector<Link> links;  // references to other widgets, made once the whole tree stands
+        std::vector<Node> children;
+    };
+    friend class LayoutNodeReader;
+
+    GameObject* BuildNode(const Node& node, Transform* parent, std::vector<std::pair<const Node*, GameObject*>>& made) const;
+
+    std::string file_;
+    Node root_;
+};
+
+}  // namespace corvane::platform

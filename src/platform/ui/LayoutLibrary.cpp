@@ -1,0 +1,164 @@
+#include "platform/ui/LayoutLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/AssetCatalogue.h"
+#include "platform/GameObject.h"
+#include "platform/ui/LayoutError.h"
+
+namespace corvane::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> ReadWhole(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+LayoutLibrary& LayoutLibrary::Get() { return Engine::Get().System<LayoutLibrary>(); }
+
+fs::path LayoutLibrary::folder() const { return fs::path(AssetCatalogue::Get().assetsRoot()) / kFolder; }
+
+fs::path LayoutLibrary::PathOf(const std::string& key) const { return folder() / (key + ".json"); }
+
+fs::file_time_type LayoutLibrary::StampOf(const fs::path& p) {
+    std::error_code ec;
+    auto t = fs::last_write_time(p, ec);
+    return ec ? fs::file_time_type{} : t;
+}
+
+LayoutStyles LayoutLibrary::ReadStyles(const fs::path& file) {
+    const std::string shown = std::string(kFolder) + "/" + kStylesFile;
+    auto text = ReadWhole(file);
+    if (!text) throw LayoutError(shown, "", "", "cannot read the style sheet");
+    return LayoutStyles::Parse(*text, shown);
+}
+
+std::shared_ptr<const LayoutDocument> LayoutLibrary::ReadDocument(const fs::path& file, const std::string& shownName,
+                                                                  const LayoutStyles& styles, const LayoutComponents& components) {
+    auto text = ReadWhole(file);
+    if (!text) throw LayoutError(shownName, "", "", "no such layout file");
+    return LayoutDocument::Parse(*text, shownName, styles, components);
+}
+
+const LayoutStyles& LayoutLibrary::styles() {
+    if (!styles_) {
+        const fs::path p = folder() / kStylesFile;
+        stylesStamp_ = StampOf(p);
+        styles_ = ReadStyles(p);
+    }
+    return *styles_;
+}
+
+std::shared_ptr<const LayoutDocument> LayoutLibrary::Document(const std::string& key) {
+    auto it = docs_.find(key);
+    if (it != docs_.end()) return it->second.doc;
+    const fs::path p = PathOf(key);
+    Entry e;
+    e.stamp = StampOf(p);
+    e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
+    return docs_.emplace(key, std::move(e)).first->second.doc;
+}
+
+GameObject* LayoutLibrary::Build(const std::string& key, Transform* parent) { return Document(key)->Build(parent); }
+
+GameObject* LayoutLibrary::BuildScreen(const std::string& key, Transform* parent,
+                                       const std::function<void(GameObject*)>& wire) {
+    auto doc = Document(key);
+    GameObject* root = doc->Build(parent);
+    try {
+        components_.BindAll(root, doc->file());
+        if (wire) wire(root);
+    } catch (...) {
+        GameObject::DestroyImmediate(root);
+        throw;
+    }
+    root->SetActive(doc->rootActive());
+    return root;
+}
+
+std::vector<std::string> LayoutLibrary::KeysIn(const fs::path& dir) {
+    std::vector<std::string> keys;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        fs::path rel = fs::relative(it->path(), dir, ec);
+        if (rel == kStylesFile) continue;
+        std::string key = rel.replace_extension().generic_string();
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void LayoutLibrary::SetWatching(bool on) { watching_ = on; }
+
+int LayoutLibrary::Revision(const std::string& key) const {
+    auto it = docs_.find(key);
+    return it == docs_.end() ? 0 : it->second.revision;
+}
+
+bool LayoutLibrary::Mended(const std::string& key) { return mended_.erase(key) > 0; }
+
+std::vector<std::string> LayoutLibrary::Poll() {
+    std::vector<std::string> problems;
+    if (!watching_) return problems;
+    auto refuse = [&](const std::string& what, fs::file_time_type stamp, const std::string& message) {
+        auto r = refused_.find(what);
+        if (r != refused_.end() && r->second == stamp) return;  // told once per edit
+        refused_[what] = stamp;
+        problems.push_back(message);
+    };
+    bool restyled = false;
+    if (styles_) {
+        const fs::path p = folder() / kStylesFile;
+        const auto stamp = StampOf(p);
+        if (stamp != stylesStamp_) {
+            try {
+                LayoutStyles fresh = ReadStyles(p);
+                // Every document is read again against the new sheet; one that no longer reads keeps it all.
+                std::map<std::string, std::shared_ptr<const LayoutDocument>> again;
+                for (const auto& [key, e] : docs_)
+                    again[key] = ReadDocument(PathOf(key), std::string(kFolder) + "/" + key + ".json", fresh, components_);
+                styles_ = std::move(fresh);
+                stylesStamp_ = stamp;
+                for (auto& [key, e] : docs_) {
+                    e.doc = again[key];
+                    e.stamp = StampOf(PathOf(key));
+                    ++e.revision;
+                }
+                restyled = true;
+                for (const auto& [what, stamp] : refused_) mended_.insert(what == kStylesFile ? "styles" : what);
+                refused_.clear();
+            } catch (const LayoutError& err) {
+                refuse(kStylesFile, stamp, err.what());
+            }
+        }
+    }
+    if (restyled) return problems;
+    for (auto& [key, e] : docs_) {
+        const fs::path p = PathOf(key);
+        const auto stamp = StampOf(p);
+        if (stamp == e.stamp) continue;
+        try {
+            e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
+            e.stamp = stamp;
+            ++e.revision;
+            if (refused_.erase(key)) mended_.insert(key);
+        } catch (const LayoutError& err) {
+            refuse(key, stamp, err.what());
+        }
+    }
+    return problems;
+}
+
+}  // namespace corvane::platform
