@@ -17,13 +17,7 @@ namespace corvane::platform {
 namespace {
 
 GameObject* Area(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
-    GameObject* go = GameObject::Create<RectTransform>(name);
-    go->transform()->SetParent(parent, false);
-    auto* rt = RectTransform::Of(go);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return go;
+    return RectTransform::CreateAt(name, parent, anchor, size, pos);
 }
 
 Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos, const std::string& s,

@@ -12,6 +12,17 @@ float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
+GameObject* RectTransform::CreateAt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
+                                    Vector2 pos) {
+    GameObject* go = GameObject::Create<RectTransform>(name);
+    go->transform()->SetParent(parent, false);
+    auto* rt = Of(go);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
 RectTransform* RectTransform::Of(const GameObject* go) {
     return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
 }

@@ -13,6 +13,7 @@
 // A RectTransform whose parent is not one treats the parent's rectangle as empty at its origin.
 // Widgets lie in the x-y plane; they may be scaled and turned about z.
 #pragma once
+#include <string>
 #include "platform/Transform.h"
 #include "platform/ui/UiTypes.h"
 
@@ -30,6 +31,9 @@ public:
     // The object's transform as a RectTransform, or null when it has a plain one.
     static RectTransform* Of(const GameObject* go);
     static RectTransform* Of(Transform* t) { return dynamic_cast<RectTransform*>(t); }
+    // A new object under `parent` with a rectangle of `size` anchored (both anchors) at `anchor`,
+    // `pos` from it: what code-built widgets start from.
+    static GameObject* CreateAt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos);
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }

@@ -37,13 +37,7 @@ constexpr float kEdgeMargin = 24;
 const Color kSparkColour{1.0f, 0.85f, 0.4f, 1};
 
 GameObject* Widget(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos) {
-    GameObject* go = GameObject::Create<RectTransform>(name);
-    go->transform()->SetParent(parent, false);
-    auto* rt = RectTransform::Of(go);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return go;
+    return RectTransform::CreateAt(name, parent, anchor, size, pos);
 }
 
 Text* Caption(Transform* parent, const std::string& text, int size, Color colour) {
