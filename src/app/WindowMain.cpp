@@ -6,13 +6,13 @@
 
 #include "app/AssetSetup.h"
 #include "app/FirstScene.h"
+#include "app/TableEdits.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/EditWatcher.h"
-#include "data/TableValidator.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
@@ -23,13 +23,9 @@ using namespace platform;
 namespace {
 
 // Edits of the layouts and tables taken while the window runs (the development setting "dev_watch").
-// A table edit is held to the validator; one it refuses is shown and logged and the game goes on.
 void WatchEdits() {
     EditWatcher* watcher = EditWatcher::Place();
-    const std::filesystem::path assets = AssetCatalogue::Get().assetsRoot();
-    watcher->WatchFolder(
-        assets / "tables", [assets] { return TableValidator::ValidateLines(assets / "tables", assets / "art"); },
-        [] { Debug::LogWarning("table edit accepted by the validator: the running game keeps its loaded tables until the next start"); });
+    WatchTableEdits(*watcher, AssetCatalogue::Get().assetsRoot());
     Debug::Log("watching assets/layouts and assets/tables for edits");
 }
 

@@ -39,7 +39,8 @@ void EditWatcher::WatchFolder(fs::path folder, Check check, std::function<void()
 }
 
 fs::file_time_type EditWatcher::NewestIn(const fs::path& folder) {
-    fs::file_time_type newest{};
+    // The clock's zero is not before every file (it lies ahead of today), so start from its minimum.
+    auto newest = fs::file_time_type::min();
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code e2;
