@@ -731,6 +731,21 @@ GameObject* LayoutDocument::Build(Transform* parent) const {
     return root;
 }
 
+int LayoutDocument::ChildCount(const std::string& path) const {
+    const Node* n = &root_;
+    for (const std::string& part : Split(path)) {
+        const Node* next = nullptr;
+        for (const auto& c : n->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        if (!next) return -1;
+        n = next;
+    }
+    return int(n->children.size());
+}
+
 std::string LayoutDocument::PathOf(const std::string& name) const {
     std::function<std::string(const Node&)> walk = [&](const Node& n) -> std::string {
         if (n.name == name) return n.path;

@@ -48,6 +48,9 @@ public:
 
     // The path from the root of the first widget named `name` (depth first), or empty.
     std::string PathOf(const std::string& name) const;
+    // How many children the widget at `path` (from the root, "" for the root) has in the document, or
+    // -1 when there is no such widget.
+    int ChildCount(const std::string& path) const;
 
 private:
     using Step = std::function<void(GameObject*)>;
