@@ -6,6 +6,7 @@
 #include "battle/SceneLoader.h"
 #include "data/ReadJson.h"
 #include "data/TableValidator.h"
+#include "platform/AssetCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/EditWatcher.h"
@@ -34,6 +35,13 @@ void WatchTableEdits(EditWatcher& watcher, const std::filesystem::path& assetsDi
                 Debug::Log("table edit accepted: the home scene takes the edited tables when it is next shown");
             }
         });
+}
+
+EditWatcher* WatchAssetEdits() {
+    EditWatcher* watcher = EditWatcher::Place();
+    WatchTableEdits(*watcher, AssetCatalogue::Get().assetsRoot());
+    Debug::Log("watching assets/layouts and assets/tables for edits");
+    return watcher;
 }
 
 }  // namespace corvane

@@ -15,4 +15,7 @@ class EditWatcher;
 
 void WatchTableEdits(platform::EditWatcher& watcher, const std::filesystem::path& assetsDir);
 
+// What `--watch` turns on in a window: the watcher over the running assets folder's layouts and tables.
+platform::EditWatcher* WatchAssetEdits();
+
 }  // namespace corvane

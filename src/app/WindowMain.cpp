@@ -20,17 +20,6 @@ namespace corvane {
 
 using namespace platform;
 
-namespace {
-
-// Edits of the layouts and tables taken while the window runs (the development setting "dev_watch").
-void WatchEdits() {
-    EditWatcher* watcher = EditWatcher::Place();
-    WatchTableEdits(*watcher, AssetCatalogue::Get().assetsRoot());
-    Debug::Log("watching assets/layouts and assets/tables for edits");
-}
-
-}  // namespace
-
 int RunWindow(const WindowRunOptions& options) {
     Engine engine(options.seed);
     engine.log().SetConsoleShowsInfo(false);
@@ -52,7 +41,7 @@ int RunWindow(const WindowRunOptions& options) {
     else Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
 
     LoadFirstScene();
-    if (EditWatcher::Requested()) WatchEdits();
+    if (EditWatcher::Requested()) WatchAssetEdits();
     if (!options.screenshot.empty()) {
         window.Run(options.after);
         const bool ok = window.SaveScreenshot(options.screenshot);
