@@ -92,6 +92,10 @@ void EditWatcher::PollNow() {
     if (changed) Show();
 }
 
+void EditWatcher::OnDestroy() {
+    if (overlay_) GameObject::Destroy(overlay_.Get());
+}
+
 std::vector<std::string> EditWatcher::Problems() const {
     std::vector<std::string> all = layoutProblems_;
     for (const auto& [folder, lines] : folderProblems_) all.insert(all.end(), lines.begin(), lines.end());
@@ -105,8 +109,10 @@ void EditWatcher::Show() {
         return;
     }
     if (!overlay_) {
+        // Its own root canvas (only a root canvas takes the screen's size), kept across scenes like the
+        // watcher. Built in code, not from a layout: it must show when the layouts themselves are broken.
         GameObject* root = GameObject::Create<RectTransform>(kOverlayName);
-        root->transform()->SetParent(transform(), false);
+        GameObject::KeepAcrossScenes(root);
         root->AddComponent<Canvas>()->SetSortingOrder(kOverlayOrder);
         GameObject* strip = GameObject::Create<RectTransform>("Strip");
         strip->transform()->SetParent(root->transform(), false);
