@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "battle/DeathBurst.h"
 #include "battle/Enemy.h"
 #include "battle/GameLayers.h"
 #include "battle/HungryGlove.h"
 #include "battle/IdleBob.h"
 #include "battle/MagicArray.h"
+#include "battle/MonsterBurst.h"
 #include "battle/TrunkControl.h"
 #include "battle/weapons/BulletDamage.h"
 #include "battle/weapons/Fire.h"
@@ -85,6 +87,18 @@ void RegisterModelComponents() {
         bob->height = p.Number("height", bob->height);
         bob->speed = p.Number("speed", bob->speed);
     });
+    c.Register("DeathBurst", {{"color", K::Colour}, {"trim", K::Colour}}, [](GameObject* go, const ModelParams& p) {
+        auto* burst = go->AddComponent<DeathBurst>();
+        burst->color = p.Colour("color");
+        burst->trim = p.Colour("trim");
+    });
+    c.Register("MonsterBurst", {{"seconds", K::Number}, {"spread", K::Number}, {"rise", K::Number}},
+               [](GameObject* go, const ModelParams& p) {
+                   auto* burst = go->AddComponent<MonsterBurst>();
+                   burst->seconds = p.Number("seconds", burst->seconds);
+                   burst->spread = p.Number("spread", burst->spread);
+                   burst->rise = p.Number("rise", burst->rise);
+               });
     c.Register("SwortBullet", {{"damage", K::Number}, {"durationTime", K::Number}, {"speed", K::Number}},
                [](GameObject* go, const ModelParams& p) {
                    auto* shot = go->AddComponent<SwortBullet>();

@@ -10,6 +10,7 @@
 #include "app/ScreenLayout.h"
 #include "battle/Effect.h"
 #include "battle/MagicArray.h"
+#include "battle/MonsterBurst.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/Texture.h"
@@ -139,12 +140,13 @@ int RegisterStageModels(AssetCatalogue& catalogue) {
         RegisterDataModel(catalogue, key);
         ++n;
     }
-    for (const char* key : {StageModelKeys::kPlayer, StageModelKeys::kHungryGlove, StageModelKeys::kTrunk, StageModelKeys::kCameraRig})
+    for (const char* key : {StageModelKeys::kPlayer, StageModelKeys::kHungryGlove, StageModelKeys::kTrunk, StageModelKeys::kCameraRig,
+                            MonsterBurst::kModel})
         RegisterDataModel(catalogue, key);
     for (const char* key : {StageModelKeys::kMagicArray, StageModelKeys::kMagicArrayEitherDrop})
         RegisterDataModel(catalogue, key, WireMagicArray);
     catalogue.RegisterModel(StageModelKeys::kBanner, BuildBannerModel);
-    return n + 7;
+    return n + 8;
 }
 
 }  // namespace corvane

@@ -58,7 +58,7 @@ TEST(ModelValidatorTest, TheShippedModelsPass) {
     int count = 0;
     const auto problems = ModelValidator::Validate(Shipped(), &count);
     EXPECT_TRUE(problems.empty()) << Lines(problems);
-    EXPECT_EQ(count, 44);  // 30 monsters and bosses, the avatar, pickups, glove, ground, rig, 8 weapon models
+    EXPECT_EQ(count, 45);  // 30 monsters and bosses, their burst, the avatar, pickups, glove, ground, rig, 8 weapon models
 }
 
 TEST_F(ModelCopy, EachBrokenDocumentIsOneLineNamingFilePartAndMember) {
@@ -80,7 +80,7 @@ TEST_F(ModelCopy, EachBrokenDocumentIsOneLineNamingFilePartAndMember) {
         {"Symbol", R"("layer": "Bullet")", R"("layer": "Bulet")",
          "models/Symbol.json: part Symbol: member layer: unknown layer \"Bulet\""},
         {"Fire", R"("shape": "box")", R"("shape": "cube")",
-         "models/Fire.json: member meshes.heat.parts[0].shape: unknown shape \"cube\" (box, sphere, capsule, cylinder, ring, quad or bar)"},
+         "models/Fire.json: member meshes.heat.parts[0].shape: unknown shape \"cube\" (box, sphere, capsule, cylinder, cone, ring, quad or bar)"},
         {"Trunk", R"("TrunkControl"})", R"("TrunkControl"}, {"type": "Text", "alignment": "middle"})",
          "models/Trunk.json: part Trunk: member components[1].alignment: unknown value \"middle\""},
         // A colour the including document's palette lacks, found in the shared parts list.

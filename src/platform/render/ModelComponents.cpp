@@ -1,10 +1,14 @@
 #include "platform/render/ModelComponents.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/render/Afterimages.h"
 #include "platform/render/AnimationClip.h"
+#include "platform/render/Material.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -58,6 +62,25 @@ ModelComponents::ModelComponents() {
                  if (p.Has("scale")) clip->AddScale(p.Text("path"), p.KeysOf("scale"));
                  if (p.Has("position")) clip->AddPosition(p.Text("path"), p.KeysOf("position"));
                  go->AddComponent<Animator>()->AddClip(std::move(clip));
+             });
+    // A fading trail of glowing copies of the part's mesh. The copies' materials are shared by every
+    // trail of the same colour and length, so trails draw together.
+    using TrailKey = std::tuple<float, float, float, float, int>;
+    auto trailMaterials = std::make_shared<std::map<TrailKey, std::vector<std::shared_ptr<Material>>>>();
+    Register("Afterimages", {{"count", K::Whole}, {"every", K::Number}, {"shrink", K::Number}, {"color", K::Colour}},
+             [trailMaterials](GameObject* go, const ModelParams& p) {
+                 auto* trail = go->AddComponent<Afterimages>();
+                 trail->count = p.Whole("count", trail->count);
+                 trail->every = p.Number("every", trail->every);
+                 trail->shrink = p.Number("shrink", trail->shrink);
+                 const Color c = p.Colour("color");
+                 auto& list = (*trailMaterials)[{c.r, c.g, c.b, c.a, trail->count}];
+                 if (list.empty())
+                     for (int i = 0; i < trail->count; ++i) {
+                         const float fade = float(trail->count - i) / float(trail->count + 1);
+                         list.push_back(Material::Create(ShaderKind::Additive, {c.r, c.g, c.b, c.a * fade}));
+                     }
+                 trail->materials = list;
              });
     // A canvas drawn in the scene, on a part whose transform is a rectangle ("rect").
     Register("WorldCanvas", {}, [](GameObject* go, const ModelParams&) {

@@ -154,6 +154,7 @@ private:
         if (shape == "sphere") return Mesh::Sphere(need("radius"), count("segments", 16), count("rings", 12));
         if (shape == "capsule") return Mesh::Capsule(need("radius"), need("height"), count("segments", 16));
         if (shape == "cylinder") return Mesh::Cylinder(need("radius"), need("height"), count("segments", 16));
+        if (shape == "cone") return Mesh::Cone(need("radius"), need("height"), count("segments", 16));
         if (shape == "ring") {
             keys.insert("inner");
             const float inner = v.contains("inner") ? Number(v["inner"], "", at + ".inner") : 0.0f;
@@ -166,17 +167,18 @@ private:
             if (!v.contains("size")) Fail("", at + ".size", "missing (a quad needs it)");
             return Mesh::Quad(Pair(v["size"], "", at + ".size"));
         }
-        Fail("", at + ".shape", "unknown shape \"" + shape + "\" (box, sphere, capsule, cylinder, ring, quad or bar)");
+        Fail("", at + ".shape", "unknown shape \"" + shape + "\" (box, sphere, capsule, cylinder, cone, ring, quad or bar)");
     }
 
-    void AddParts(MeshBuilder& b, const Json& list, const std::string& at, float shade, int depth) {
+    void AddParts(MeshBuilder& b, const Json& list, const std::string& at, float shade, int depth, Vector3 offset = {}) {
         if (!list.is_array()) Fail("", at, "expected a list of shapes");
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& p = list[i];
             const std::string pat = at + "[" + std::to_string(i) + "]";
             if (!p.is_object()) Fail("", pat, "expected an object");
             if (auto inc = p.find("include"); inc != p.end()) {
-                Only(p, {"include"}, "", pat);
+                Only(p, {"include", "pos"}, "", pat);
+                const Vector3 shift = offset + (p.contains("pos") ? Triple(p["pos"], "", pat + ".pos") : Vector3{});
                 if (depth >= kIncludeDepth) Fail("", pat + ".include", "includes nest too deep (does a file include itself?)");
                 const std::string key = Text(*inc, "", pat + ".include");
                 std::string shown;
@@ -187,7 +189,7 @@ private:
                 try {
                     if (!included.is_object() || !included.contains("parts")) Fail("", "parts", "missing: a parts file holds { \"parts\": [...] }");
                     Only(included, {"parts"}, "", "");
-                    AddParts(b, included["parts"], "parts", shade, depth + 1);
+                    AddParts(b, included["parts"], "parts", shade, depth + 1, shift);
                 } catch (const ModelError& e) {
                     file_ = mine;
                     // The fault may be the including document's (a palette colour it lacks): name both.
@@ -217,6 +219,7 @@ private:
             for (auto it = p.begin(); it != p.end(); ++it)
                 if (!keys.count(it.key())) Fail("", pat + "." + it.key(), "unknown member");
             if (auto it = p.find("pos"); it != p.end()) pos = pos + Triple(*it, "", pat + ".pos");
+            pos = pos + offset;
             if (auto it = p.find("rot"); it != p.end()) rot = Triple(*it, "", pat + ".rot");
             if (auto it = p.find("scale"); it != p.end()) scale = Triple(*it, "", pat + ".scale");
             Color colour = Color::white();

@@ -17,10 +17,10 @@
 // "mesh" and "material" (names from the document's tables), "components" (named, with their settings)
 // and "children". A mesh is one shape ({ "shape": "ring", "inner": 0.3, "outer": 0.42, "segments": 40 })
 // or a list of placed, coloured shapes joined into one ("parts"; "include" takes the parts list of a
-// file under models/parts/; "repeat" lays a shape out several times; "bothSides" adds its back face;
-// "shade" darkens). Shapes: box (size), sphere (radius, segments, rings), capsule and cylinder (radius,
-// height, segments), ring (inner, outer, segments), quad (size [w, h]) and bar (from, to, width: a box
-// between two points). Colours are "#RRGGBB", "#RRGGBBAA", [r, g, b(, a)] or a palette name.
+// file under models/parts/, moved by its "pos"; "repeat" lays a shape out several times; "bothSides"
+// adds its back face; "shade" darkens). Shapes: box (size), sphere (radius, segments, rings), capsule
+// and cylinder (radius, height, segments), cone (radius, height, segments; point up), ring (inner,
+// outer, segments), quad (size [w, h]) and bar (from, to, width: a box between two points). Colours are "#RRGGBB", "#RRGGBBAA", [r, g, b(, a)] or a palette name.
 // Anything unknown or mistyped is refused with a ModelError naming the file, the part and the member.
 #pragma once
 #include <functional>
