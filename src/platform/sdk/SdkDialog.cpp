@@ -24,10 +24,10 @@ GameObject* Box(const std::string& name, Transform* parent, Vector2 size, Vector
     return go;
 }
 
-Text* Line(const std::string& name, Transform* parent, Vector2 pos, const std::string& text, int size) {
+Text* Line(const std::string& name, Transform* parent, Vector2 pos, const ComposedText& text, int size) {
     GameObject* go = Box(name, parent, {640, 60}, pos);
     auto* t = go->AddComponent<Text>();
-    t->SetText(text);
+    t->SetComposedText(text);
     t->SetFontSize(size);
     t->SetAlignment(TextAnchor::MiddleCenter);
     t->SetColor({0.1f, 0.1f, 0.1f, 1});
@@ -39,7 +39,7 @@ Text* Line(const std::string& name, Transform* parent, Vector2 pos, const std::s
 
 bool SdkDialog::Enabled() { return Application::Get().Setting(kDialogsSetting) == "on"; }
 
-GameObject* SdkDialog::Show(const std::string& title, const std::vector<std::string>& lines, std::vector<Choice> choices) {
+GameObject* SdkDialog::Show(const std::string& title, const std::vector<ComposedText>& lines, std::vector<Choice> choices) {
     GameObject* root = GameObject::Create<RectTransform>("SdkDialog");
     auto* canvas = root->AddComponent<Canvas>();
     canvas->SetSortingOrder(kSortingOrder);
@@ -54,7 +54,7 @@ GameObject* SdkDialog::Show(const std::string& title, const std::vector<std::str
     GameObject* panel = Box("Panel", root->transform(), {700, height}, {0, 0});
     panel->AddComponent<Image>()->SetColor({0.97f, 0.97f, 0.97f, 1});
     float y = height / 2 - 60;
-    Line("Title", panel->transform(), {0, y}, title, 40);
+    Line("Title", panel->transform(), {0, y}, ComposedText{title}, 40);
     y -= 70;
     for (size_t i = 0; i < lines.size(); ++i, y -= 60) Line("Line" + std::to_string(i), panel->transform(), {0, y}, lines[i], 30);
     Ref<GameObject> self(root);

@@ -55,9 +55,8 @@ TapAdVideoOverlay* TapAdVideoOverlay::Open(std::shared_ptr<TapRewardVideoAd> ad,
 
     GameObject* video = Area("Video", t, {0.5f, 0.5f}, {960, 540}, {0, 120});
     video->AddComponent<Image>()->SetColor({0.16f, 0.32f, 0.52f, 1});
-    Label("Title", video->transform(), {0.5f, 0.5f}, {900, 120}, {0, 60}, "激励视频", 72);
-    auto* caption = Label("Caption", video->transform(), {0.5f, 0.5f}, {900, 80}, {0, -80},
-                          "看完视频即可获得奖励", 40);
+    Label("Title", video->transform(), {0.5f, 0.5f}, {900, 120}, {0, 60}, kTitleText, 72);
+    auto* caption = Label("Caption", video->transform(), {0.5f, 0.5f}, {900, 80}, {0, -80}, kWatchText, 40);
 
     // The video's progress along its lower edge.
     GameObject* track = Area("Progress", video->transform(), {0.5f, 0.0f}, {960, 16}, {0, 8});
@@ -76,8 +75,8 @@ TapAdVideoOverlay* TapAdVideoOverlay::Open(std::shared_ptr<TapRewardVideoAd> ad,
     overlay->progress_ = bar;
     overlay->caption_ = caption;
     overlay->countdown_ = Label("Countdown", t, {1, 1}, {200, 100}, {-140, -110}, "", 56);
-    overlay->skipBtn_ = MakeButton("SkipBtn", t, {0.5f, 0.5f}, {0, -320}, "跳过", {0.35f, 0.35f, 0.38f, 1});
-    overlay->closeBtn_ = MakeButton("CloseBtn", t, {0.5f, 0.5f}, {0, -320}, "关闭", {0.85f, 0.45f, 0.15f, 1});
+    overlay->skipBtn_ = MakeButton("SkipBtn", t, {0.5f, 0.5f}, {0, -320}, kSkipText, {0.35f, 0.35f, 0.38f, 1});
+    overlay->closeBtn_ = MakeButton("CloseBtn", t, {0.5f, 0.5f}, {0, -320}, kCloseText, {0.85f, 0.45f, 0.15f, 1});
     overlay->closeBtn_->gameObject()->SetActive(false);
     Ref<TapAdVideoOverlay> self(overlay);
     overlay->skipBtn_->onClick.AddListener([self] { if (self) self->Skip(); });
@@ -105,7 +104,7 @@ void TapAdVideoOverlay::Update() {
     remaining_ = 0;
     finished_ = true;
     if (countdown_) countdown_->SetText("");
-    if (caption_) caption_->SetText("奖励已发放");
+    if (caption_) caption_->SetText(kPaidText);
     if (skipBtn_) skipBtn_->gameObject()->SetActive(false);
     if (closeBtn_) closeBtn_->gameObject()->SetActive(true);
     if (auto ad = ad_.lock()) ad->CountdownEnded();

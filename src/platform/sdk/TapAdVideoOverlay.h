@@ -17,6 +17,12 @@ class TapRewardVideoAd;
 class TapAdVideoOverlay : public Component {
 public:
     static constexpr int kSortingOrder = 30000;  // above every canvas of the game
+    // What the overlay says (looked up in the string table like every label).
+    static constexpr const char* kTitleText = "激励视频";
+    static constexpr const char* kWatchText = "看完视频即可获得奖励";
+    static constexpr const char* kPaidText = "奖励已发放";
+    static constexpr const char* kSkipText = "跳过";
+    static constexpr const char* kCloseText = "关闭";
 
     // Builds the overlay for `ad` in the running scene; it survives scene loads until it closes.
     static TapAdVideoOverlay* Open(std::shared_ptr<TapRewardVideoAd> ad, float seconds);
