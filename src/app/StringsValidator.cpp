@@ -108,7 +108,7 @@ std::vector<std::string> StringsValidator::Validate(const std::filesystem::path&
     for (const auto& path : layouts) {
         json layout;
         if (ReadDocument(path, layout))  // a broken layout is the layout check's to report
-            LayoutTexts(layout, "", std::filesystem::relative(path, assetsDir).generic_string(), shown);
+            LayoutTexts(layout, "", path.lexically_relative(assetsDir).generic_string(), shown);
     }
     for (const auto& [table, member] : ShownTableMembers()) {
         json rows;
