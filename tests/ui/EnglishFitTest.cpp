@@ -2,7 +2,8 @@
 // settings, the sign-in, blessing and chest pop-ups, an item's sheet) and the stage's (prepare, HUD,
 // revive, three-choice, win, lose, console, the sign-in stand-in's dialogs), every label laid out with the
 // real font at the window's size (half the layout's 1080 x 1920) stays inside its rectangle wherever
-// its Chinese text does, and never breaks a word between its letters.
+// its Chinese text does, and never breaks a word between its letters; and no text they show lacks
+// its English entry.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +42,12 @@ protected:
     void SetUp() override {
         std::string why;
         ASSERT_TRUE(font.Open(Font::Find(""), &why)) << why;
+        // Every text these screens look up has an English entry: none is reported missing.
+        home.engine().log().AddHandler([this](const std::string& message, const std::string&, LogType) {
+            if (message.rfind("no English text", 0) == 0) missing.push_back(message);
+        });
     }
+    void TearDown() override { EXPECT_EQ(missing, std::vector<std::string>{}); }
     struct Laid {
         int width = 0, height = 0;
         bool brokenWord = false;
@@ -101,9 +107,10 @@ protected:
         return s;
     }
 
+    testkit::HomeWorld home;
+    std::vector<std::string> missing;
     Font font;
     GlyphAtlas atlas{font, 2048};
-    testkit::HomeWorld home;
 };
 
 TEST_F(EnglishFit, EveryHomeScreenLabelKeepsItsEnglishInside) {
