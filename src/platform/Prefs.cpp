@@ -238,6 +238,7 @@ bool Prefs::Write() {
         ::close(dfd);
     }
     dirty_ = false;
+    if (onStored_) onStored_();
     return true;
 }
 
