@@ -20,6 +20,7 @@ namespace corvane::platform::web {
 class WebDataFolder {
 public:
     enum class State { Closed, Loading, Ready, Failed };
+    static constexpr const char* kPath = "/data";  // where the game's data folder is on a page
 
     // Mounts the stored folder at `path` and starts reading it in.
     void Open(const std::string& path);

@@ -88,6 +88,8 @@ const fetchIn = async (page, method, url, body = '') => {
     await page.frames(5);
     assert.ok((await call(page, '_page_frames')) > frozen[0], 'frames go on once shown');
 
+    // The game finds the server it was served from.
+    assert.equal(await page.eval('UTF8ToString(Module._page_location())'), server.origin);
     // Fetch: the game's requests on the origin the page came from, and a refusal.
     const board = await fetchIn(page, 'GET', '/getLeardBoard?begin=0&count=5');
     assert.equal(board.status, 200, board.body);

@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Ui.h"
+#include "platform/web/PageLocation.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebDataFolder.h"
 #include "platform/web/WebFetch.h"
@@ -158,6 +159,13 @@ EMSCRIPTEN_KEEPALIVE int page_blob() {
 // 0: syncing now; 1: finished syncs; 2: failed ones.
 EMSCRIPTEN_KEEPALIVE int page_syncs(int what) {
     return what == 0 ? page->data.syncing() : what == 1 ? page->data.syncsDone() : page->data.syncsFailed();
+}
+// Where the page came from, as the game reads it: "scheme://host:port".
+EMSCRIPTEN_KEEPALIVE const char* page_location() {
+    static std::string text;
+    const web::PageLocation here = web::PageLocation::Current();
+    text = here.scheme() + "://" + here.host() + ":" + std::to_string(here.port());
+    return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int page_hidden(int hidden) {
     page->window.OnHidden(hidden != 0);
