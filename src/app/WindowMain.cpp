@@ -14,10 +14,12 @@
 #include "platform/ui/EditWatcher.h"
 #include "data/TableValidator.h"
 #if defined(__EMSCRIPTEN__)
+#include "app/PageProbe.h"
 #include "online/AppInterface.h"
 #include "platform/Prefs.h"
 #include "platform/gl/TextRenderer.h"
 #include "platform/web/PageLocation.h"
+#include "platform/web/PageQueries.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebDataFolder.h"
 #include "platform/web/WebWindow.h"
@@ -98,6 +100,10 @@ int RunWindow(const WindowRunOptions& options) {
     } else {
         Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
     }
+    for (const char* query : {"scene", "widget", "stage", "profile"})
+        web::PageQueries::Get().Set(query, [run, q = std::string(query)](const std::string& argument) {
+            return AnswerPageProbe(q, argument, run->window.width(), run->window.height());
+        });
     run->window.RunForever([run] { run->BeforeFrame(); });
     return 0;
 }
