@@ -47,7 +47,7 @@ T* ViewOf(GameObject* go, const char* key) {
 
 bool SdkDialog::Enabled() { return Application::Get().Setting(kDialogsSetting) == "on"; }
 
-GameObject* SdkDialog::Show(const std::string& title, const std::vector<std::string>& lines, std::vector<Choice> choices) {
+GameObject* SdkDialog::Show(const std::string& title, const std::vector<ComposedText>& lines, std::vector<Choice> choices) {
     auto& library = LayoutLibrary::Get();
     SdkLayouts::Register(library);
     GameObject* root = library.BuildScreen(kLayoutKey);
@@ -56,12 +56,12 @@ GameObject* SdkDialog::Show(const std::string& title, const std::vector<std::str
 
     for (size_t i = 0; i < lines.size(); ++i) {
         GameObject* row = Row(kLineLayoutKey, "Line" + std::to_string(i), view->lines.Get());
-        if (auto* t = row->GetComponent<Text>()) t->SetText(lines[i]);
+        if (auto* t = row->GetComponent<Text>()) t->SetComposedText(lines[i]);
     }
     Ref<GameObject> self(root);
     for (size_t i = 0; i < choices.size(); ++i) {
         auto* choice = ViewOf<SdkChoiceView>(Row(kChoiceLayoutKey, "Choice" + std::to_string(i), view->choices.Get()), kChoiceLayoutKey);
-        choice->caption->SetText(choices[i].caption);
+        choice->caption->SetComposedText(choices[i].caption);
         if (!choices[i].picture.empty()) {
             choice->picture->gameObject()->SetActive(true);
             Ref<RawImage> image(choice->picture.Get());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/StringTable.h"
+
 namespace corvane::platform {
 
 class GameObject;
@@ -22,14 +24,15 @@ public:
     static constexpr const char* kLineLayoutKey = "sdk/SdkDialog/Line";
     static constexpr const char* kChoiceLayoutKey = "sdk/SdkDialog/Choice";
 
+    // Texts are looked up in the string table like every label's; an account's name goes in as a piece.
     struct Choice {
-        std::string caption;
+        ComposedText caption;
         std::function<void()> onClick;
         std::string picture;  // an image address shown beside the caption (an avatar); may be empty
     };
 
     static bool Enabled();
-    static GameObject* Show(const std::string& title, const std::vector<std::string>& lines, std::vector<Choice> choices);
+    static GameObject* Show(const std::string& title, const std::vector<ComposedText>& lines, std::vector<Choice> choices);
 };
 
 }  // namespace corvane::platform

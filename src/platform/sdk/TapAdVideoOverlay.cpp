@@ -56,7 +56,7 @@ void TapAdVideoOverlay::Update() {
     remaining_ = 0;
     finished_ = true;
     if (countdown_) countdown_->SetText("");
-    if (caption_) caption_->SetText("奖励已发放");
+    if (caption_) caption_->SetText(kPaidText);
     if (skipBtn_) skipBtn_->gameObject()->SetActive(false);
     if (closeBtn_) closeBtn_->gameObject()->SetActive(true);
     if (auto ad = ad_.lock()) ad->CountdownEnded();

@@ -19,6 +19,8 @@ class TapAdVideoOverlay : public Component {
 public:
     static constexpr const char* kLayoutKey = "sdk/TapAdVideoOverlay";
     static constexpr const char* kClass = "TapAdVideoOverlay";
+    // The caption once the reward is paid (the layout holds the others; looked up in the string table).
+    static constexpr const char* kPaidText = "奖励已发放";
 
     // Builds the overlay for `ad` in the running scene; it survives scene loads until it closes.
     static TapAdVideoOverlay* Open(std::shared_ptr<TapRewardVideoAd> ad, float seconds);
