@@ -97,10 +97,15 @@ TEST_F(ModelCopy, EachBrokenDocumentIsOneLineNamingFilePartAndMember) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int rc = RunValidateCommand(3, argv);
-    const std::string out = "\n" + testing::internal::GetCapturedStdout();
+    std::string out = "\n";
+    out += testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, 1);
-    for (const auto& c : cases) EXPECT_NE(out.find(std::string("\n") + c.line + "\n"), std::string::npos) << c.line << "\n--- got:\n" << out;
+    for (const auto& c : cases) {
+        std::string line = "\n";
+        line.append(c.line).append("\n");
+        EXPECT_NE(out.find(line), std::string::npos) << c.line << "\n--- got:\n" << out;
+    }
     EXPECT_NE(out.find("\nmodels/Monster_Slime.json: missing: the game builds the model \"Monster_Slime\" from it\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nmodels/parts/spare.json: not included by any model\n"), std::string::npos) << out;
     EXPECT_NE(err.find(std::to_string(std::size(cases) + 2) + " problems"), std::string::npos) << err;
