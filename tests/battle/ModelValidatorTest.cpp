@@ -11,6 +11,7 @@
 
 #include "app/ModelValidator.h"
 #include "app/ValidateCommand.h"
+#include "data/AssetsCopyTestKit.h"
 #include "platform/AssetCatalogue.h"
 
 namespace corvane {
@@ -27,31 +28,9 @@ std::string Lines(const std::vector<std::string>& problems) {
 }
 
 // A copy of the shipped assets whose models can be edited (the rest is linked).
-class ModelCopy : public ::testing::Test {
+class ModelCopy : public testkit::AssetsCopy {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-models-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(Shipped())) {
-            if (entry.path().filename() == "models") fs::copy(entry.path(), dir / "models", fs::copy_options::recursive);
-            else fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-        }
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Replaces the first `from` in a document of the copy.
-    void Edit(const std::string& key, const std::string& from, const std::string& to) {
-        const fs::path p = dir / "models" / (key + ".json");
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string text = s.str();
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << key << " has no " << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(p) << text;
-    }
-    fs::path dir;
+    ModelCopy() : AssetsCopy("models") {}
 };
 
 TEST(ModelValidatorTest, TheShippedModelsPass) {
