@@ -274,7 +274,7 @@ void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDo
     };
     if (kind == "image") {
         std::vector<std::function<void(Image*)>> sets;
-        Members(v, kind, {"sprite", "color", "raycast", "type", "fillMethod", "fillAmount", "fillOrigin", "clockwise", "preserveAspect"},
+        Members(v, kind, {"sprite", "color", "raycast", "type", "fillMethod", "fillAmount", "fillOrigin", "clockwise", "preserveAspect", "slices"},
                 [&](const std::string& k, const Json& x, const std::string& m) {
                     if (k == "sprite") {
                         auto src = SpriteSource(x, m);
@@ -297,6 +297,11 @@ void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDo
                     } else if (k == "fillOrigin") {
                         const int o = Whole(x, m);
                         sets.push_back([o](Image* i) { i->SetFillOrigin(o); });
+                    } else if (k == "slices") {
+                        if (!x.is_array() || x.size() != 4) Fail(m, "expected [left, bottom, right, top] in the sprite's pixels");
+                        const Image::Slices sl{Number(x[0], m), Number(x[1], m), Number(x[2], m), Number(x[3], m)};
+                        if (sl.left < 0 || sl.bottom < 0 || sl.right < 0 || sl.top < 0) Fail(m, "slices cannot be negative");
+                        sets.push_back([sl](Image* i) { i->SetSlices(sl); });
                     } else if (k == "clockwise") {
                         const bool b = Bool(x, m);
                         sets.push_back([b](Image* i) { i->SetFillClockwise(b); });
