@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless) {
-#ifdef CORVANE_HAVE_SDL
+#if defined(CORVANE_HAVE_SDL) || defined(__EMSCRIPTEN__)
         return corvane::RunWindow({options.seed, screenshot, after});
 #else
         (void)after;

@@ -148,7 +148,7 @@ platform::Routine Player::CopyCD() {
     if (copyNum) copyNum->SetText(std::to_string(n));
     co_await platform::WaitForSeconds{1.0f};
     while (n > 0) {
-        co_await platform::WaitUntil{[this] {
+        co_await platform::WaitUntil{[] {
             StationManager* sm = StationManager::Existing();
             return !sm || !sm->isGamePause;
         }};

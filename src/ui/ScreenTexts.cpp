@@ -41,8 +41,7 @@ std::vector<std::string> ScreenTexts::CodeTexts() {
         // the sign-in and video stand-ins
         TDSUser::kPickerTitle, TDSUser::kPickerLine, TDSUser::kCancelText, AntiAddictionUIKit::kDialogTitle,
         AntiAddictionUIKit::kPassedText, AntiAddictionUIKit::kRefusedText, AntiAddictionUIKit::kConfirmText,
-        TapAdVideoOverlay::kTitleText, TapAdVideoOverlay::kWatchText, TapAdVideoOverlay::kPaidText,
-        TapAdVideoOverlay::kSkipText, TapAdVideoOverlay::kCloseText,
+        TapAdVideoOverlay::kPaidText,
     };
     std::vector<std::string> out;
     std::set<std::string> seen;

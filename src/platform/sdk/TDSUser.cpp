@@ -1,6 +1,6 @@
 #include "platform/sdk/TDSUser.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -27,9 +27,8 @@ std::string DeviceAccountId() {
     std::string id;
     while (id.size() < 24) {
         unsigned char bytes[32];
-        const ssize_t got = getrandom(bytes, sizeof bytes, 0);
-        if (got < 0 && errno != EINTR) throw std::runtime_error("TDSUser: the system's random source failed");
-        for (ssize_t i = 0; i < got && id.size() < 24; ++i)
+        if (getentropy(bytes, sizeof bytes) != 0) throw std::runtime_error("TDSUser: the system's random source failed");
+        for (size_t i = 0; i < sizeof bytes && id.size() < 24; ++i)
             if (bytes[i] < 252) id.push_back(kAlphabet[bytes[i] % 36]);
     }
     prefs.SetString(TDSUser::kDeviceAccountKey, id);
