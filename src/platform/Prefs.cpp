@@ -236,6 +236,7 @@ bool Prefs::Write() {
         ::close(dfd);
     }
     dirty_ = false;
+    if (onStored_) onStored_();
     return true;
 }
 
