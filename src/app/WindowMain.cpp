@@ -7,13 +7,13 @@
 
 #include "app/AssetSetup.h"
 #include "app/FirstScene.h"
+#include "app/TableEdits.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/EditWatcher.h"
-#include "data/TableValidator.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/PageProbe.h"
 #include "online/AppInterface.h"
@@ -133,21 +133,6 @@ int RunWindow(const WindowRunOptions& options) {
 
 #else
 
-namespace {
-
-// Edits of the layouts and tables taken while the window runs (the development setting "dev_watch").
-// A table edit is held to the validator; one it refuses is shown and logged and the game goes on.
-void WatchEdits() {
-    EditWatcher* watcher = EditWatcher::Place();
-    const std::filesystem::path assets = AssetCatalogue::Get().assetsRoot();
-    watcher->WatchFolder(
-        assets / "tables", [assets] { return TableValidator::ValidateLines(assets / "tables", assets / "art"); },
-        [] { Debug::LogWarning("table edit accepted by the validator: the running game keeps its loaded tables until the next start"); });
-    Debug::Log("watching assets/layouts and assets/tables for edits");
-}
-
-}  // namespace
-
 int RunWindow(const WindowRunOptions& options) {
     Engine engine(options.seed);
     engine.log().SetConsoleShowsInfo(false);
@@ -169,7 +154,7 @@ int RunWindow(const WindowRunOptions& options) {
     else Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
 
     LoadFirstScene();
-    if (EditWatcher::Requested()) WatchEdits();
+    if (EditWatcher::Requested()) WatchAssetEdits();
     if (!options.screenshot.empty()) {
         window.Run(options.after);
         const bool ok = window.SaveScreenshot(options.screenshot);

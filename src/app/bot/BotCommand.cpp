@@ -90,6 +90,9 @@ bool ParseBotArgs(int argc, char** argv, BotOptions& o, std::string& error) {
             std::string url;  // applied as a setting by the program before the bot starts
             if (!value(url)) return false;
         } else if (a == "--wechat") {
+        } else if (a == "--lang") {
+            std::string code;  // applied as a setting by the program before the bot starts
+            if (!value(code)) return false;
         } else if (a == "--gear") {
             if (!value(o.gear)) return false;
             if (o.gear != "none" && o.gear != "expected") {

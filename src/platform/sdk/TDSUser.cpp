@@ -125,13 +125,13 @@ SdkTaskRef<TDSUser> TDSUser::LoginWithTapTap() {
         if (SdkDialog::Enabled()) {
             // The player picks the account (or cancels) in the stand-in's own picker.
             TDSUser account = ConfiguredAccount();
-            const std::string caption = account.GetString("nickname").value_or("") + "  (" +
-                                        account.ObjectId().substr(0, 6) + ")";
+            const ComposedText caption{"{0}  ({1})", {account.GetString("nickname").value_or(""),
+                                                      account.ObjectId().substr(0, 6)}};
             std::vector<SdkDialog::Choice> choices;
             choices.push_back({caption, [task, account] { SignedIn(task, account); },
                                account.GetString("avatar").value_or("")});
-            choices.push_back({"取消", [task] { task->Fail("TDSUser: sign-in cancelled by the player"); }, ""});
-            SdkDialog::Show("TapTap 登录", {"选择要登录的账号"}, std::move(choices));
+            choices.push_back({kCancelText, [task] { task->Fail("TDSUser: sign-in cancelled by the player"); }, ""});
+            SdkDialog::Show(kPickerTitle, {kPickerLine}, std::move(choices));
             return;
         }
         const std::string outcome = Application::Get().Setting(kOutcomeSetting, "signed_in");

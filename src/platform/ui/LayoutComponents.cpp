@@ -14,7 +14,7 @@ void LayoutComponents::BindAll(GameObject* root, const std::string& file) const 
     for (const auto& c : root->components()) {
         const auto& component = *c;
         auto it = binders_.find(std::type_index(typeid(component)));
-        if (it != binders_.end()) it->second(*c, file);
+        if (it != binders_.end()) it->second(*c, file, nullptr);
     }
     Transform* t = root->transform();
     for (int i = 0; i < t->childCount(); ++i) {
