@@ -1,6 +1,6 @@
 # The engine's and game's tests that need no window, no database and no network server, built as
 # WebAssembly against Debian's googletest sources and run under Node (ctest --test-dir build-web).
-# The native build's test WebSuitesUnderNode builds this and runs it (tests/web/WebBuild.cmake).
+# The native build's test WebBuild builds this and TestsUnderNode runs it.
 if(NOT CORVANE_TESTS)
   return()
 endif()

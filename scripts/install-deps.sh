@@ -12,7 +12,7 @@ pkgs=(build-essential cmake pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
       fonts-wqy-microhei fonttools python3-fonttools emscripten nodejs chromium
       xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libgles2
-      dpkg-dev lintian systemd curl appstream)
+      dpkg-dev lintian systemd curl appstream iproute2)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
