@@ -7,7 +7,7 @@
 
 #include "app/Boot.h"
 #include "app/ValidateCommand.h"
-#ifdef CORVANE_HAVE_SDL
+#if defined(CORVANE_HAVE_SDL) || defined(CORVANE_HAVE_PAGE)
 #include "app/WindowMain.h"
 #endif
 #include "app/bot/BotCommand.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless) {
-#if defined(CORVANE_HAVE_SDL) || defined(__EMSCRIPTEN__)
+#if defined(CORVANE_HAVE_SDL) || defined(CORVANE_HAVE_PAGE)
         return corvane::RunWindow({options.seed, screenshot, after});
 #else
         (void)after;
