@@ -54,7 +54,7 @@ function(corvane_web_page target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js -lopenal
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_corvane_page_query
-    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,FS ${packs})
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,FS,ENV ${packs})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${PAGE_NAME} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PAGE_DIR})
   add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_HTML} ${PAGE_DIR}/index.html)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PAGE_HTML})

@@ -8,6 +8,9 @@
 #include "battle/Enemy.h"
 #include "battle/Player.h"
 #include "battle/StationManager.h"
+#include "core/DevControls.h"
+#include "data/ReadJson.h"
+#include "platform/Pool.h"
 #include "online/TapLogin.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -55,7 +58,7 @@ json Taps(int height) {
         AddTap(out, "offline", Of(login->offlineBtn), height);
     }
     for (int i = 0; i < 8; ++i)
-        AddTap(out, "dialog" + std::to_string(i), GameObject::Find("SdkDialog/Panel/Choice" + std::to_string(i)), height);
+        AddTap(out, "dialog" + std::to_string(i), GameObject::Find("SdkDialog/Panel/Choices/Choice" + std::to_string(i)), height);
     if (HomeShown())
         if (auto* station = GameObject::FindComponent<StationPanel>()) AddTap(out, "start_stage", Of(station->startBtn), height);
     if (auto* prepare = GameObject::FindComponent<PreparePanel>()) {
@@ -71,6 +74,10 @@ json Stage(int width, int height) {
     Camera* camera = Camera::main();
     StationManager* station = StationManager::Existing();
     json out = {{"playing", station && station->GameState == EGameState::Playing}};
+    bool boss = false;
+    if (Pool* enemies = Pool::Find("Enemy"))
+        for (const auto& sub : enemies->subPools()) boss = boss || (sub->name().rfind("Boss_", 0) == 0 && sub->spawnedCount() > 0);
+    out["boss"] = boss;
     if (!player || !camera) return out;
     auto screen = [&](Vector3 world) {
         const Vector3 s = camera->WorldToScreenPoint(world, float(width), float(height));
@@ -116,6 +123,13 @@ std::string AnswerPageProbe(const std::string& query, int width, int height) {
         if (!p) return json{{"loaded", false}}.dump();
         return json{{"loaded", true}, {"name", p->PlayerName().value_or("")}, {"unlockLevel", p->UnlockLevel()},
                     {"level", p->LV()}, {"coins", p->CoinNum()}}.dump();
+    }
+    if (query == "dev_buffs") {
+        PlayerData* p = PlayerData::Instance();
+        if (!DevControls::Enabled() || !p || !Player::Existing()) return json{{"done", false}}.dump();
+        for (const char* key : {"swordNum", "fruityNum", "lightNum", "fireNum", "orbNum"})
+            p->AddBuff(ReadJson::Instance()->AttributeDics.at(key).id, 3);
+        return json{{"done", true}}.dump();
     }
     return json{{"error", "unknown probe " + query}}.dump();
 }

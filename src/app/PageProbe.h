@@ -8,8 +8,10 @@
 //              whether it is "on"
 //   "stage"    {"playing", "sleeve": [x, y], "cape": [x, y], "monster": [x, y], "monsterColours": [[r, g, b]...]}:
 //              the avatar's robe sleeve and cape and the body of the nearest monster ahead (with the
-//              colours its figure is made of, 0..1), once a stage runs
+//              colours its figure is made of, 0..1), once a stage runs; "boss": a boss is on the track
 //   "profile"  {"loaded", "name", "unlockLevel", "level", "coins"}
+//   "dev_buffs" (with the development controls on only) raises every weapon family's count by 3 in
+//              the running stage, as a late stage has them: {"done": bool}
 #pragma once
 #include <string>
 

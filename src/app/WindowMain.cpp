@@ -105,7 +105,7 @@ int RunWindow(const WindowRunOptions& options) {
     } else {
         Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
     }
-    for (const char* query : {"scene", "taps", "stage", "profile"})
+    for (const char* query : {"scene", "taps", "stage", "profile", "dev_buffs"})
         web::PageQueries::Get().Set(query, [run, q = std::string(query)](const std::string&) {
             return AnswerPageProbe(q, run->window.width(), run->window.height());
         });
@@ -126,6 +126,11 @@ int RunWindow(const WindowRunOptions& options) {
             at = end + 1;
         }
         return out + "]";
+    });
+    web::PageQueries::Get().Set("frame", [run](const std::string&) {
+        const gl::FrameStats& s = run->window.stats();
+        return "{\"fps\":" + std::to_string(s.fps) + ",\"drawCalls\":" + std::to_string(s.drawCalls) +
+               ",\"objects\":" + std::to_string(s.objects) + "}";
     });
     run->window.RunForever([run] { run->BeforeFrame(); });
     return 0;

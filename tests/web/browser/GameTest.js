@@ -13,9 +13,7 @@ const [serverBinary, pageDir, chromium, shots] = process.argv.slice(2);
 const W = 540, H = 960;
 const MAX_DOWNLOAD = 20 * 1024 * 1024;
 
-const ask = (page, query, arg = '') =>
-  page.eval(`JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ${JSON.stringify([query, arg])})))`);
-const pixels = (page, points) => ask(page, 'pixels', points.map(([x, y]) => `${Math.round(x)} ${Math.round(y)}`).join(';'));
+const { ask, pixels, until, tapOn, loginToHome, startStage1 } = require('./GamePage');
 
 // The same hue: the colours point the same way (brightness aside) and the pixel is not black.
 function sameHue(p, c, minCos = 0.97) {
@@ -24,34 +22,7 @@ function sameHue(p, c, minCos = 0.97) {
   return aa > 300 && bb > 0 && ab / Math.sqrt(aa * bb) >= minCos;
 }
 
-// Waits for a tap target by name (the game says where its controls are) and for its screen to settle
-// (half a second of frames, as a player looks before tapping), then taps its centre.
-async function tapOn(page, name, what = name) {
-  const find = `(() => { const t = JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ['taps', '']))); return t[${JSON.stringify(name)}]; })()`;
-  await page.until(find, what, 120);
-  await page.frames(30);
-  const r = await page.until(find, what, 120);
-  await page.tap(r.x + r.w / 2, r.y + r.h / 2);
-  await page.frames(4);
-  return r;
-}
-
 let pageLog = [];
-const taps = (page) => ask(page, 'taps');
-const home = async (page) => (await ask(page, 'scene')).home;
-
-// From the login to home as a player: agree (ticking the box once), tap to sign in, answer the sign-in
-// and real-name dialogs, whatever of these the game shows.
-async function loginToHome(page) {
-  for (let turn = 0; turn < 40 && !(await home(page)); ++turn) {
-    const t = await taps(page);
-    const next = t.agree_tick && !t.agree_tick.on ? 'agree_tick' : ['agree', 'dialog0', 'signin'].find((n) => t[n]);
-    if (next) await tapOn(page, next);
-    else await page.frames(15);
-  }
-  await page.until(`(() => JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ['scene', '']))).home)()`, 'the home screen', 120);
-}
-
 (async () => {
   const server = await startServer(serverBinary, pageDir);
   const browser = await Browser.launch(chromium, { width: W, height: H });
@@ -73,7 +44,7 @@ async function loginToHome(page) {
     assert.ok(transferred > 0 && transferred <= MAX_DOWNLOAD, `the page weighs ${transferred} bytes`);
 
     // The login dialog: its light panel around the centre, the title art's dark sky above it.
-    const tick = await page.until(`(() => JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ['taps', '']))).agree_tick)()`, 'the agreement dialog');
+    const tick = (await until(page, 'taps', 'agree_tick', 'the agreement dialog')).agree_tick;
     await page.frames(30);
     await page.screenshot(path.join(shots, 'web-login.png'));
     const [panelLeft, panelRight, sky] = await pixels(page, [[W * 0.15, tick.y - 20], [W * 0.85, tick.y + tick.h + 20], [W / 2, 40]]);
@@ -92,20 +63,15 @@ async function loginToHome(page) {
     await page.frames(10);
     await page.screenshot(path.join(shots, 'web-real-name.png'));
     await tapOn(page, 'dialog0', 'the real-name dialog');
-    await page.until(`(() => JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ['scene', '']))).home)()`, 'the home screen', 120);
+    await until(page, 'scene', 'home', 'the home screen');
     await page.frames(40);
     await page.screenshot(path.join(shots, 'web-home.png'));
     const before = await ask(page, 'profile');
     assert.ok(before.loaded && before.name, `a signed-in profile: ${JSON.stringify(before)}`);
 
     // Stage 1 from the stage select and the prepare screen: the free draw, take it, start.
-    await tapOn(page, 'start_stage', 'the stage select\'s start');
-    await tapOn(page, 'draw', 'the prepare screen');
-    await tapOn(page, 'take', 'the offer');
-    await page.frames(30);
-    await tapOn(page, 'start', 'the start of the stage');
-    await page.until(`(() => JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ['stage', '']))).playing)()`, 'the stage to play');
-    const stage = await page.until(`(() => { const s = JSON.parse(UTF8ToString(Module.ccall('corvane_page_query', 'number', ['string', 'string'], ['stage', '']))); return s.monster ? s : null; })()`, 'a monster ahead', 120);
+    await startStage1(page);
+    const stage = await until(page, 'stage', 'monster', 'a monster ahead');
     const [sleeve, cape, ...body] = await pixels(page, [stage.sleeve, stage.cape,
       ...[-4, -2, 0, 2, 4].flatMap((dy) => [-4, -2, 0, 2, 4].map((dx) => [stage.monster[0] + dx, stage.monster[1] + dy]))]);
     await page.screenshot(path.join(shots, 'web-stage.png'));
