@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -65,6 +66,15 @@ protected:
         std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
         stamp_ += std::chrono::seconds(1);
         fs::last_write_time(p, fs::file_time_type::clock::now() + stamp_);
+    }
+    // The first text in a file of the copy that `pattern` matches.
+    std::string FirstMatch(const std::string& file, const std::regex& pattern) const {
+        std::ifstream in(copy / file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string text = s.str();
+        std::smatch m;
+        return std::regex_search(text, m, pattern) ? m.str() : std::string("(no match in ") + file + ")";
     }
     // Pixels of the colour within a small square around a point.
     int NearAround(Vector2 at, Pixel c, int half = 8, int tol = 24) const {
@@ -158,7 +168,8 @@ TEST_F(EditWatchWindowTest, ABrokenLayoutAndABrokenTableAreRefusedOnScreenAndThe
     ASSERT_EQ(watcher->Problems().size(), 1u);
     EXPECT_EQ(watcher->Problems()[0].rfind("layouts/UIPanel/StationPanel.json: widget StationPanel/startBtn: member imagee: ", 0), 0u)
         << watcher->Problems()[0];
-    Edit("tables/level.json", R"("hp": 12,)", R"("hp": "twelve",)");
+    // Whatever the shipped first row's health is, a word in its place breaks it.
+    Edit("tables/level.json", FirstMatch("tables/level.json", std::regex(R"re("hp": [0-9]+,)re")), R"("hp": "twelve",)");
     watcher->PollNow();
     ASSERT_EQ(watcher->Problems().size(), 2u);
     EXPECT_NE(watcher->Problems()[1].find("table level row 0 member hp"), std::string::npos) << watcher->Problems()[1];
