@@ -291,8 +291,9 @@ void LayoutNodeReader::ReadOneKind(const std::string& kind, const Json& v, Layou
             std::optional<Image::FillMethod> fillMethod;
             std::optional<float> fillAmount;
             std::optional<int> fillOrigin;
+            std::optional<Image::Slices> slices;
         } p;
-        Members(v, kind, {"sprite", "color", "raycast", "type", "fillMethod", "fillAmount", "fillOrigin", "clockwise", "preserveAspect"},
+        Members(v, kind, {"sprite", "color", "raycast", "type", "fillMethod", "fillAmount", "fillOrigin", "clockwise", "preserveAspect", "slices"},
                 [&](const std::string& k, const Json& x, const std::string& m) {
                     if (k == "sprite") p.sprite = SpriteSource(x, m);
                     else if (k == "color") p.color = ColorOf(x, m);
@@ -301,7 +302,12 @@ void LayoutNodeReader::ReadOneKind(const std::string& kind, const Json& v, Layou
                     else if (k == "fillMethod") p.fillMethod = Enum(x, m, kFillMethods);
                     else if (k == "fillAmount") p.fillAmount = Number(x, m);
                     else if (k == "fillOrigin") p.fillOrigin = Whole(x, m);
-                    else if (k == "clockwise") p.clockwise = Bool(x, m);
+                    else if (k == "slices") {
+                        if (!x.is_array() || x.size() != 4) Fail(m, "expected [left, bottom, right, top] in the sprite's pixels");
+                        const Image::Slices sl{Number(x[0], m), Number(x[1], m), Number(x[2], m), Number(x[3], m)};
+                        if (sl.left < 0 || sl.bottom < 0 || sl.right < 0 || sl.top < 0) Fail(m, "slices cannot be negative");
+                        p.slices = sl;
+                    } else if (k == "clockwise") p.clockwise = Bool(x, m);
                     else p.preserveAspect = Bool(x, m);
                 });
         node.steps.push_back([p = std::move(p)](GameObject* go) {
@@ -313,6 +319,7 @@ void LayoutNodeReader::ReadOneKind(const std::string& kind, const Json& v, Layou
             if (p.fillMethod) i->SetFillMethod(*p.fillMethod);
             if (p.fillAmount) i->SetFillAmount(*p.fillAmount);
             if (p.fillOrigin) i->SetFillOrigin(*p.fillOrigin);
+            if (p.slices) i->SetSlices(*p.slices);
             if (p.clockwise) i->SetFillClockwise(*p.clockwise);
             if (p.preserveAspect) i->SetPreserveAspect(*p.preserveAspect);
         });
