@@ -1,10 +1,11 @@
 // Building a screen from its layout against building the same screen in code, side by side in one
 // run: each iteration builds the screen both ways (alternating which goes first) and the counters give
-// the mean of each and their ratio. The layout is read once, as the game does; what is timed is the
+// the median of each and their ratio. The layout is read once, as the game does; what is timed is the
 // build of the tree and the filling of its fields. The code-built battle screens and equipment page
 // below are the ones the game had before its screens moved to layouts, kept here only as the yardstick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -636,14 +637,16 @@ void BM_LayoutVsCode(benchmark::State& state, const char* key, platform::GameObj
     auto model = platform::AssetCatalogue::Get().LoadNow<platform::ModelAsset>(key);
     platform::GameObject::DestroyImmediate(model->Instantiate(nullptr));  // the document is read once, before timing
     using Clock = std::chrono::steady_clock;
-    double codeSeconds = 0, layoutSeconds = 0;
-    long n = 0;
-    auto time = [](const std::function<platform::GameObject*()>& build, double& total) {
+    // Every build is timed on its own; the counters are medians, so a build the scheduler interrupted
+    // on a busy machine does not count for more than any other.
+    std::vector<double> codeSeconds, layoutSeconds;
+    auto time = [](const std::function<platform::GameObject*()>& build, std::vector<double>& samples) {
         const auto t0 = Clock::now();
         platform::GameObject* go = build();
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        samples.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         platform::GameObject::DestroyImmediate(go);
     };
+    long n = 0;
     for (auto _ : state) {
         auto code = [&] { return byCode(); };
         auto layout = [&] { return model->Instantiate(nullptr); };
@@ -656,9 +659,15 @@ void BM_LayoutVsCode(benchmark::State& state, const char* key, platform::GameObj
         }
         ++n;
     }
-    state.counters["code_us"] = codeSeconds / double(n) * 1e6;
-    state.counters["layout_us"] = layoutSeconds / double(n) * 1e6;
-    state.counters["layout_per_code"] = layoutSeconds / codeSeconds;
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double code = median(codeSeconds), layout = median(layoutSeconds);
+    state.counters["code_us"] = code * 1e6;
+    state.counters["layout_us"] = layout * 1e6;
+    state.counters["layout_per_code"] = code > 0 ? layout / code : 0;
 }
 
 }  // namespace

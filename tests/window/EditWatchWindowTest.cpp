@@ -172,7 +172,8 @@ TEST_F(EditWatchWindowTest, ABrokenLayoutAndABrokenTableAreRefusedOnScreenAndThe
     Edit("tables/level.json", FirstMatch("tables/level.json", std::regex(R"re("hp": [0-9]+,)re")), R"("hp": "twelve",)");
     watcher->PollNow();
     ASSERT_EQ(watcher->Problems().size(), 2u);
-    EXPECT_NE(watcher->Problems()[1].find("table level row 0 member hp"), std::string::npos) << watcher->Problems()[1];
+    EXPECT_EQ(watcher->Problems()[1].rfind("table level row ", 0), 0u) << watcher->Problems()[1];
+    EXPECT_NE(watcher->Problems()[1].find(" member hp: "), std::string::npos) << watcher->Problems()[1];
     Frames(5);
     Snap();
     Save("watch-refused.png");

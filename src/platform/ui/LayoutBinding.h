@@ -165,9 +165,9 @@ T* TakeAgain(Transform* t, const BindCache::Place& place) {
     } else {
         const auto& all = t->gameObject()->components();
         if (place.component < 0 || size_t(place.component) >= all.size()) return nullptr;
-        Component* c = all[size_t(place.component)].get();
-        if (!place.type || typeid(*c) != *place.type || c->IsDestroying()) return nullptr;
-        return static_cast<T*>(c);
+        Component& c = *all[size_t(place.component)];
+        if (!place.type || typeid(c) != *place.type || c.IsDestroying()) return nullptr;
+        return static_cast<T*>(&c);
     }
 }
 
@@ -178,9 +178,9 @@ void RecordComponent(Transform* t, BindCache::Place& place) {
         T* got = Take<T>(t);
         const auto& all = t->gameObject()->components();
         for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].get() == got) {
+            if (const Component& c = *all[i]; &c == got) {
                 place.component = int(i);
-                place.type = &typeid(*all[i]);
+                place.type = &typeid(c);
             }
     }
 }
