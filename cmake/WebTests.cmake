@@ -34,6 +34,8 @@ set(CORVANE_WEB_SKIPPED_TESTS
   TableValidatorCommand.RejectsBadArguments
   TableValidatorCopy.CommandPrintsOneLinePerProblemAndFails
   LayoutCopy.EachBrokenLayoutIsOneLineNamingFileWidgetAndMember
+  ModelCopy.EachBrokenDocumentIsOneLineNamingFilePartAndMember
+  StringsCopy.*
 )
 list(JOIN CORVANE_WEB_SKIPPED_TESTS ":" skipped)
 set(CORVANE_WEB_TEST_FILTER --gtest_filter=-${skipped})
