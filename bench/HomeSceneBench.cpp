@@ -33,6 +33,7 @@ struct BootedHome {
         folder = mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "corvane-bench-home";
         engine = std::make_unique<platform::Engine>(1);
         engine->log().SetConsole(false);
+        engine->SetPresentsFrames(false);  // as a headless run starts
         platform::Application::Get().SetPersistentDataPath(folder.string());
         LoadFirstScene();
         ok = RunToHomeAsPlayer(30);  // through the login, offline

@@ -13,7 +13,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # The window tests start a virtual X server of their own (Xvfb, installed above; Mesa's software GL
 # draws there), so they need no display and run side by side without taking each other's focus.
 # The PostgreSQL cases run against a throw-away server started here (they skip when there is none).
-# The shipped tables and screen layouts pass the validator.
+# The shipped tables, screen layouts and 3D models pass the validator.
 build/corvane validate assets
 bash scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j"$jobs"
 # The Debian packages, built from a Release build, unpacked and run; lintian and systemd-analyze on them.

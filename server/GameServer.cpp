@@ -375,6 +375,26 @@ HttpReply GameServer::Serve(bool rankService, const HttpRequestView& req) {
     return reply;
 }
 
+int GameServer::ServiceOf(std::string_view path) {
+    for (const char* p : kAccountPaths)
+        if (path == p) return 0;
+    for (const char* p : kRankPaths)
+        if (path == p) return 1;
+    return -1;
+}
+
+HttpReply GameServer::ServeWeb(const HttpRequestView& req) {
+    const int service = ServiceOf(req.path);
+    if (service < 0) return site_->Serve(req);
+    return Serve(service == 1, req);
+}
+
+std::optional<HttpReply> GameServer::ServeWebQuick(const HttpRequestView& req) {
+    const int service = ServiceOf(req.path);
+    if (service < 0) return std::nullopt;
+    return ServeQuick(service == 1, req);
+}
+
 void GameServer::Start() {
     if (tls() == false && !config_.tlsKey.empty()) throw std::runtime_error("--tls-key given without --tls-cert");
     if (tls() && config_.tlsKey.empty()) throw std::runtime_error("--tls-cert given without --tls-key");
@@ -388,7 +408,8 @@ void GameServer::Start() {
          [this](const HttpRequestView& r) { return ServeQuick(true, r); }}};
     if (!config_.webDir.empty()) {
         site_ = std::make_unique<StaticSite>(config_.webDir);
-        ports.push_back({"web", config_.webPort, [this](const HttpRequestView& r) { return site_->Serve(r); }, {}});
+        ports.push_back({"web", config_.webPort, [this](const HttpRequestView& r) { return ServeWeb(r); },
+                         [this](const HttpRequestView& r) { return ServeWebQuick(r); }});
     }
     HttpLimits limits = config_.limits;
     limits.body = Limits::kBody;

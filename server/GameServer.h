@@ -122,6 +122,12 @@ private:
     int64_t NowMs() const;
 
     HttpReply Serve(bool rankService, const HttpRequestView& req);
+    // The web port: the game's own paths are answered as on their ports (so the page served from
+    // here calls its own origin), every other path is a file of the web folder.
+    HttpReply ServeWeb(const HttpRequestView& req);
+    std::optional<HttpReply> ServeWebQuick(const HttpRequestView& req);
+    // 0: an account path, 1: a leaderboard path, -1: neither.
+    static int ServiceOf(std::string_view path);
     // What Serve answers without the database, or nullopt.
     std::optional<HttpReply> ServeQuick(bool rankService, const HttpRequestView& req);
     std::optional<Reply> CachedBoardPage(int begin, int count, uint64_t* generation);

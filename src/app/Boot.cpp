@@ -24,6 +24,7 @@ using namespace platform;
 int RunHeadlessBoot(const BootOptions& options, std::ostream& out) {
     Engine engine(options.seed);
     engine.log().SetConsoleShowsInfo(false);
+    engine.SetPresentsFrames(false);  // headless: nobody sees a frame
     Application::Get().ApplyEnvironmentOverrides();
 
     const auto stored = Prefs::Get().Find(ReadJson::kSavedDataKey);

@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/ComfortSettings.h"
+#include "profile/LanguageSetting.h"
 
 namespace corvane {
 
@@ -78,6 +79,7 @@ void LoadFirstScene() {
     GameLayers::Register(Engine::Get());
     RegisterGameAssets();
     ComfortSettings::Get().largeText();  // the stored text size from the first screen on
+    LanguageSetting::Get().Apply();      // and the stored language
     PlaceFileLog();
     PlaceDataHub();
     BuildLoadingScreen();

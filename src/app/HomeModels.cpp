@@ -38,7 +38,7 @@ std::vector<std::shared_ptr<Sprite>> Series(const std::string& stem) {
 
 void WireHomePanel(GameObject* root) {
     auto* panel = root->GetComponent<HomePanel>();
-    WidgetAt(root, "TopBar/PlayerName")->GetComponent<Text>()->SetText(TextOf(PlayerData::Instance()->PlayerName()));
+    WidgetAt(root, "TopBar/PlayerName")->GetComponent<Text>()->SetVerbatimText(TextOf(PlayerData::Instance()->PlayerName()));
     panel->bottomtoggleIsonSprite = StyleSprite("tab_on");
     panel->bottomtoggleIsoffSprite = StyleSprite("tab_off");
 }

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/sdk/SdkLayouts.h"
 #include "platform/ui/LayoutError.h"
 #include "platform/ui/LayoutLibrary.h"
 
@@ -29,6 +30,7 @@ std::vector<std::string> LayoutValidator::Validate(const fs::path& assetsDir, in
     RegisterHomeScene(catalogue);
     RegisterStationScene(catalogue);
     auto& library = platform::LayoutLibrary::Get();
+    platform::SdkLayouts::Register(library);  // the stand-ins' own screens
     try {
         library.styles();
     } catch (const platform::LayoutError& e) {

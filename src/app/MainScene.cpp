@@ -9,6 +9,7 @@
 #include "battle/SceneLoader.h"
 #include "core/ResourcesManager.h"
 #include "core/UIManager.h"
+#include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/ui/LayoutLibrary.h"
@@ -48,7 +49,12 @@ GameObject* PanelOrEmpty(const char* key, const std::string& emptyName, Transfor
 void RegisterHomeScene(AssetCatalogue& catalogue) {
     LayoutLibrary::Get().Require(SceneLoader::kHomeScene);
     RegisterHomeModels(catalogue);
-    catalogue.RegisterScene(SceneLoader::kHomeScene, [] { BuildMainScene(); });
+    catalogue.RegisterScene(SceneLoader::kHomeScene, [] {
+        // Tables edited while the game ran are taken here, when the old scene is gone and nothing of the
+        // new one has read the old lists.
+        if (ReadJson* data = ReadJson::Existing()) data->TakeStagedTables();
+        BuildMainScene();
+    });
 }
 
 GameManager* BuildMainScene() {

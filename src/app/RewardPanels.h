@@ -20,8 +20,4 @@ void RegisterRewardPanels(platform::AssetCatalogue& catalogue);
 // One bag cell of the equipment page, from its layout (the model "UIPanel/EquipPanel/EquipItem").
 platform::GameObject* BuildEquipItemCell();
 
-// Number of cells the bag grid keeps (rows x columns), whatever the bag holds.
-constexpr int kBagColumns = 4;
-constexpr int kBagCellRows = 7;
-
 }  // namespace corvane

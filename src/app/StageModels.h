@@ -1,6 +1,6 @@
 // The stage's models, registered in the catalogue by key: the avatar (and its copies), every monster
 // and boss of the shipped enemy table, the buff pickups, the glove, the ground segment, the camera rig
-// and the toast banner. Each is a small 3D figure built from the engine's meshes.
+// and the toast banner. The 3D ones are described in assets/models/<key>.json.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,7 +14,8 @@ class AssetCatalogue;
 class GameObject;
 }  // namespace platform
 
-// The monster and boss model keys this file builds (the `show` keys of the shipped enemy table).
+// The monster and boss model keys (the `show` keys of the shipped enemy table): the documents
+// models/Monster_*.json and models/Boss_*.json.
 std::vector<std::string> StageMonsterKeys();
 
 // Registers every model above; returns how many keys.
@@ -24,9 +25,6 @@ int RegisterStageModels(platform::AssetCatalogue& catalogue);
 platform::GameObject* BuildPlayerModel();
 // The avatar's own health bar over its head (the escort copies, built from the same model, have none).
 void AttachAvatarHealthBar(platform::GameObject* avatar);
-platform::GameObject* BuildMonsterModel(const std::string& key);
-platform::GameObject* BuildMagicArrayModel(bool pair);
-platform::GameObject* BuildHungryGloveModel();
 platform::GameObject* BuildTrunkModel();
 platform::GameObject* BuildCameraRigModel();
 platform::GameObject* BuildBannerModel();

@@ -1,5 +1,5 @@
-// The "validate" subcommand: checks an assets folder (its tables and its screen layouts) or a folder of
-// tables alone, and prints one line per problem.
+// The "validate" subcommand: checks an assets folder (its tables, its screen layouts and its English
+// strings) or a folder of tables alone, and prints one line per problem.
 #include "app/ValidateCommand.h"
 
 #include <cstdio>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/LayoutValidator.h"
+#include "app/ModelValidator.h"
+#include "app/StringsValidator.h"
 #include "data/TableValidator.h"
 #include "platform/AssetCatalogue.h"
 
@@ -18,7 +20,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: corvane validate [DIR] [--art ARTDIR]\n"
-                 "  DIR     an assets folder (its tables/ and layouts/; default: the shipped assets), or a folder of\n"
+                 "  DIR     an assets folder (its tables/, layouts/ and models/; default: the shipped assets), or a folder of\n"
                  "          the 25 table documents <key>.json alone\n"
                  "  ARTDIR  folder holding icons/ and quality/ (default: the tables' ../art)\n");
 }
@@ -62,12 +64,17 @@ int RunValidateCommand(int argc, char** argv) {
     const std::filesystem::path tables = assets ? dir / "tables" : dir;
     std::vector<std::string> lines;
     for (const TableProblem& p : TableValidator::Validate(tables, art)) lines.push_back(p.Line());
-    int layouts = 0;
-    if (assets)
+    int layouts = 0, models = 0, english = 0;
+    if (assets) {
         for (std::string& line : LayoutValidator::Validate(dir, &layouts)) lines.push_back(std::move(line));
+        for (std::string& line : ModelValidator::Validate(dir, &models)) lines.push_back(std::move(line));
+        for (std::string& line : StringsValidator::Validate(dir, &english)) lines.push_back(std::move(line));
+    }
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    const std::string what = assets ? "25 tables and " + std::to_string(layouts) + " layouts" : "25 tables";
+    const std::string what = assets ? "25 tables, " + std::to_string(layouts) + " layouts, " + std::to_string(models) +
+                                          " models and " + std::to_string(english) + " English texts"
+                                    : "25 tables";
     if (lines.empty())
         std::fprintf(stderr, "corvane validate: %s: %s, no problems\n", dir.string().c_str(), what.c_str());
     else

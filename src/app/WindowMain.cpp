@@ -6,34 +6,109 @@
 
 #include "app/AssetSetup.h"
 #include "app/FirstScene.h"
+#include "app/TableEdits.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/EditWatcher.h"
-#include "data/TableValidator.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/PageProbe.h"
+#include "online/AppInterface.h"
+#include "platform/Prefs.h"
+#include "platform/gl/TextRenderer.h"
+#include "platform/web/PageLocation.h"
+#include "platform/web/PageQueries.h"
+#include "platform/web/WebAudioBackend.h"
+#include "platform/web/WebDataFolder.h"
+#include "platform/web/WebWindow.h"
+#else
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#endif
 
 namespace corvane {
 
 using namespace platform;
 
+#if defined(__EMSCRIPTEN__)
+
 namespace {
 
-// Edits of the layouts and tables taken while the window runs (the development setting "dev_watch").
-// A table edit is held to the validator; one it refuses is shown and logged and the game goes on.
-void WatchEdits() {
-    EditWatcher* watcher = EditWatcher::Place();
-    const std::filesystem::path assets = AssetCatalogue::Get().assetsRoot();
-    watcher->WatchFolder(
-        assets / "tables", [assets] { return TableValidator::ValidateLines(assets / "tables", assets / "art"); },
-        [] { Debug::LogWarning("table edit accepted by the validator: the running game keeps its loaded tables until the next start"); });
-    Debug::Log("watching assets/layouts and assets/tables for edits");
+// Everything the page's game is: it lives as long as the page (the program's main returns at once
+// and the page's frames go on).
+struct PageRun {
+    explicit PageRun(uint32_t seed) : engine(seed), window(engine) {}
+    Engine engine;
+    web::WebWindow window;
+    web::WebDataFolder data;
+    web::WebAudioBackend* sound = nullptr;  // owned by the audio system
+    bool started = false;
+
+    // The game starts once the stored data folder is read in (a reload finds the last profile).
+    void BeforeFrame() {
+        if (started || data.state() == web::WebDataFolder::State::Loading) return;
+        started = true;
+        if (data.state() == web::WebDataFolder::State::Failed)
+            Debug::LogError("the browser keeps no data for this page (" + data.problem() +
+                            "); this visit plays on, but its profile is not kept");
+        Prefs::Get().SetOnStored([this] { data.RequestSync(); });
+        LoadFirstScene();
+    }
+};
+
+// The game server is the one that served the page, on the page's own origin (it answers the game's
+// paths there), unless the settings name another.
+void UseTheServingServer() {
+    Application& app = Application::Get();
+    if (app.HasSetting(AppInterface::kServerSetting)) return;
+    const web::PageLocation here = web::PageLocation::Current();
+    if (!here.served()) return;
+    app.SetSetting(AppInterface::kServerSetting, here.scheme() + "://" + here.host());
+    app.SetSetting(AppInterface::kAccountPortSetting, std::to_string(here.port()));
+    app.SetSetting(AppInterface::kRankPortSetting, std::to_string(here.port()));
 }
 
 }  // namespace
+
+int RunWindow(const WindowRunOptions& options) {
+    auto* run = new PageRun(options.seed);  // never freed: the page ends with it
+    run->engine.log().SetConsoleShowsInfo(false);
+    Application& app = Application::Get();
+    app.ApplyEnvironmentOverrides();
+    if (!app.HasSetting("sdk_dialogs")) app.SetSetting("sdk_dialogs", "on");
+    app.SetSetting(Application::kDataPathSetting, web::WebDataFolder::kPath);
+    RegisterShippedAssets(AssetCatalogue::Get());
+    // The page ships the font's subset beside its assets; there is no system font to find.
+    if (!app.HasSetting(gl::TextRenderer::kFontSetting))
+        app.SetSetting(gl::TextRenderer::kFontSetting, AssetCatalogue::Get().ResolvePath("fonts/corvane-ui.ttf"));
+    UseTheServingServer();
+    run->data.Open(web::WebDataFolder::kPath);
+
+    std::string why;
+    if (!run->window.Open(web::CanvasOptions{}, &why)) {
+        std::fprintf(stderr, "corvane: cannot draw on this page: %s\n", why.c_str());
+        return 1;
+    }
+    auto sound = std::make_unique<web::WebAudioBackend>();
+    std::string soundWhy;
+    if (sound->Open(&soundWhy)) {
+        run->sound = sound.get();
+        AudioSystem::Get().SetBackend(std::move(sound));
+        run->window.SetOnGesture([run] { run->sound->Resume(); });
+    } else {
+        Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
+    }
+    for (const char* query : {"scene", "widget", "stage", "profile"})
+        web::PageQueries::Get().Set(query, [run, q = std::string(query)](const std::string& argument) {
+            return AnswerPageProbe(q, argument, run->window.width(), run->window.height());
+        });
+    run->window.RunForever([run] { run->BeforeFrame(); });
+    return 0;
+}
+
+#else
 
 int RunWindow(const WindowRunOptions& options) {
     Engine engine(options.seed);
@@ -56,7 +131,7 @@ int RunWindow(const WindowRunOptions& options) {
     else Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
 
     LoadFirstScene();
-    if (EditWatcher::Requested()) WatchEdits();
+    if (EditWatcher::Requested()) WatchAssetEdits();
     if (!options.screenshot.empty()) {
         window.Run(options.after);
         const bool ok = window.SaveScreenshot(options.screenshot);
@@ -69,5 +144,7 @@ int RunWindow(const WindowRunOptions& options) {
     }
     return 0;
 }
+
+#endif
 
 }  // namespace corvane

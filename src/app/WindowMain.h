@@ -1,5 +1,7 @@
 // The program's window run: the engine with the shipped assets, the SDL2 window, sound through the
-// mixer, the first scene, and the frame loop until the window closes.
+// mixer, the first scene, and the frame loop until the window closes. In a browser page: the page's
+// canvas, sound through the page, the data folder kept by the browser, the server that served the page,
+// and the page's frames (the call returns at once; the page goes on).
 #pragma once
 #include <cstdint>
 #include <string>

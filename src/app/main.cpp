@@ -14,12 +14,13 @@
 #include "app/bot/InputTape.h"
 #include "app/bot/SimCommand.h"
 #include "platform/AssetCatalogue.h"
+#include "profile/LanguageSetting.h"
 
 namespace {
 
 void Usage() {
     std::printf(
-        "usage: corvane [--headless] [--seed N] [--data DIR] [--server URL] [--wechat] [--watch]\n"
+        "usage: corvane [--headless] [--seed N] [--data DIR] [--server URL] [--wechat] [--lang en|zh] [--watch]\n"
         "               [--screenshot FILE.png [--after SECONDS]]\n"
         "       corvane --headless --bot [--stage N] [--seed S] [--runs K] [--revives N] [--json] [--data DIR]\n"
         "               [--gear none|expected] [--record FILE] [--no-steer] [--server URL]\n"
@@ -27,6 +28,7 @@ void Usage() {
         "       corvane sim --stages A-B --seeds K [--gear none|expected] [--jobs J] [--out DIR]\n"
         "       corvane validate [DIR] [--art ARTDIR]   check an assets folder (tables, layouts) or a folder of tables\n"
         "       corvane --version                      the version and the digest of the shipped tables\n"
+        "  --lang   the language of the screens for this run (the settings panel's choice is kept otherwise)\n"
         "  --watch  (window only) take edits of assets/layouts and assets/tables while the game runs\n");
 }
 
@@ -52,6 +54,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--server") == 0) setenv("CORVANE_SETTING_GAME_SERVER_URL", argv[i + 1], 1);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--wechat") == 0) setenv("CORVANE_SETTING_LOGIN_VARIANT", "wechat", 1);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lang") != 0) continue;
+        if (i + 1 >= argc || !corvane::LanguageSetting::IsKnown(argv[i + 1])) {
+            std::fprintf(stderr, "corvane: --lang takes en or zh\n");
+            return 2;
+        }
+        setenv("CORVANE_SETTING_LANGUAGE", argv[i + 1], 1);
+    }
     if (argc > 1 && std::strcmp(argv[1], "sim") == 0) return corvane::bot::RunSimMain(argc, argv);
     if (corvane::bot::WantsBot(argc, argv)) return corvane::bot::RunBotMain(argc, argv);
 
@@ -76,6 +86,8 @@ int main(int argc, char** argv) {
         } else if (a == "--server" && i + 1 < argc) {
             ++i;  // applied above
         } else if (a == "--wechat") {
+        } else if (a == "--lang" && i + 1 < argc) {
+            ++i;  // applied above
         } else if (a == "--watch") {
             setenv("CORVANE_SETTING_DEV_WATCH", "1", 1);  // the window run reads it; headless runs never watch
         } else if (a == "--help" || a == "-h") {
@@ -88,7 +100,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless) {
-#ifdef CORVANE_HAVE_SDL
+#if defined(CORVANE_HAVE_SDL) || defined(__EMSCRIPTEN__)
         return corvane::RunWindow({options.seed, screenshot, after});
 #else
         (void)after;

@@ -18,6 +18,7 @@ void IdleBob::OnEnable() {
 }
 
 void IdleBob::Update() {
+    if (!platform::Engine::Get().presentsFrames()) return;  // only the picture moves: nobody to see it
     phase_ += speed * platform::Time::deltaTime();
     if (phase_ > 6.2831853f) phase_ -= 6.2831853f;
     platform::Vector3 p = transform()->localPosition();

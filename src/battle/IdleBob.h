@@ -1,5 +1,5 @@
 // Makes a figure's visual child bob up and down while it stands or walks: only the picture moves; the
-// figure's own object (its collider, its position, its tweens) is left alone.
+// figure's own object (its collider, its position, its tweens) is left alone. A headless run keeps it still.
 #pragma once
 #include "platform/Component.h"
 

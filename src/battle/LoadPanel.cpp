@@ -7,6 +7,7 @@
 #include "data/TableParser.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -55,12 +56,12 @@ platform::Routine LoadPanel::Load() {
     if (waitForStartupData) {
         base = kDataShare;
         if (!dataDone_) {
-            if (tips) tips->SetText("正在加载资源…");
+            if (tips) tips->SetText(kLoadingTip);
             platform::Ref<LoadPanel> self(this);
             logHandler_ = platform::Engine::Get().log().AddHandler(
                 [self](const std::string& message, const std::string&, platform::LogType type) {
                     if (type != platform::LogType::Exception || !self || self->dataDone_ || !self->tips) return;
-                    self->tips->SetText(std::string(kDataFailedTip) + "\n" + message);
+                    self->tips->SetComposedText(ScreenTexts::kNoticeAndReason, {platform::TextPiece::FromTable(kDataFailedTip), message});
                 });
             while (!StartupDataReady()) {
                 SetFill(StartupDataProgress());
@@ -73,13 +74,13 @@ platform::Routine LoadPanel::Load() {
             if (onStartupDataReady) onStartupDataReady();
         }
     }
-    if (tips) tips->SetText("正在进入游戏…");
+    if (tips) tips->SetText(kEnteringTip);
     platform::Ref<LoadPanel> self(this);
     request_ = SceneLoader::Load(
         sceneName,
         [self](const std::string& error) {
             if (!self) return;
-            if (self->tips) self->tips->SetText(std::string(kFailedTip) + "\n" + error);
+            if (self->tips) self->tips->SetComposedText(ScreenTexts::kNoticeAndReason, {platform::TextPiece::FromTable(kFailedTip), error});
             if (self->retryBtn) self->retryBtn->gameObject()->SetActive(true);
         },
         this);

@@ -29,6 +29,8 @@ public:
     static constexpr float kTablesShare = 0.3f;
     static constexpr float kIconsShare = 0.5f;
     static constexpr float kDataShare = kTablesShare + kIconsShare;
+    static constexpr const char* kLoadingTip = "正在加载资源…";
+    static constexpr const char* kEnteringTip = "正在进入游戏…";
     static constexpr const char* kFailedTip = "加载失败，请重试";
     static constexpr const char* kDataFailedTip = "游戏数据加载失败，请重新安装游戏";
 

@@ -19,6 +19,7 @@
 #include "platform/Tween.h"
 #include "profile/GetAttribute.h"
 #include "profile/PlayerData.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -103,7 +104,7 @@ void Player::AddWeapon() {
 }
 
 void Player::ShowCopyCount() {
-    if (copyNum) copyNum->SetText("秘偶x" + std::to_string(PlayerData::Instance()->CopyNum()));
+    if (copyNum) copyNum->SetComposedText(ScreenTexts::kClones, {std::to_string(PlayerData::Instance()->CopyNum())});
 }
 
 void Player::InitCopy() {
@@ -147,7 +148,7 @@ platform::Routine Player::CopyCD() {
     if (copyNum) copyNum->SetText(std::to_string(n));
     co_await platform::WaitForSeconds{1.0f};
     while (n > 0) {
-        co_await platform::WaitUntil{[this] {
+        co_await platform::WaitUntil{[] {
             StationManager* sm = StationManager::Existing();
             return !sm || !sm->isGamePause;
         }};

@@ -35,6 +35,7 @@
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -289,7 +290,7 @@ void StationManager::OnGameWaitingStart() {
         LoadIntoPool(key, &StationManager::CreatBulletPoolFromAddressabls);
 
     killedBossNum = 0;
-    if (StationInfo) StationInfo->SetText("第" + std::to_string(level) + "关0/21");
+    if (StationInfo) StationInfo->SetComposedText(ScreenTexts::kStageBosses, {std::to_string(level), "0", "21"});
     if (_scrollbar) {
         _scrollbar->SetSize(0);
         _scrollbar->SetValue(0);
@@ -565,8 +566,8 @@ void StationManager::AddKilledBossNum() {
     killedBossNum += 1;
     if (killedBossNum >= B) Win();
     if (StationInfo)
-        StationInfo->SetText("第" + std::to_string(PlayerData::Instance()->CurrentLevel()) + "关" +
-                             std::to_string(killedBossNum) + "/" + std::to_string(B));
+        StationInfo->SetComposedText(ScreenTexts::kStageBosses, {std::to_string(PlayerData::Instance()->CurrentLevel()),
+                                                                 std::to_string(killedBossNum), std::to_string(B)});
     GetRanke();
 }
 
@@ -588,11 +589,11 @@ void StationManager::RefreashHp(int damage) {
 
 void StationManager::UpdateWeaponNum() {
     auto count = [](float v) { return std::to_string(int(v)); };
-    if (swordNumText) swordNumText->SetText("丧钟x" + count(GetAttribute::GetswordNum()));
-    if (ftuityNumText) ftuityNumText->SetText("灵性x" + count(GetAttribute::GetfruityNum()));
-    if (lightNumText) lightNumText->SetText("风暴x" + count(GetAttribute::GetlightNum()));
-    if (fireNumText) fireNumText->SetText("纵火x" + count(GetAttribute::GetfireNum()));
-    if (orbText) orbText->SetText("梦魇x" + count(GetAttribute::GetorbNum()));
+    if (swordNumText) swordNumText->SetComposedText(ScreenTexts::kSwordCount, {count(GetAttribute::GetswordNum())});
+    if (ftuityNumText) ftuityNumText->SetComposedText(ScreenTexts::kFruityCount, {count(GetAttribute::GetfruityNum())});
+    if (lightNumText) lightNumText->SetComposedText(ScreenTexts::kLightCount, {count(GetAttribute::GetlightNum())});
+    if (fireNumText) fireNumText->SetComposedText(ScreenTexts::kFireCount, {count(GetAttribute::GetfireNum())});
+    if (orbText) orbText->SetComposedText(ScreenTexts::kOrbCount, {count(GetAttribute::GetorbNum())});
     RefreashHp(0);
 }
 
@@ -625,10 +626,10 @@ void StationManager::UpdateRanke(Corvane::EventArgs& e) {
     }
     const int B = BossCount();
     lastPlayerName = record->Name;
-    if (_rankName) _rankName->SetText(record->Name);
+    if (_rankName) _rankName->SetVerbatimText(record->Name);
     if (_rank)
-        _rank->SetText("第" + std::to_string(PlayerData::Instance()->CurrentLevel()) + "关 " +
-                       std::to_string(killedBossNum + 1) + "/" + std::to_string(B));
+        _rank->SetComposedText(ScreenTexts::kStageProgress, {std::to_string(PlayerData::Instance()->CurrentLevel()),
+                                                             std::to_string(killedBossNum + 1), std::to_string(B)});
 }
 
 void StationManager::UpdateRankeIcon(Corvane::EventArgs& e) {

@@ -1,7 +1,10 @@
 #include "data/ReadJson.h"
 
 #include <cstddef>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "core/DevControls.h"
@@ -71,7 +74,8 @@ void ReadJson::Read() {
     });
 }
 
-void ReadJson::OnAllTablesLoaded() {
+void ReadJson::IndexAttributes() {
+    AttributeDics.clear();
     for (std::size_t row = 0; row < Attributes.size(); ++row) {
         const Attribute& a = Attributes[row];
         auto [it, added] = AttributeDics.emplace(TextOf(a.attrName), a);
@@ -79,6 +83,10 @@ void ReadJson::OnAllTablesLoaded() {
             throw TableError("attribute", static_cast<int>(row), "attrName",
                              "the name \"" + it->first + "\" is already used by an earlier row");
     }
+}
+
+void ReadJson::OnAllTablesLoaded() {
+    IndexAttributes();
     if (!Icons.empty()) {
         LoadIcon();
     } else {
@@ -123,6 +131,64 @@ platform::Color ReadJson::GetColor(const std::string& str) {
     platform::Color c;
     platform::ColorUtility::TryParseHtmlString(str, c);  // leaves (0, 0, 0, 0) when it fails
     return c;
+}
+
+// --- tables edited while the game runs ---------------------------------------------------------------
+
+namespace {
+
+template <class Tuple>
+struct ListsOf;
+template <class... R>
+struct ListsOf<std::tuple<R...>> {
+    using type = std::tuple<std::vector<R>...>;
+};
+
+}  // namespace
+
+struct StagedTableSet {
+    ListsOf<TableRecordTypes>::type lists;
+};
+
+std::vector<std::string> ReadJson::StageTables(const std::filesystem::path& folder) {
+    auto set = std::make_shared<StagedTableSet>();
+    std::vector<std::string> problems;
+    ForEachTable([&](std::string_view key, auto type) {
+        using R = typename decltype(type)::type;
+        const std::filesystem::path file = folder / (std::string(key) + ".json");
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in) {
+            problems.push_back("table " + std::string(key) + ": cannot read " + file.string());
+            return;
+        }
+        try {
+            std::get<std::vector<R>>(set->lists) = ParseTable<R>(std::string(key), text.str());
+        } catch (const TableError& e) {
+            problems.push_back(e.what());
+        }
+    });
+    if (problems.empty()) staged_ = std::move(set);
+    return problems;
+}
+
+bool ReadJson::TakeStagedTables() {
+    if (!staged_) return false;
+    std::shared_ptr<StagedTableSet> set = std::move(staged_);
+    ForEachTable([&](std::string_view, auto type) {
+        using R = typename decltype(type)::type;
+        ListOf<R>() = std::move(std::get<std::vector<R>>(set->lists));
+    });
+    IndexAttributes();
+    // Rows that name a picture not loaded yet get it now; the ready event has been sent once already.
+    for (const icon& row : Icons) {
+        const std::string name = TextOf(row.text);
+        if (FindIcon(name)) continue;
+        if (auto tex = platform::AssetCatalogue::Get().LoadNow<platform::Texture>(name)) AllIcon.push_back(std::move(tex));
+    }
+    Debug::Log("ReadJson: the edited tables are in use");
+    return true;
 }
 
 // --- the stored save -------------------------------------------------------------------------------

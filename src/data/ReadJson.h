@@ -9,10 +9,15 @@
 // create the object inactive, add the component, set the two fields and then activate it, or pass them
 // to the second constructor through AddComponent<ReadJson>(key, pictures).
 //
+// Tables edited while a development window runs: StageTables reads an edited folder into a held set
+// that nothing reads yet; TakeStagedTables puts it in place of the loaded lists when no screen holds rows
+// of them (the home scene's factory calls it before it builds). The ready event is not sent again.
+//
 // The save record: `savaData` starts as the default record. LoadLocalSave() replaces it with the
 // device's stored "savedData" text; a stored text that cannot be read is first copied to
 // kSavedDataBackupKey (so no later device save can destroy it) and the default record stays in use.
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +40,8 @@ class Texture;
 class Sprite;
 }  // namespace platform
 
+struct StagedTableSet;  // the 25 lists of an edited folder, held until they are taken
+
 class ReadJson : public MonoSingleton<ReadJson> {
 public:
     // Where the device keeps the save text, and where an unreadable one is set aside.
@@ -45,7 +52,7 @@ public:
     ReadJson();
     ReadJson(std::string audioPoolKey, std::vector<std::shared_ptr<platform::Sprite>> qualityImages);
 
-    // --- the 25 tables, in load order; filled once at start-up, never changed afterwards ---
+    // --- the 25 tables, in load order; filled once at start-up, replaced only by TakeStagedTables ---
     std::vector<BoxItemData> BoxItemDatas;                  // "box"
     std::vector<weaponTable> WeaponTables;                  // "weaponTable"
     std::vector<Attribute> Attributes;                      // "attribute"
@@ -113,6 +120,16 @@ public:
     // The loaded icon texture named `name` (a row's `show` number as text), or null.
     std::shared_ptr<platform::Texture> FindIcon(std::string_view name) const;
 
+    // --- tables edited while the game runs ---
+    // Reads the 25 tables of `folder` (<key>.json each) into a held set, replacing one held before; the
+    // loaded lists stay as they are. Returns one line per table that cannot be read (then nothing is held).
+    std::vector<std::string> StageTables(const std::filesystem::path& folder);
+    bool HasStagedTables() const { return staged_ != nullptr; }
+    // Puts the held set in place of the loaded lists, rebuilds the attribute index and loads the icon
+    // pictures of rows that are new; sends no event. False when nothing is held. Every row reference into
+    // the old lists dangles afterwards: call it only while no screen is built on them.
+    bool TakeStagedTables();
+
     // Progress, for loading screens and tests.
     int tablesLoaded() const { return JsonNum; }
     int iconsArrived() const { return iconNum; }
@@ -129,6 +146,8 @@ private:
     // Writes savaData and hands it to the game server client, as at quit and on the debug key.
     void UploadSave();
     void OnAllTablesLoaded();
+    // AttributeDics from Attributes; throws on a repeated attrName.
+    void IndexAttributes();
     // The stored save as a record; nullopt when there is none or it cannot be read, in which case the
     // text has been set aside (SetAsideUnreadableSave) before this returns.
     std::optional<SaveData> ReadStoredSave();
@@ -143,6 +162,7 @@ private:
     std::vector<platform::AssetHandle> iconRequests_;  // kept so the loads are not dropped early
     platform::AssetHandle audioRequest_;
     std::string setAsideText_;  // the unreadable save text already set aside (logged once)
+    std::shared_ptr<StagedTableSet> staged_;  // read from an edited folder, not yet taken
 };
 
 template <class R>

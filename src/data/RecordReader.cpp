@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#if CORVANE_HAVE_SIMDJSON
 #include "data/SimdValue.h"
+#endif
 #include "platform/FloatText.h"
 
 namespace corvane {
@@ -14,9 +16,13 @@ namespace {
 
 // What the readers below need of a value, for both document kinds.
 int64_t Int64(const nlohmann::json& j) { return j.get<nlohmann::json::number_integer_t>(); }
+#if CORVANE_HAVE_SIMDJSON
 int64_t Int64(const SimdValue& j) { return j.int64(); }
+#endif
 uint64_t UInt64(const nlohmann::json& j) { return j.get<nlohmann::json::number_unsigned_t>(); }
+#if CORVANE_HAVE_SIMDJSON
 uint64_t UInt64(const SimdValue& j) { return j.uint64(); }
+#endif
 // nlohmann keeps every non-negative integer as unsigned, so a signed integer 0 was written "-0": the save
 // writes a float negative zero so, and it must read back with its sign. (The save reader never hands
 // simdjson a text with a bare -0: see SaveJson.)
@@ -25,11 +31,17 @@ double Number(const nlohmann::json& j) {
         return -0.0;
     return j.get<double>();
 }
+#if CORVANE_HAVE_SIMDJSON
 double Number(const SimdValue& j) { return j.number(); }
+#endif
 bool Boolean(const nlohmann::json& j) { return j.get<bool>(); }
+#if CORVANE_HAVE_SIMDJSON
 bool Boolean(const SimdValue& j) { return j.boolean(); }
+#endif
 std::string_view Str(const nlohmann::json& j) { return j.get_ref<const std::string&>(); }
+#if CORVANE_HAVE_SIMDJSON
 std::string_view Str(const SimdValue& j) { return j.str(); }
+#endif
 
 }  // namespace
 
@@ -188,7 +200,9 @@ void RecordReader::Read(const J& j, platform::DateTime& out, const MemberPath& a
     template void RecordReader::Read<J>(const J&, std::vector<int>&, const MemberPath&) const;   \
     template void RecordReader::Read<J>(const J&, platform::DateTime&, const MemberPath&) const;
 CORVANE_RECORD_READER(nlohmann::json)
+#if CORVANE_HAVE_SIMDJSON
 CORVANE_RECORD_READER(SimdValue)
+#endif
 #undef CORVANE_RECORD_READER
 
 }  // namespace corvane

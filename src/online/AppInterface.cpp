@@ -1,6 +1,6 @@
 #include "online/AppInterface.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,13 +97,10 @@ std::string AppInterface::CreateRandomCode() {
     std::string code;
     while (code.size() < 10) {
         unsigned char bytes[16];
-        const ssize_t got = getrandom(bytes, sizeof bytes, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
+        if (getentropy(bytes, sizeof bytes) != 0)
             throw std::runtime_error("CreateRandomCode: the system's random source failed");
-        }
         // 252 = 7 * 36: dropping the bytes above keeps all 36 characters equally likely.
-        for (ssize_t i = 0; i < got && code.size() < 10; ++i)
+        for (size_t i = 0; i < sizeof bytes && code.size() < 10; ++i)
             if (bytes[i] < 252) code.push_back(kCodeAlphabet[bytes[i] % 36]);
     }
     return code;

@@ -86,7 +86,11 @@ bool Application::OpenURL(const std::string& url) {
     lastOpenedURL_ = url;
     openedURLs_.push_back(url);
     if (!useSystemBrowser_) return true;
-
+#if CORVANE_WEB
+    // WebAssembly starts no programs: the page that hosts the game opens addresses itself.
+    Debug::LogError("OpenURL: this build has no system browser to start");
+    return true;
+#else
     // The address goes to the browser as one argument: no shell ever sees it.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -103,6 +107,7 @@ bool Application::OpenURL(const std::string& url) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void Application::BeginFrame() {

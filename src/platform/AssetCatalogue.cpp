@@ -222,7 +222,10 @@ std::shared_ptr<Asset> AssetCatalogue::ReadFile(const std::string& key, AssetKin
     switch (kind) {
         case AssetKind::Text: return std::make_shared<TextAsset>(key, std::string(bytes.begin(), bytes.end()));
         case AssetKind::Texture: {
-            auto tex = Texture::Decode(key, bytes.data(), bytes.size(), &why);
+            // Where no frame is shown, pixels are decoded only if something reads them.
+            const Engine* e = Engine::Current();
+            auto tex = e && !e->presentsFrames() ? Texture::DecodeWhenRead(key, std::move(bytes), &why)
+                                                 : Texture::Decode(key, bytes.data(), bytes.size(), &why);
             if (!tex) error = what + ": " + full + " is " + why;
             return tex;
         }

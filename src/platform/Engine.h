@@ -111,6 +111,11 @@ public:
     const std::string& activeSceneName() const { return sceneName_; }
     void SetActiveSceneName(std::string n) { sceneName_ = std::move(n); }
 
+    // Whether anyone sees the frames (true unless told otherwise). A headless run turns it off, so work
+    // done only for the picture (world labels turning to the camera, which labels may show) is skipped.
+    bool presentsFrames() const { return presentsFrames_; }
+    void SetPresentsFrames(bool on) { presentsFrames_ = on; }
+
     // Application quit: OnApplicationQuit on every component, then the quit flag.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
@@ -255,6 +260,7 @@ private:
     uint64_t transformRevision_ = 0, layerRevision_ = 0;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
+    bool presentsFrames_ = true;
     std::function<DateTime()> nowProvider_;
     Random random_;
     LogHub log_;

@@ -1,5 +1,5 @@
-// The web client: GET, form POST and texture downloads over libcurl's multi interface, driven from
-// the frame loop (BeginFrame) with no threads of our own. A request never completes inside the call
+// The web client: GET, form POST and texture downloads through the build's transport (HttpTransport),
+// driven from the frame loop (BeginFrame) with no threads of our own. A request never completes inside the call
 // that starts it; its result is set during a later frame's BeginFrame, after which its completion
 // callback (if any) runs and routines waiting on it resume in that frame.
 //
@@ -17,6 +17,7 @@
 
 #include "platform/Engine.h"
 #include "platform/HttpRequest.h"
+#include "platform/HttpTransport.h"
 
 namespace corvane::platform {
 
@@ -61,6 +62,8 @@ public:
     size_t maxReplyBytes() const;
     std::string caFile() const;
     void SetTextureDecoder(TextureDecoder d) { decoder_ = std::move(d); }
+    // Replaces how requests leave the program (null: the build's own). Requests in flight are aborted.
+    void SetTransport(std::unique_ptr<HttpTransport> transport);
 
     size_t activeCount() const { return transfers_.size(); }
 
@@ -76,12 +79,12 @@ public:
 private:
     friend class HttpRequest;
     struct Transfer;
-    void Complete(Transfer& t, int curlCode);
+    void Complete(Transfer& t);
     void Abort(HttpRequest& r, const std::string& why);
     void Remove(Transfer* t);
 
     Engine* engine_;
-    void* multi_ = nullptr;  // CURLM*
+    std::unique_ptr<HttpTransport> transport_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     double timeoutSeconds_ = 0;
     size_t maxReplyBytes_ = 0;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/Application.h"
+#include "platform/Crc32.h"
 
 namespace corvane::platform {
 
@@ -26,9 +26,7 @@ std::string Hex8(uint32_t v) {
     return buf;
 }
 
-uint32_t Crc(const std::string& s, size_t n) {
-    return uint32_t(crc32_z(0L, reinterpret_cast<const Bytef*>(s.data()), n));
-}
+uint32_t Crc(const std::string& s, size_t n) { return Crc32::Of(s.data(), n); }
 
 // Reads "<tag><decimal>\n" at pos; false when it is not there.
 bool ReadLength(const std::string& b, size_t& pos, char tag, size_t& len) {
@@ -238,6 +236,7 @@ bool Prefs::Write() {
         ::close(dfd);
     }
     dirty_ = false;
+    if (onStored_) onStored_();
     return true;
 }
 

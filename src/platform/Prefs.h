@@ -10,6 +10,7 @@
 //   "corvane-prefs 1\n"  then per entry  "k<len>\n<key bytes>\nv<len>\n<value bytes>\n"
 //   then  "end <entry count> <crc32 of everything before 'end', 8 hex digits>\n"
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ public:
     // Writes are already durable; this only retries a write that failed.
     bool Save();
 
+    // Runs after every write that reached the file (a backend whose files need a further step to
+    // persist, as a browser page's do, starts it here).
+    void SetOnStored(std::function<void()> onStored) { onStored_ = std::move(onStored); }
+
     // Uses this file instead of the default one (loads it now).
     void Open(const std::string& filePath);
     const std::string& filePath();
@@ -60,6 +65,7 @@ private:
     bool loaded_ = false;
     bool readOnly_ = false;
     bool dirty_ = false;
+    std::function<void()> onStored_;
     std::string path_;
     std::map<std::string, std::string> entries_;
 };

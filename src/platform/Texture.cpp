@@ -4,6 +4,8 @@
 
 #include <stb_image.h>
 
+#include "platform/Log.h"
+
 namespace corvane::platform {
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
@@ -14,9 +16,36 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
     pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (!encoded_.empty()) {
+        std::string why;
+        if (auto decoded = Decode(name(), encoded_.data(), encoded_.size(), &why);
+            decoded && decoded->width() == width_ && decoded->height() == height_)
+            pixels_ = std::move(decoded->pixels_);
+        else
+            Debug::LogError("texture " + name() + ": " + (why.empty() ? "the image changed size" : why));
+        pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
+        std::vector<uint8_t>().swap(encoded_);
+    }
+    return pixels_;
+}
+
+std::shared_ptr<Texture> Texture::DecodeWhenRead(std::string name, std::vector<uint8_t> encoded, std::string* error) {
+    int w = 0, h = 0;
+    if (!ReadSize(encoded.data(), encoded.size(), w, h)) {
+        if (error) *error = encoded.empty() ? "empty image data" : "not a readable image (no image header)";
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(std::move(name), 0, 0, std::vector<uint8_t>{});
+    tex->width_ = w;
+    tex->height_ = h;
+    tex->encoded_ = std::move(encoded);
+    return tex;
+}
+
 Color Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    const uint8_t* p = &pixels()[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -1,4 +1,5 @@
-// A decoded image: RGBA8 pixels, width and height, named after its catalogue key.
+// A decoded image: RGBA8 pixels, width and height, named after its catalogue key. A texture nobody may
+// draw (a headless run's) can keep its file instead and decode it the first time its pixels are asked for.
 //
 //   std::string err;
 //   auto tex = Texture::Decode("7", pngBytes.data(), pngBytes.size(), &err);   // null + err when bad
@@ -26,7 +27,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
     // (0, 0) is the top-left pixel, as the file stores it; outside the image gives clear.
     Color PixelAt(int x, int y) const;
 
@@ -37,11 +38,17 @@ public:
     // The width and height an image's header announces, read without decoding it; false when the bytes
     // are not an image of a format Decode reads.
     static bool ReadSize(const uint8_t* data, size_t size, int& width, int& height);
+    // Reads only the header now and keeps `encoded`; the pixels are decoded when first read (a body
+    // that then fails to decode gives transparent pixels and a logged error). Null and `error` when the
+    // header is not one Decode reads.
+    static std::shared_ptr<Texture> DecodeWhenRead(std::string name, std::vector<uint8_t> encoded, std::string* error);
 
 private:
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // not yet decoded
+
 };
 
 }  // namespace corvane::platform

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/RecordReader.h"
+#if CORVANE_HAVE_SIMDJSON
 #include "data/SimdValue.h"
+#endif
 #include "platform/Log.h"
 #include "profile/SaveJsonWriter.h"
 
@@ -158,6 +160,7 @@ private:
     RecordReader reader_;
 };
 
+#if CORVANE_HAVE_SIMDJSON
 // simdjson reads "-0" as the integer 0 and so loses a float's negative zero, which the writer writes as a
 // bare -0. A text that may hold one (a "-0" not followed by a digit, '.' or an exponent) takes the other
 // path; a false alarm only costs speed.
@@ -170,6 +173,7 @@ bool MayHoldBareNegativeZero(std::string_view text) {
     }
     return false;
 }
+#endif
 
 }  // namespace
 
@@ -196,11 +200,13 @@ void SaveReader<J>::ReadEquipMent(const J& j, EquipMent& e, const MemberPath& at
 
 // A save is read at every start: simdjson takes a text it accepts; a text it refuses (or one it would
 // misread) goes through nlohmann, which reads the rare texts simdjson refuses (integers beyond 64 bits)
-// and names what is wrong with the bad ones. Both feed the same reader, so both read alike.
+// and names what is wrong with the bad ones. Both feed the same reader, so both read alike (a build
+// without simdjson reads every save through nlohmann).
 SaveData SaveJson::Read(std::string_view text) {
     SaveData d;
     try {
         RecordReader::RefuseNul(text);
+#if CORVANE_HAVE_SIMDJSON
         if (!MayHoldBareNegativeZero(text)) {
             simdjson::dom::parser parser;
             const simdjson::padded_string padded(text);
@@ -210,6 +216,7 @@ SaveData SaveJson::Read(std::string_view text) {
                 return d;
             }
         }
+#endif
         const nlohmann::json j = RecordReader::ParseDocument(text);
         SaveReader<nlohmann::json>().Record(j, d);
     } catch (const RecordReadError& e) {

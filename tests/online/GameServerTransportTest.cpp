@@ -366,6 +366,30 @@ TEST_F(WebFolderTest, PagesOfTheWebPortMayCallTheGamePortsAndNoOtherOrigin) {
     EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
 }
 
+TEST_F(WebFolderTest, TheWebPortAnswersTheGamesOwnPathsSoThePageCallsItsOwnOrigin) {
+    // What the page does: register, upload, read the board, all on the origin it came from.
+    auto reg = web->Get("/guest_register?openid=web-player&uname=Web&platform=web");
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->status, 200) << reg->body;
+    EXPECT_NE(reg->body.find("\"pid\""), std::string::npos) << reg->body;
+    auto board = web->Get("/getLeardBoard?begin=0&count=5");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->status, 200);
+    EXPECT_EQ(board->get_header_value("Content-Type").rfind("application/json", 0), 0u);
+    // The same refusals as on the game ports: a write without the account's secret.
+    httplib::Client account("127.0.0.1", server->accountPort());
+    auto post = web->Post("/save_data", "pid=x&data=%7B%7D", "application/x-www-form-urlencoded");
+    auto same = account.Post("/save_data", "pid=x&data=%7B%7D", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post && same);
+    EXPECT_GE(post->status, 400);
+    EXPECT_EQ(post->status, same->status);
+    EXPECT_EQ(post->body, same->body);
+    // A file that shares no name with a game path is still a file.
+    auto page = web->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, files["site/index.html"]);
+}
+
 TEST(StaticSiteRules, AcceptEncodingAndMediaTypes) {
     EXPECT_TRUE(StaticSite::AcceptsGzip("gzip"));
     EXPECT_TRUE(StaticSite::AcceptsGzip("deflate, gzip;q=0.8"));

@@ -284,7 +284,7 @@ TEST_F(LoginSceneTest, WithDialogsThePlayerPicksTheAccountAndConfirmsTheResult) 
     TapLogin* login = Build();
     ASSERT_TRUE(w.Pump([&] { return login->loadingBg->interactable(); }));
     auto choice = [](int i) {
-        platform::GameObject* go = platform::GameObject::Find("SdkDialog/Panel/Choice" + std::to_string(i));
+        platform::GameObject* go = platform::GameObject::Find("SdkDialog/Panel/Choices/Choice" + std::to_string(i));
         return go ? go->GetComponent<platform::Button>() : nullptr;
     };
     // Cancelling the picker leaves the tap area armed.

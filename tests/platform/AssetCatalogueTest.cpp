@@ -182,6 +182,42 @@ TEST_F(AssetCatalogueTest, BadFilesFailWithKeyAndPath) {
     EXPECT_TRUE(LogHas(LogType::Error, "garbage"));
 }
 
+// A headless run keeps a texture's file and decodes it only when its pixels are read: the same
+// pixels, a bad header still fails the load, a broken body shows transparent and says so.
+TEST_F(AssetCatalogueTest, WithNoFrameShownPixelsAreDecodedWhenFirstRead) {
+    engine.SetPresentsFrames(false);
+    std::vector<uint8_t> px = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                               255, 255, 255, 255, 0, 0,   0, 128, 0, 0, 0,   0};
+    const std::string png = EncodePng(2, 3, px);
+    Write("icons/good.png", png);
+    Write("icons/truncated.png", png.substr(0, png.size() / 2));
+    Write("icons/garbage.png", "this is not an image");
+    Write("icons/empty.png", "");
+    cat.RegisterFolder("icons", AssetKind::Texture, ".png");
+
+    auto good = cat.LoadNow<Texture>("good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->width(), 2);
+    EXPECT_EQ(good->height(), 3);
+    EXPECT_EQ(good->PixelAt(1, 0), Color::green());
+    EXPECT_EQ(good->pixels(), px);
+
+    auto truncated = cat.LoadNow<Texture>("truncated");
+    ASSERT_NE(truncated, nullptr) << "its header is whole";
+    EXPECT_EQ(truncated->width(), 2);
+    EXPECT_FALSE(LogHas(LogType::Error, "truncated"));
+    EXPECT_EQ(truncated->pixels(), std::vector<uint8_t>(2 * 3 * 4, 0));
+    EXPECT_TRUE(LogHas(LogType::Error, "texture truncated"));
+
+    for (const char* key : {"garbage", "empty"}) {
+        AssetHandle h = cat.Load(key, AssetKind::Texture);
+        engine.Step();
+        SCOPED_TRACE(key);
+        EXPECT_EQ(h->Status(), AssetStatus::Failed);
+        EXPECT_NE(h->Error().find(std::string(key) + ".png"), std::string::npos) << h->Error();
+    }
+}
+
 TEST_F(AssetCatalogueTest, CompletionRunsInBeforeUpdateOfALaterFrame) {
     Write("a.txt", "A");
     cat.RegisterText("a", "a.txt");

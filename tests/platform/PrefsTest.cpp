@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/Crc32.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 
@@ -65,6 +66,21 @@ protected:
     fs::path root, data;
     std::unique_ptr<Engine> engine;
 };
+
+// The file's checksum is the standard CRC-32, so files written before (by zlib's) still read.
+TEST(PrefsChecksum, IsTheStandardCrc32) {
+    const struct {
+        std::string bytes;
+        uint32_t crc;
+    } cases[] = {
+        {"", 0x00000000u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+        {std::string("\0\xff\x80\x7f", 4), 0x64E51F17u},
+        {std::string(1000, 'a'), 0x9A38DA03u},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Crc32::Of(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes.size();
+}
 
 TEST_F(PrefsTest, ValuesSurviveARestartByteForByte) {
     const std::string bag(150 * 1024, 'x');

@@ -83,6 +83,13 @@ TEST_F(LayoutCopy, EachBrokenLayoutIsOneLineNamingFileWidgetAndMember) {
         // A mistyped flag deep in a card.
         {"UIPanel/TriadDropPanel", R"("name": "Lit")", R"("name": "Lit", "active": "yes")",
          "layouts/UIPanel/TriadDropPanel.json: widget TriadDropPanel/Card0/Star0/Lit: member active: expected true or false"},
+        // The stand-ins' own screens are held to the same rules.
+        {"sdk/TapAdVideoOverlay", R"("name": "SkipBtn")", R"("name": "SkipButton")",
+         "layouts/sdk/TapAdVideoOverlay.json: widget TapAdVideoOverlay: member TapAdVideoOverlay::skipBtn_: no widget \"SkipBtn\" for this field"},
+        {"sdk/SdkDialog", R"("name": "Lines")", R"("name": "Rows")",
+         "layouts/sdk/SdkDialog.json: widget SdkDialog: member SdkDialogView::lines: no widget \"Panel/Lines\" for this field"},
+        {"sdk/SdkDialog/Choice", R"("color": "#338CD9FF")", R"("color": "#338CD9F")",
+         "layouts/sdk/SdkDialog/Choice.json: widget Choice: member image.color: malformed colour \"#338CD9F\""},
     };
     for (const auto& c : cases) Edit(c.key, c.from, c.to);
     const std::string d = dir.string();
@@ -105,6 +112,7 @@ TEST_F(LayoutCopy, AFieldOfTheWrongKindAChildOutOfPlaceAndAMissingLayoutAreNamed
     Edit("UIPanel/PreparePanel", R"("size": [110, 110],
           "rawImage": {"raycast": false} })", R"("size": [110, 110] })");
     fs::remove(dir / "layouts" / "UIPanel" / "SignInPanel.json");
+    fs::remove(dir / "layouts" / "sdk" / "SdkDialog" / "Line.json");
     const auto problems = LayoutValidator::Validate(dir);
     std::string all;
     for (const auto& p : problems) all += p + "\n";
@@ -117,6 +125,9 @@ TEST_F(LayoutCopy, AFieldOfTheWrongKindAChildOutOfPlaceAndAMissingLayoutAreNamed
               std::string::npos)
         << all;
     EXPECT_NE(all.find("layouts/UIPanel/SignInPanel.json: missing: the game builds the screen \"UIPanel/SignInPanel\" from it\n"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("layouts/sdk/SdkDialog/Line.json: missing: the game builds the screen \"sdk/SdkDialog/Line\" from it\n"),
               std::string::npos)
         << all;
 }

@@ -2,6 +2,7 @@
 // share (colour and light-pixel counts in a rectangle, clicks on widgets, saved screenshots).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <system_error>
@@ -21,12 +22,14 @@ protected:
     using Pixel = platform::sdl::GameWindow::Pixel;
 
     // The first scene, its loading screen and the login (acting there as a player does), then home
-    // with the stage select shown and its pop-ins over; a new player in `dataFolder` each run.
-    StationPanel* BootToHome(const std::string& dataFolder) {
+    // with the stage select shown and its pop-ins over; a new player in `dataFolder` each run
+    // (`beforeStart` runs on the empty folder first: what an earlier start left there).
+    StationPanel* BootToHome(const std::string& dataFolder, const std::function<void()>& beforeStart = {}) {
         const auto data = WindowTestOutput() / dataFolder;
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
         platform::Application::Get().SetPersistentDataPath(data.string());
+        if (beforeStart) beforeStart();
         LoadFirstScene();
         for (int i = 0; i < 1800 && !HomeShown(); ++i) {
             StepLoginAsPlayer();

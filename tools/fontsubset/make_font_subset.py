@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the font the browser build ships: the system's CJK font cut down to the characters the game
-can show (every text of the shipped tables and layouts, the captions and messages in the code, printable
-ASCII and the usual full-width punctuation).
+can show (every text of the shipped tables and layouts, both sides of the English strings, the captions and
+messages in the code, printable ASCII and the usual full-width punctuation).
 
     /usr/bin/python3 tools/fontsubset/make_font_subset.py            # writes assets/fonts/corvane-ui.ttf
     /usr/bin/python3 tools/fontsubset/make_font_subset.py --check    # fails when a character is missing
@@ -37,7 +37,7 @@ def strings(value):
 
 def wanted():
     chars = set(EXTRA)
-    for folder in ("tables", "layouts"):
+    for folder in ("tables", "layouts", "strings"):
         for path in sorted((ROOT / "assets" / folder).glob("**/*.json")):
             for s in strings(json.loads(path.read_text(encoding="utf-8"))):
                 chars.update(s)

@@ -12,10 +12,11 @@ namespace corvane::bot {
 
 namespace {
 
-bool ParseInt(const std::string& text, long min, long max, long& out) {
+// 64 bits on every build: a seed takes the whole unsigned 32-bit range.
+bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
+    const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno || end == text.c_str() || *end || v < min || v > max) return false;
     out = v;
     return true;
@@ -53,7 +54,7 @@ bool ParseBotArgs(int argc, char** argv, BotOptions& o, std::string& error) {
             out = argv[++i];
             return true;
         };
-        auto number = [&](long min, long max, long& out) {
+        auto number = [&](long long min, long long max, long long& out) {
             std::string text;
             if (!value(text)) return false;
             if (!ParseInt(text, min, max, out)) {
@@ -63,7 +64,7 @@ bool ParseBotArgs(int argc, char** argv, BotOptions& o, std::string& error) {
             }
             return true;
         };
-        long n = 0;
+        long long n = 0;
         if (a == "--headless" || a == "--bot") continue;
         if (a == "--json") o.json = true;
         else if (a == "--no-steer") o.steer = false;
@@ -71,7 +72,7 @@ bool ParseBotArgs(int argc, char** argv, BotOptions& o, std::string& error) {
             if (!number(1, 20, n)) return false;
             o.stage = int(n);
         } else if (a == "--seed") {
-            if (!number(0, 4294967295L, n)) return false;
+            if (!number(0, 4294967295LL, n)) return false;
             o.seed = uint32_t(n);
         } else if (a == "--runs") {
             if (!number(1, 100000, n)) return false;
@@ -89,6 +90,9 @@ bool ParseBotArgs(int argc, char** argv, BotOptions& o, std::string& error) {
             std::string url;  // applied as a setting by the program before the bot starts
             if (!value(url)) return false;
         } else if (a == "--wechat") {
+        } else if (a == "--lang") {
+            std::string code;  // applied as a setting by the program before the bot starts
+            if (!value(code)) return false;
         } else if (a == "--gear") {
             if (!value(o.gear)) return false;
             if (o.gear != "none" && o.gear != "expected") {

@@ -79,9 +79,12 @@ bool LightningManager::Look(platform::GameObject* controller) {
     const bool minusFirst = controller->transform()->position().x >= 0;
     const auto& first = minusFirst ? fan.minus : fan.plus;
     const auto& second = minusFirst ? fan.plus : fan.minus;
+    // A miss changes nothing, so the controller's place is read once for the whole fan.
+    const platform::Transform* from = controller->transform();
+    const Vector3 origin = from->position(), forward = from->forward();
     for (size_t k = 0; k < first.size(); ++k) {
-        if (LookAround(controller, first[k], platform::Color::yellow())) return true;
-        if (LookAround(controller, second[k], platform::Color::yellow())) return true;
+        if (CastAlong(origin, first[k] * forward)) return true;
+        if (CastAlong(origin, second[k] * forward)) return true;
     }
     return false;
 }
@@ -89,9 +92,12 @@ bool LightningManager::Look(platform::GameObject* controller) {
 bool LightningManager::LookAround(platform::GameObject* attacker, const Quaternion& eulerAnger,
                                   const platform::Color& /*DebugColor*/) {
     const platform::Transform* from = attacker->transform();
+    return CastAlong(from->position(), eulerAnger * from->forward());
+}
+
+bool LightningManager::CastAlong(const Vector3& origin, const Vector3& direction) {
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(from->position(), eulerAnger * from->forward(), LightningDistance,
-                                    GameLayers::kEnemyMask, hit))
+    if (!platform::Physics::Raycast(origin, direction, LightningDistance, GameLayers::kEnemyMask, hit))
         return false;
     if (!WeaponStage::IsEnemyLayer(hit.transform->gameObject()->layer())) return false;
     if (!lightnings.empty()) {

@@ -38,6 +38,8 @@ public:
     // One ray along the attacker's forward turned by eulerAnger (DebugColor has no effect).
     bool LookAround(platform::GameObject* attacker, const platform::Quaternion& eulerAnger,
                     const platform::Color& DebugColor);
+    // One ray from origin along direction: LookAround with the attacker's place already read.
+    bool CastAlong(const platform::Vector3& origin, const platform::Vector3& direction);
     // Every charged bolt strikes pos, the last charged first, one per LightningSpeed seconds.
     platform::Routine Atk(platform::Vector3 pos);
     // Takes a bolt out of the cycle (nothing when it is not there).

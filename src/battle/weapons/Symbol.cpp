@@ -73,9 +73,12 @@ const SymbolFan& Fan() {
 
 bool Symbol::Look(platform::GameObject* controller) {
     const SymbolFan& fan = Fan();
+    // A miss changes nothing, so the controller's place is read once for the whole fan.
+    const platform::Transform* from = controller->transform();
+    const Vector3 origin = from->position(), forward = from->forward();
     for (size_t k = 0; k < fan.minus.size(); ++k) {  // the -x side first, always
-        if (LookAround(controller, fan.minus[k], platform::Color::red())) return true;
-        if (LookAround(controller, fan.plus[k], platform::Color::red())) return true;
+        if (CastAlong(origin, fan.minus[k] * forward)) return true;
+        if (CastAlong(origin, fan.plus[k] * forward)) return true;
     }
     return false;
 }
@@ -83,9 +86,12 @@ bool Symbol::Look(platform::GameObject* controller) {
 bool Symbol::LookAround(platform::GameObject* attacker, const Quaternion& eulerAnger,
                         const platform::Color& /*DebugColor*/) {
     const platform::Transform* from = attacker->transform();
+    return CastAlong(from->position(), eulerAnger * from->forward());
+}
+
+bool Symbol::CastAlong(const Vector3& origin, const Vector3& direction) {
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(from->position(), eulerAnger * from->forward(), symbolDistance,
-                                    GameLayers::kEnemyMask, hit))
+    if (!platform::Physics::Raycast(origin, direction, symbolDistance, GameLayers::kEnemyMask, hit))
         return false;
     if (!WeaponStage::IsEnemyLayer(hit.transform->gameObject()->layer())) return false;
     if (SymbolManager* manager = Manager()) manager->Atk(hit.transform->position());

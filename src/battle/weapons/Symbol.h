@@ -39,6 +39,8 @@ protected:
     void OnEnemyContact(platform::Collider* enemy) override;
 
 private:
+    // One ray from origin along direction: LookAround with the attacker's place already read.
+    bool CastAlong(const platform::Vector3& origin, const platform::Vector3& direction);
     SymbolManager* Manager() const;
     void SetColliderEnabled(bool on);
 };

@@ -139,6 +139,26 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return std::make_shared<Mesh>("Cylinder", std::move(v), std::move(idx));
 }
 
+std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    const float h = height / 2;
+    // The slanted side leans out by the slope: its normal is (height, radius) turned about y.
+    auto side = Lathe("side", {{radius, -h, height, radius}, {0, h, height, radius}}, segments);
+    std::vector<MeshVertex> v = side->vertices();
+    std::vector<uint32_t> idx = side->indices();
+    const uint32_t centre = uint32_t(v.size());
+    v.push_back({{0, -h, 0}, {0, -1, 0}, {0.5f, 0.5f}});
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * kPi * float(s) / float(segments);
+        v.push_back({{radius * Mathf::Cos(a), -h, radius * Mathf::Sin(a)}, {0, -1, 0}, {0.5f + 0.5f * Mathf::Cos(a), 0.5f + 0.5f * Mathf::Sin(a)}});
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
+        idx.insert(idx.end(), {centre, a, b});
+    }
+    return std::make_shared<Mesh>("Cone", std::move(v), std::move(idx));
+}
+
 std::shared_ptr<Mesh> Mesh::Ring(float innerRadius, float outerRadius, int segments) {
     segments = std::max(segments, 3);
     std::vector<MeshVertex> v;

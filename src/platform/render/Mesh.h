@@ -46,6 +46,8 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
+    // Along y, its point up (a horn, a spike, a hat).
+    static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
     // A flat ring in the x-z plane, facing +y (a magic circle on the ground).
     static std::shared_ptr<Mesh> Ring(float innerRadius, float outerRadius, int segments = 32);
 

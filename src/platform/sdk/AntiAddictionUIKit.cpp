@@ -42,9 +42,9 @@ void AntiAddictionUIKit::Startup(const std::string& userIdentifier, bool /*isTap
             return;
         }
         // The player sees the result and confirms it.
-        const std::string line = code == LOGIN_SUCCESS ? "实名认证通过，可以开始游戏"
-                                                       : "暂时无法进入游戏（" + std::to_string(code) + "）";
-        SdkDialog::Show("实名认证", {line}, {{"确定", [cb, code, message] {
+        const ComposedText line = code == LOGIN_SUCCESS ? ComposedText{kPassedText}
+                                                        : ComposedText{kRefusedText, {std::to_string(code)}};
+        SdkDialog::Show(kDialogTitle, {line}, {{kConfirmText, [cb, code, message] {
                                                  if (cb) cb(code, message);
                                              }, ""}});
     });

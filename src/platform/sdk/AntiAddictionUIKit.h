@@ -19,6 +19,11 @@ class AntiAddictionUIKit : public EngineSystem {
 public:
     static constexpr const char* kResultSetting = "taptap_antiaddiction_code";
     // Result codes the SDK reports.
+    // The result dialog's texts ("{0}" is the result code).
+    static constexpr const char* kDialogTitle = "实名认证";
+    static constexpr const char* kPassedText = "实名认证通过，可以开始游戏";
+    static constexpr const char* kRefusedText = "暂时无法进入游戏（{0}）";
+    static constexpr const char* kConfirmText = "确定";
     static constexpr int LOGIN_SUCCESS = 500;
     static constexpr int EXITED = 1000;
     static constexpr int SWITCH_ACCOUNT = 1001;

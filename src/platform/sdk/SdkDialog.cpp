@@ -1,11 +1,16 @@
 #include "platform/sdk/SdkDialog.h"
 
+#include <stdexcept>
+
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/HttpClient.h"
+#include "platform/sdk/SdkChoiceView.h"
+#include "platform/sdk/SdkDialogView.h"
+#include "platform/sdk/SdkLayouts.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -14,72 +19,72 @@ namespace corvane::platform {
 
 namespace {
 
-GameObject* Box(const std::string& name, Transform* parent, Vector2 size, Vector2 pos) {
-    GameObject* go = GameObject::Create<RectTransform>(name);
-    go->transform()->SetParent(parent, false);
-    auto* rt = RectTransform::Of(go);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return go;
+// One row of a list, built from its layout under the list and named by its place.
+GameObject* Row(const char* key, const std::string& name, GridLayoutGroup* list) {
+    GameObject* row = LayoutLibrary::Get().BuildScreen(key, list->transform());
+    row->SetName(name);
+    row->SetActive(true);
+    return row;
 }
 
-Text* Line(const std::string& name, Transform* parent, Vector2 pos, const std::string& text, int size) {
-    GameObject* go = Box(name, parent, {640, 60}, pos);
-    auto* t = go->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetColor({0.1f, 0.1f, 0.1f, 1});
-    t->SetRaycastTarget(false);
-    return t;
+// The list's height once its rows are placed (its grid gives it).
+float Stack(GridLayoutGroup* list) {
+    auto* rt = RectTransform::Of(list->gameObject());
+    const float height = list->preferredSize().y;
+    rt->SetSizeDelta({rt->sizeDelta().x, height});
+    list->ApplyLayout();
+    return height;
+}
+
+template <class T>
+T* ViewOf(GameObject* go, const char* key) {
+    T* view = go->GetComponent<T>();
+    if (!view) throw std::runtime_error(std::string(key) + " does not place the " + T::kClass + " component");
+    return view;
 }
 
 }  // namespace
 
 bool SdkDialog::Enabled() { return Application::Get().Setting(kDialogsSetting) == "on"; }
 
-GameObject* SdkDialog::Show(const std::string& title, const std::vector<std::string>& lines, std::vector<Choice> choices) {
-    GameObject* root = GameObject::Create<RectTransform>("SdkDialog");
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SetSortingOrder(kSortingOrder);
-    // A full-screen shade that swallows clicks meant for the scene below.
-    GameObject* shade = GameObject::Create<RectTransform>("Shade");
-    shade->transform()->SetParent(root->transform(), false);
-    RectTransform::Of(shade)->Stretch();
-    shade->AddComponent<Image>()->SetColor({0, 0, 0, 0.6f});
+GameObject* SdkDialog::Show(const std::string& title, const std::vector<ComposedText>& lines, std::vector<Choice> choices) {
+    auto& library = LayoutLibrary::Get();
+    SdkLayouts::Register(library);
+    GameObject* root = library.BuildScreen(kLayoutKey);
+    auto* view = ViewOf<SdkDialogView>(root, kLayoutKey);
+    view->title->SetText(title);
 
-    const float rowHeight = 110;
-    const float height = 160 + 60 * float(lines.size()) + rowHeight * float(choices.size());
-    GameObject* panel = Box("Panel", root->transform(), {700, height}, {0, 0});
-    panel->AddComponent<Image>()->SetColor({0.97f, 0.97f, 0.97f, 1});
-    float y = height / 2 - 60;
-    Line("Title", panel->transform(), {0, y}, title, 40);
-    y -= 70;
-    for (size_t i = 0; i < lines.size(); ++i, y -= 60) Line("Line" + std::to_string(i), panel->transform(), {0, y}, lines[i], 30);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        GameObject* row = Row(kLineLayoutKey, "Line" + std::to_string(i), view->lines.Get());
+        if (auto* t = row->GetComponent<Text>()) t->SetComposedText(lines[i]);
+    }
     Ref<GameObject> self(root);
-    for (size_t i = 0; i < choices.size(); ++i, y -= rowHeight) {
-        GameObject* row = Box("Choice" + std::to_string(i), panel->transform(), {600, 90}, {0, y - 20});
-        auto* bg = row->AddComponent<Image>();
-        bg->SetColor({0.2f, 0.55f, 0.85f, 1});
-        auto* button = row->AddComponent<Button>();
-        button->SetTargetGraphic(bg);
-        Line("Caption", row->transform(), {40, 0}, choices[i].caption, 32)->SetColor({1, 1, 1, 1});
+    for (size_t i = 0; i < choices.size(); ++i) {
+        auto* choice = ViewOf<SdkChoiceView>(Row(kChoiceLayoutKey, "Choice" + std::to_string(i), view->choices.Get()), kChoiceLayoutKey);
+        choice->caption->SetComposedText(choices[i].caption);
         if (!choices[i].picture.empty()) {
-            GameObject* pic = Box("Picture", row->transform(), {70, 70}, {-250, 0});
-            Ref<RawImage> image(pic->AddComponent<RawImage>());
-            image->SetRaycastTarget(false);
+            choice->picture->gameObject()->SetActive(true);
+            Ref<RawImage> image(choice->picture.Get());
             HttpClient::Instance().Send(HttpRequest::Kind::Texture, choices[i].picture, nullptr, [image](HttpRequest& r) {
                 if (image && r.result() == HttpResult::Success) image->SetTexture(r.texture());
             });
         }
         std::function<void()> action = std::move(choices[i].onClick);
-        button->onClick.AddListener([self, action] {
+        choice->button->onClick.AddListener([self, action] {
             if (!self) return;  // already answered
             GameObject::Destroy(self.Get());
             if (action) action();
         });
     }
+
+    // The choices follow the lines, and the panel grows by what both need.
+    auto* lineRect = RectTransform::Of(view->lines->gameObject());
+    auto* choiceRect = RectTransform::Of(view->choices->gameObject());
+    const float linesHeight = Stack(view->lines.Get());
+    choiceRect->SetAnchoredPosition({choiceRect->anchoredPosition().x, lineRect->anchoredPosition().y - linesHeight});
+    const float choicesHeight = Stack(view->choices.Get());
+    view->panel->SetSizeDelta({view->panel->sizeDelta().x, view->panel->sizeDelta().y + linesHeight + choicesHeight});
+    root->SetActive(true);
     return root;
 }
 

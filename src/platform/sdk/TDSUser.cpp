@@ -1,6 +1,6 @@
 #include "platform/sdk/TDSUser.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -27,9 +27,8 @@ std::string DeviceAccountId() {
     std::string id;
     while (id.size() < 24) {
         unsigned char bytes[32];
-        const ssize_t got = getrandom(bytes, sizeof bytes, 0);
-        if (got < 0 && errno != EINTR) throw std::runtime_error("TDSUser: the system's random source failed");
-        for (ssize_t i = 0; i < got && id.size() < 24; ++i)
+        if (getentropy(bytes, sizeof bytes) != 0) throw std::runtime_error("TDSUser: the system's random source failed");
+        for (size_t i = 0; i < sizeof bytes && id.size() < 24; ++i)
             if (bytes[i] < 252) id.push_back(kAlphabet[bytes[i] % 36]);
     }
     prefs.SetString(TDSUser::kDeviceAccountKey, id);
@@ -126,13 +125,13 @@ SdkTaskRef<TDSUser> TDSUser::LoginWithTapTap() {
         if (SdkDialog::Enabled()) {
             // The player picks the account (or cancels) in the stand-in's own picker.
             TDSUser account = ConfiguredAccount();
-            const std::string caption = account.GetString("nickname").value_or("") + "  (" +
-                                        account.ObjectId().substr(0, 6) + ")";
+            const ComposedText caption{"{0}  ({1})", {account.GetString("nickname").value_or(""),
+                                                      account.ObjectId().substr(0, 6)}};
             std::vector<SdkDialog::Choice> choices;
             choices.push_back({caption, [task, account] { SignedIn(task, account); },
                                account.GetString("avatar").value_or("")});
-            choices.push_back({"取消", [task] { task->Fail("TDSUser: sign-in cancelled by the player"); }, ""});
-            SdkDialog::Show("TapTap 登录", {"选择要登录的账号"}, std::move(choices));
+            choices.push_back({kCancelText, [task] { task->Fail("TDSUser: sign-in cancelled by the player"); }, ""});
+            SdkDialog::Show(kPickerTitle, {kPickerLine}, std::move(choices));
             return;
         }
         const std::string outcome = Application::Get().Setting(kOutcomeSetting, "signed_in");

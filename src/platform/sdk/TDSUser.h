@@ -25,6 +25,10 @@ public:
     static constexpr const char* kNicknameSetting = "taptap_signin_nickname";
     static constexpr const char* kAvatarSetting = "taptap_signin_avatar";
     // The key the sign-in service shares with the game server; no key, no proofs.
+    // The account picker's texts.
+    static constexpr const char* kPickerTitle = "TapTap 登录";
+    static constexpr const char* kPickerLine = "选择要登录的账号";
+    static constexpr const char* kCancelText = "取消";
     static constexpr const char* kProofKeySetting = "taptap_signin_proof_key";
 
     // A user field as the SDK holds it: absent, text, a number or a flag.

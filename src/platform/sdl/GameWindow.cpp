@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,14 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/render/Camera.h"
-#include "platform/gl/GlTextureCache.h"
-#include "platform/gl/SceneRenderer.h"
-#include "platform/gl/TextRenderer.h"
-#include "platform/text/GlyphAtlas.h"
-#include "platform/gl/UiRenderer.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Text.h"
 
 namespace corvane::platform::sdl {
 
@@ -72,10 +64,7 @@ GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
 GameWindow::~GameWindow() {
     if (context_) {
         // GL objects go while their context is still current.
-        ui_.reset();
-        scene_.reset();
-        text_.reset();
-        textures_.reset();
+        drawer_.reset();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -150,12 +139,12 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) frameBudget_ = 1.0 / mode.refresh_rate;
 
-    textures_ = std::make_unique<gl::GlTextureCache>();
-    text_ = std::make_unique<gl::TextRenderer>(options.glyphAtlasSize);
-    text_->Open(gl::TextRenderer::FindFont(Application::Get().Setting(gl::TextRenderer::kFontSetting)));
-    scene_ = std::make_unique<gl::SceneRenderer>(*textures_);
-    ui_ = std::make_unique<gl::UiRenderer>(*textures_, *text_);
-    if (!scene_->Init() || !ui_->Init()) return fail("the shaders do not build on this GL (" + glDescription() + ")");
+    drawer_ = std::make_unique<gl::FrameDrawer>();
+    std::string shaders;
+    if (!drawer_->Open(options.glyphAtlasSize, &shaders)) {
+        drawer_.reset();
+        return fail(shaders);
+    }
     Debug::Log("window: " + drv + ", " + glDescription());
     ApplySize();
     lastTicks_ = SDL_GetPerformanceCounter();
@@ -163,10 +152,8 @@ bool GameWindow::Open(const WindowOptions& options, std::string* error) {
 }
 
 std::string GameWindow::glDescription() const {
-    if (!context_) return "no GL";
-    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(v ? v : "?") + " on " + (r ? r : "?");
+    if (!context_ || !drawer_) return "no GL";
+    return drawer_->glDescription();
 }
 
 void GameWindow::ApplySize() {
@@ -241,7 +228,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             const KeyCode k = ToKeyCode(e.key.keysym.sym);
-            if (k == KeyCode::F3) overlay_ = !overlay_;
+            if (k == KeyCode::F3) drawer_->SetOverlayShown(!drawer_->overlayShown());
             if (k != KeyCode::None) input.KeyDown(k);
             break;
         }
@@ -272,22 +259,8 @@ bool GameWindow::RunFrame() {
     engine_.Frame(float(std::clamp(dt, 0.0, 0.1)));
     if (engine_.quitRequested()) return false;
     Draw();
-    DrawOverlay();
     SDL_GL_SwapWindow(window_);
-
-    ++fpsFrames_;
-    const double real = double(SDL_GetPerformanceCounter()) / freq;
-    if (fpsSince_ == 0) fpsSince_ = real;
-    if (real - fpsSince_ >= 0.5) {
-        stats_.fps = float(fpsFrames_ / (real - fpsSince_));
-        fpsFrames_ = 0;
-        fpsSince_ = real;
-    }
-    if (++drawn_ % 300 == 0) {
-        textures_->Sweep();
-        scene_->Sweep();
-    }
-    text_->Sweep(drawn_);
+    drawer_->FrameShown(double(SDL_GetPerformanceCounter()) / freq);
     if (options_.pace && !vsyncOn_) {
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < frameBudget_) SDL_Delay(Uint32((frameBudget_ - spent) * 1000));
@@ -302,57 +275,14 @@ void GameWindow::Run(float seconds) {
 }
 
 void GameWindow::Draw() {
-    scene_->ResetCounters();
-    ui_->ResetCounters();
-    glViewport(0, 0, fbWidth_, fbHeight_);
-    EventSystem& es = EventSystem::current();
-    if (Camera* cam = Camera::main()) {
-        const Matrix4x4 vp = scene_->Draw(*cam, fbWidth_, fbHeight_);
-        ui_->DrawWorld(es, vp, drawn_);
-    } else {
-        glDepthMask(GL_TRUE);
-        glClearColor(0.05f, 0.05f, 0.07f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    ui_->DrawOverlay(es, fbWidth_, fbHeight_, drawn_);
-    stats_.drawCalls = scene_->drawCalls() + ui_->drawCalls();
-    stats_.sceneBatches = scene_->batches();
-    stats_.instances = scene_->instances();
-    stats_.culled = scene_->culled();
-    stats_.objects = int(engine_.AllObjects().size());
-    stats_.meshUploads = scene_->meshUploads();
-    stats_.textureUploads = textures_->uploads();
-    stats_.glyphPages = text_->atlas() ? text_->atlas()->generation() : 0;
-}
-
-void GameWindow::DrawOverlay() {
-    if (!overlay_ || !text_->ok()) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "%.1f fps  %d draw calls  %d objects  %d instances", stats_.fps, stats_.drawCalls,
-                  stats_.objects, stats_.instances);
-    ui_->BeginScreen(fbWidth_, fbHeight_);
-    const TextLayout* label = text_->Layout({TextRun{line, Color::white()}}, 16, 0, TextAnchor::UpperLeft, drawn_, {});
-    if (!label) return;
-    const float h = float(label->height) + 8, w = float(label->width) + 12;
-    ui_->Rect2D({0, float(fbHeight_) - h, w, h}, {0, 0, 0, 0.6f});
-    ui_->Label2D({6, float(fbHeight_) - 4}, line, 16, Color::white(), drawn_);
-    ui_->End();
+    drawer_->Draw(engine_, fbWidth_, fbHeight_);
+    drawer_->DrawOverlay(fbWidth_, fbHeight_);
 }
 
 std::vector<uint8_t> GameWindow::ReadPixels() {
-    std::vector<uint8_t> rows;
-    if (!window_) return rows;
+    if (!window_) return {};
     Draw();
-    DrawOverlay();
-    glFinish();
-    std::vector<uint8_t> gl(size_t(fbWidth_) * size_t(fbHeight_) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
-    rows.resize(gl.size());
-    const size_t stride = size_t(fbWidth_) * 4;
-    for (int y = 0; y < fbHeight_; ++y)
-        std::copy_n(&gl[size_t(fbHeight_ - 1 - y) * stride], stride, &rows[size_t(y) * stride]);
-    return rows;
+    return drawer_->ReadPixels(fbWidth_, fbHeight_);
 }
 
 GameWindow::Pixel GameWindow::At(const std::vector<uint8_t>& rgba, int width, int x, int y) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/gl/FrameDrawer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -25,12 +26,6 @@ union SDL_Event;
 namespace corvane::platform {
 class Engine;
 }
-namespace corvane::platform::gl {
-class GlTextureCache;
-class TextRenderer;
-class SceneRenderer;
-class UiRenderer;
-}  // namespace corvane::platform::gl
 
 namespace corvane::platform::sdl {
 
@@ -47,17 +42,7 @@ struct WindowOptions {
     int glyphAtlasSize = 2048;  // side of the glyph page in pixels (tests use a small one to see it refill)
 };
 
-struct FrameStats {
-    int drawCalls = 0;   // scene + widgets, last drawn frame
-    int sceneBatches = 0;
-    int instances = 0;   // renderers drawn
-    int culled = 0;      // renderers outside the view, skipped
-    int objects = 0;
-    float fps = 0;       // averaged over the last half second
-    size_t meshUploads = 0;     // since the window opened: each mesh goes up once
-    size_t textureUploads = 0;  // likewise each texture
-    int glyphPages = 0;         // times the glyph page was (re)filled since the window opened
-};
+using FrameStats = gl::FrameStats;
 
 class GameWindow {
 public:
@@ -77,9 +62,9 @@ public:
     void Run(float seconds = -1);
 
     bool paused() const { return !focused_ || minimised_; }
-    const FrameStats& stats() const { return stats_; }
-    bool overlayShown() const { return overlay_; }
-    void SetOverlayShown(bool on) { overlay_ = on; }
+    const FrameStats& stats() const { return drawer_->stats(); }
+    bool overlayShown() const { return drawer_ && drawer_->overlayShown(); }
+    void SetOverlayShown(bool on) { drawer_->SetOverlayShown(on); }
     int width() const { return fbWidth_; }
     int height() const { return fbHeight_; }
     std::string glDescription() const;
@@ -108,7 +93,6 @@ public:
 private:
     void HandleEvent(const SDL_Event& e);
     void Draw();
-    void DrawOverlay();
     void ApplySize();
     void SetPaused(bool before);
     Vector2 ToScreen(float windowX, float windowY) const;
@@ -120,18 +104,11 @@ private:
     bool gles_ = false;
     bool ownsVideo_ = false;
     int fbWidth_ = 0, fbHeight_ = 0, winWidth_ = 0, winHeight_ = 0;
-    bool focused_ = true, minimised_ = false, overlay_ = false, vsyncOn_ = false;
+    bool focused_ = true, minimised_ = false, vsyncOn_ = false;
     int64_t touchFinger_ = -1;
     uint64_t lastTicks_ = 0;
     double frameBudget_ = 1.0 / 60.0;
-    FrameStats stats_;
-    int fpsFrames_ = 0;
-    double fpsSince_ = 0;
-    int64_t drawn_ = 0;
-    std::unique_ptr<gl::GlTextureCache> textures_;
-    std::unique_ptr<gl::TextRenderer> text_;
-    std::unique_ptr<gl::SceneRenderer> scene_;
-    std::unique_ptr<gl::UiRenderer> ui_;
+    std::unique_ptr<gl::FrameDrawer> drawer_;
 };
 
 }  // namespace corvane::platform::sdl

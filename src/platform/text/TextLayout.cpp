@@ -8,6 +8,13 @@
 
 namespace corvane::platform {
 
+namespace {
+
+// Chinese characters and full-width punctuation: a line may break on either side of each.
+bool IsWideCharacter(uint32_t cp) { return cp >= 0x2E80; }
+
+}  // namespace
+
 uint32_t TextLayout::NextCodepoint(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
     size_t n = 1;
@@ -45,13 +52,27 @@ bool TextLayout::Build(GlyphAtlas& atlas, const std::vector<TextRun>& runs, int 
     // First pass: pen positions per line; quads keep their line in y until the widths are known.
     std::vector<int> lineWidth(1, 0);
     std::vector<size_t> lineStart(1, 0);
+    // Where the current line may break short of the wrap width: after a space, or before and after a
+    // Chinese character. A word of Latin letters moves whole to the next line when it can.
+    struct Break {
+        bool set = false;
+        size_t quad = 0;    // the first quad of the next line
+        int pen = 0;        // the pen there
+        int lineWidth = 0;  // the line's width without the spaces it ends in
+    } breakAt;
+    const int skip = metrics.lineSkip;
+    auto newLine = [&](int width) {
+        lineWidth.back() = width;
+        lineWidth.push_back(0);
+        lineStart.push_back(quads.size());
+        breakAt = {};
+    };
     for (const TextRun& r : runs) {
         const std::string& s = r.text;
         for (size_t i = 0; i < s.size();) {
             const uint32_t cp = NextCodepoint(s, i);
             if (cp == '\n') {
-                lineWidth.push_back(0);
-                lineStart.push_back(quads.size());
+                newLine(lineWidth.back());
                 continue;
             }
             const GlyphAtlas::Glyph* g = atlas.Find(cp, pixelSize);
@@ -59,14 +80,32 @@ bool TextLayout::Build(GlyphAtlas& atlas, const std::vector<TextRun>& runs, int 
                 complete = false;
                 continue;
             }
+            const bool space = cp == ' ';
+            const bool wide = IsWideCharacter(cp);
             if (wrapWidth > 0 && lineWidth.back() > 0 && lineWidth.back() + g->advance > wrapWidth) {
-                lineWidth.push_back(0);
-                lineStart.push_back(quads.size());
+                if (space) {  // the line ends here; the space is not carried over
+                    newLine(lineWidth.back());
+                    continue;
+                }
+                if (!wide && breakAt.set && breakAt.pen > 0) {
+                    // The word so far moves down a line with the rest of it.
+                    const int moved = lineWidth.back() - breakAt.pen;
+                    for (size_t q = breakAt.quad; q < quads.size(); ++q) {
+                        quads[q].x -= float(breakAt.pen);
+                        quads[q].y += float(skip);
+                    }
+                    lineWidth.back() = breakAt.lineWidth;
+                    lineWidth.push_back(moved);
+                    lineStart.push_back(breakAt.quad);
+                    breakAt = {};
+                } else {
+                    newLine(lineWidth.back());
+                }
             }
             if (g->width > 0) {
                 Quad q;
                 q.x = float(lineWidth.back() + g->left);
-                q.y = float(int(lineWidth.size() - 1) * metrics.lineSkip + metrics.ascent + g->top);
+                q.y = float(int(lineWidth.size() - 1) * skip + metrics.ascent + g->top);
                 q.width = float(g->width);
                 q.height = float(g->height);
                 const float page = float(atlas.size());
@@ -77,7 +116,10 @@ bool TextLayout::Build(GlyphAtlas& atlas, const std::vector<TextRun>& runs, int 
                 q.color = r.color;
                 quads.push_back(q);
             }
+            const int before = lineWidth.back();
             lineWidth.back() += g->advance;
+            if (space) breakAt = {true, quads.size(), lineWidth.back(), breakAt.set && breakAt.pen == before ? breakAt.lineWidth : before};
+            else if (wide) breakAt = {true, quads.size(), lineWidth.back(), lineWidth.back()};
         }
     }
     lines = int(lineWidth.size());

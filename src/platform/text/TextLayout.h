@@ -1,6 +1,7 @@
-// Lays a label's coloured runs out in pixels from the glyph atlas: lines break at '\n' and wherever
-// the next character would pass the wrap width (between any two characters, as Chinese text does);
-// each line sits left, centred or right within the widest one. Coordinates start at the label's
+// Lays a label's coloured runs out in pixels from the glyph atlas: lines break at '\n' and where the
+// next character would pass the wrap width: beside any Chinese character, and between words of Latin
+// letters at a space (a word wider than the whole line breaks between its letters); a space where a
+// line breaks is dropped. Each line sits left, centred or right within the widest one. Coordinates start at the label's
 // top-left corner, y down; one line is the font's line skip high.
 #pragma once
 #include <cstdint>

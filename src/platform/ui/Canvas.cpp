@@ -67,7 +67,8 @@ bool Canvas::FaceCamera() {
 }
 
 void Canvas::LateUpdate() {
-    if (isWorldSpace() && faceCamera) FaceCamera();
+    // Only what is seen needs to face anyone.
+    if (isWorldSpace() && faceCamera && Engine::Get().presentsFrames()) FaceCamera();
 }
 
 void Canvas::ApplyScreen() {

@@ -10,8 +10,9 @@
 //
 // A WorldSpace canvas instead stays where its transform puts it in the world (a health label under a
 // monster's object): its rectangle is in canvas units, scaled by its transform (0.01 makes 100 units
-// one metre), and with faceCamera on it turns to face the main camera every LateUpdate. World
-// canvases are drawn after the scene, depth-tested against it, and take no pointer presses.
+// one metre), and with faceCamera on it turns to face the main camera every LateUpdate while the
+// engine presents frames (a headless run shows nobody). World canvases are drawn after the scene,
+// depth-tested against it, and take no pointer presses.
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"

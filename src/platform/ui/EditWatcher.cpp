@@ -39,7 +39,8 @@ void EditWatcher::WatchFolder(fs::path folder, Check check, std::function<void()
 }
 
 fs::file_time_type EditWatcher::NewestIn(const fs::path& folder) {
-    fs::file_time_type newest{};
+    // The clock's zero is not before every file (it lies ahead of today), so start from its minimum.
+    auto newest = fs::file_time_type::min();
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code e2;
@@ -91,6 +92,10 @@ void EditWatcher::PollNow() {
     if (changed) Show();
 }
 
+void EditWatcher::OnDestroy() {
+    if (overlay_) GameObject::Destroy(overlay_.Get());
+}
+
 std::vector<std::string> EditWatcher::Problems() const {
     std::vector<std::string> all = layoutProblems_;
     for (const auto& [folder, lines] : folderProblems_) all.insert(all.end(), lines.begin(), lines.end());
@@ -104,8 +109,10 @@ void EditWatcher::Show() {
         return;
     }
     if (!overlay_) {
+        // Its own root canvas (only a root canvas takes the screen's size), kept across scenes like the
+        // watcher. Built in code, not from a layout: it must show when the layouts themselves are broken.
         GameObject* root = GameObject::Create<RectTransform>(kOverlayName);
-        root->transform()->SetParent(transform(), false);
+        GameObject::KeepAcrossScenes(root);
         root->AddComponent<Canvas>()->SetSortingOrder(kOverlayOrder);
         GameObject* strip = GameObject::Create<RectTransform>("Strip");
         strip->transform()->SetParent(root->transform(), false);

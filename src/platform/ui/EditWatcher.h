@@ -41,6 +41,7 @@ public:
     GameObject* overlay() const { return overlay_.Get(); }
 
     void Update() override;
+    void OnDestroy() override;
     uint8_t FramePhases() const override { return kUpdatePhase; }
 
 private:

@@ -14,6 +14,8 @@
 // vector from the widgets numbered 0, 1, ... (or 1, 2, ... when there is no 0; at least one). One
 // widget may fill several fields (its image and its button); no field is listed twice.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -167,6 +169,46 @@ inline std::vector<Transform*> All(Transform* scope, std::string_view widget, co
 
 }  // namespace layoutbind
 
+// Where a class's bindings landed the first time it was bound in a tree built from one document: for
+// each widget, its child indices from the scope and its name. Trees built later from the same document
+// have the same shape, so the widgets are found again by walking the indices instead of searching by
+// name; a widget that is not where it was (a model placed in the tree changed) sends that build back
+// to the search, which records the places afresh.
+struct BindCache {
+    struct Place {
+        std::vector<uint16_t> steps;  // child indices from the scope
+        std::string name;             // the widget's name, checked when it is found again
+    };
+    bool ready = false;
+    std::vector<Place> places;                          // every bound widget, binding by binding
+    std::vector<std::pair<uint16_t, uint16_t>> ranges;  // per binding: first place, count
+};
+
+namespace layoutbind {
+
+inline bool Record(Transform* scope, Transform* t, BindCache::Place& out) {
+    out.steps.clear();
+    for (; t && t != scope; t = t->parent()) {
+        const int i = t->GetSiblingIndex();
+        if (i > 0xFFFF) return false;
+        out.steps.push_back(uint16_t(i));
+    }
+    if (t != scope) return false;
+    std::reverse(out.steps.begin(), out.steps.end());
+    return true;
+}
+
+inline Transform* Walk(Transform* scope, const BindCache::Place& p) {
+    Transform* t = scope;
+    for (uint16_t i : p.steps) {
+        if (int(i) >= t->childCount()) return nullptr;
+        t = t->GetChild(i);
+    }
+    return t;
+}
+
+}  // namespace layoutbind
+
 // True when no field is listed twice (a field's name is its own spelling, so distinct names are
 // distinct fields).
 template <BoundScreen C>
@@ -182,12 +224,61 @@ constexpr bool ListsNoBindingTwice() {
     return true;
 }
 
-// Fills every listed field of `target` from the widgets below `scope` (a layout's root, or the widget
-// the target sits on). `file` names the layout in the messages.
+namespace layoutbind {
+
+// Fills the fields from the places a cache holds; false (fields half filled) when a widget is not
+// where it was or no longer has the kind its field needs.
 template <BoundScreen C>
-void BindLayout(C& target, GameObject* scope, const std::string& file) {
+bool Replay(C& target, GameObject* scope, const BindCache& cache) {
+    constexpr std::size_t n = std::tuple_size_v<std::decay_t<decltype(LayoutBindings<C>::list)>>;
+    if (cache.ranges.size() != n) return false;
+    std::size_t k = 0;
+    bool ok = true;
+    std::apply(
+        [&](const auto&... b) {
+            auto one = [&](const auto& binding) {
+                const auto [first, count] = cache.ranges[k++];
+                if (!ok) return;
+                using F = typename std::decay_t<decltype(binding)>::Field;
+                using Traits = FieldTraits<F>;
+                using T = typename Traits::Target;
+                auto take = [&](std::size_t i) -> T* {
+                    const BindCache::Place& place = cache.places[i];
+                    Transform* t = Walk(scope->transform(), place);
+                    if (!t || t->gameObject()->name() != place.name) return nullptr;
+                    return Take<T>(t);
+                };
+                if constexpr (Traits::kList) {
+                    auto& out = target.*(binding.member);
+                    out.clear();
+                    for (std::size_t i = first; i < std::size_t(first) + count && ok; ++i) {
+                        T* got = take(i);
+                        if (got) out.emplace_back(got);
+                        else ok = false;
+                    }
+                } else {
+                    T* got = count == 1 ? take(first) : nullptr;
+                    if (got) target.*(binding.member) = got;
+                    else ok = false;
+                }
+            };
+            (one(b), ...);
+        },
+        LayoutBindings<C>::list);
+    return ok;
+}
+
+}  // namespace layoutbind
+
+// Fills every listed field of `target` from the widgets below `scope` (a layout's root, or the widget
+// the target sits on). `file` names the layout in the messages. With a cache, the places found are
+// kept there and later trees of the same shape are filled from them without searching.
+template <BoundScreen C>
+void BindLayout(C& target, GameObject* scope, const std::string& file, BindCache* cache = nullptr) {
     static_assert(ListsNoBindingTwice<C>(), "a field or a widget is listed twice");
+    if (cache && cache->ready && layoutbind::Replay(target, scope, *cache)) return;
     const std::string scopePath = scope->name();
+    std::vector<std::vector<Transform*>> found;  // per binding, the widgets that filled it
     std::apply(
         [&](const auto&... b) {
             auto one = [&](const auto& binding) {
@@ -196,6 +287,7 @@ void BindLayout(C& target, GameObject* scope, const std::string& file) {
                 static_assert(Traits::kSupported, "a bound field is a Ref<T> or a std::vector<Ref<T>>");
                 using T = typename Traits::Target;
                 const std::string member = std::string(LayoutBindings<C>::kClass) + "::" + std::string(binding.field);
+                std::vector<Transform*>& mine = found.emplace_back();
                 if constexpr (Traits::kList) {
                     std::string_view w = binding.widget;
                     if (w.empty() || w.back() != '#')
@@ -203,11 +295,15 @@ void BindLayout(C& target, GameObject* scope, const std::string& file) {
                     const std::string stem(w.substr(0, w.size() - 1));
                     auto& out = target.*(binding.member);
                     out.clear();
-                    for (Transform* t : layoutbind::All(scope->transform(), w, file, scopePath, member))
+                    for (Transform* t : layoutbind::All(scope->transform(), w, file, scopePath, member)) {
                         out.emplace_back(layoutbind::One<T>(scope->transform(), layoutbind::PathBelow(scope->transform(), t), file, scopePath, member));
+                        mine.push_back(t);
+                    }
                     if (out.empty()) throw LayoutError(file, scopePath, member, "no widget \"" + stem + "0\" or \"" + stem + "1\" for this field");
                 } else {
-                    target.*(binding.member) = layoutbind::One<T>(scope->transform(), binding.widget, file, scopePath, member);
+                    T* got = layoutbind::One<T>(scope->transform(), binding.widget, file, scopePath, member);
+                    target.*(binding.member) = got;
+                    mine.push_back(layoutbind::Find(scope->transform(), binding.widget, file, scopePath, member));
                 }
             };
             (one(b), ...);
@@ -235,6 +331,19 @@ void BindLayout(C& target, GameObject* scope, const std::string& file) {
             },
             LayoutBindings<C>::children);
     }
+    if (!cache) return;
+    // Everything bound and every child rule held: keep the places for the next tree of this shape.
+    BindCache fresh;
+    for (const auto& widgets : found) {
+        fresh.ranges.emplace_back(uint16_t(fresh.places.size()), uint16_t(widgets.size()));
+        for (Transform* t : widgets) {
+            BindCache::Place& place = fresh.places.emplace_back();
+            if (!t || !layoutbind::Record(scope->transform(), t, place)) return;
+            place.name = t->gameObject()->name();
+        }
+    }
+    fresh.ready = true;
+    *cache = std::move(fresh);
 }
 
 }  // namespace corvane::platform

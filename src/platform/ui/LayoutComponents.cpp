@@ -12,8 +12,9 @@ Component* LayoutComponents::Add(const std::string& name, GameObject* go) const 
 
 void LayoutComponents::BindAll(GameObject* root, const std::string& file) const {
     for (const auto& c : root->components()) {
-        auto it = binders_.find(std::type_index(typeid(*c)));
-        if (it != binders_.end()) it->second(*c, file);
+        const auto& component = *c;
+        auto it = binders_.find(std::type_index(typeid(component)));
+        if (it != binders_.end()) it->second(*c, file, nullptr);
     }
     Transform* t = root->transform();
     for (int i = 0; i < t->childCount(); ++i) {

@@ -16,9 +16,13 @@ namespace corvane::platform {
 
 class LayoutComponents {
 public:
+    // Fills a bound component's fields from the widgets below the one it sits on (see BindLayout).
+    using Binder = void (*)(Component&, const std::string& file, BindCache* cache);
+    using Adder = Component* (*)(GameObject*);
+
     template <class T>
     void Register(const std::string& name) {
-        Entry e{[](GameObject* go) -> Component* { return go->AddComponent<T>(); }, std::type_index(typeid(T))};
+        Entry e{[](GameObject* go) -> Component* { return go->AddComponent<T>(); }, std::type_index(typeid(T)), nullptr};
         byName_.insert_or_assign(name, std::move(e));
         byType_.insert_or_assign(std::type_index(typeid(T)), name);
     }
@@ -26,9 +30,21 @@ public:
     template <BoundScreen T>
     void RegisterBound(const std::string& name) {
         Register<T>(name);
-        binders_.insert_or_assign(std::type_index(typeid(T)), [](Component& c, const std::string& file) {
-            BindLayout(static_cast<T&>(c), c.gameObject(), file);
-        });
+        Binder bind = [](Component& c, const std::string& file, BindCache* cache) {
+            BindLayout(static_cast<T&>(c), c.gameObject(), file, cache);
+        };
+        byName_.at(name).bind = bind;
+        binders_.insert_or_assign(std::type_index(typeid(T)), bind);
+    }
+    // What adds the named component, or null when the name is not registered.
+    Adder AdderOf(const std::string& name) const {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : it->second.add;
+    }
+    // The binder of a name registered as bound, or null.
+    Binder BinderOf(const std::string& name) const {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : it->second.bind;
     }
     // Fills the fields of every bound component in the tree (inactive parts included), parents first;
     // instances of models placed in it were bound by their own layouts and are left alone.
@@ -42,12 +58,13 @@ public:
 
 private:
     struct Entry {
-        std::function<Component*(GameObject*)> add;
+        Adder add;
         std::type_index type;
+        Binder bind;
     };
     std::map<std::string, Entry> byName_;
     std::map<std::type_index, std::string> byType_;
-    std::map<std::type_index, std::function<void(Component&, const std::string&)>> binders_;
+    std::map<std::type_index, Binder> binders_;
 };
 
 }  // namespace corvane::platform

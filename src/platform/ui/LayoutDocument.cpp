@@ -592,16 +592,15 @@ void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDo
         });
     } else if (kind == "components") {
         if (!v.is_array()) Fail(kind, "expected a list of component names");
-        std::vector<std::string> names;
         for (const auto& n : v) {
             const std::string name = String(n, kind);
             if (!components_.Contains(name)) Fail(kind, "unknown component \"" + name + "\"");
-            names.push_back(name);
+            LayoutDocument::Part& part = node.parts.emplace_back();
+            part.name = name;
+            part.add = components_.AdderOf(name);
+            part.bind = components_.BinderOf(name);
         }
-        const LayoutComponents* registry = &components_;
-        node.steps.push_back([names, registry](GameObject* go) {
-            for (const auto& n : names) registry->Add(n, go);
-        });
+        node.steps.emplace_back();  // the parts are added here, in document order
     } else {
         Fail(kind, "unknown widget kind \"" + kind +
                        "\" (image, rawImage, text, button, toggle, toggleGroup, slider, scrollbar, scrollView, grid, "
@@ -702,8 +701,21 @@ std::shared_ptr<const LayoutDocument> LayoutDocument::Parse(const std::string& t
     return doc;
 }
 
-GameObject* LayoutDocument::BuildNode(const Node& node, Transform* parent,
-                                      std::vector<std::pair<const Node*, GameObject*>>& made) const {
+void LayoutDocument::RunSteps(const Node& node, GameObject* go, Made& made) const {
+    for (const auto& step : node.steps) {
+        if (step) {
+            step(go);
+            continue;
+        }
+        for (const Part& part : node.parts) {
+            Component* c = part.add(go);
+            if (part.bind && c) made.bound.emplace_back(&part, c);
+        }
+    }
+    if (!node.links.empty()) made.linked.emplace_back(&node, go);
+}
+
+GameObject* LayoutDocument::BuildNode(const Node& node, Transform* parent, Made& made) const {
     GameObject* go = nullptr;
     if (!node.model.empty()) {
         auto model = AssetCatalogue::Get().LoadNow<ModelAsset>(node.model);
@@ -714,26 +726,55 @@ GameObject* LayoutDocument::BuildNode(const Node& node, Transform* parent,
         go = GameObject::Create<RectTransform>(node.name);
         if (parent) go->transform()->SetParent(parent, false);
     }
-    for (const auto& step : node.steps) step(go);
-    if (!node.links.empty()) made.emplace_back(&node, go);
+    RunSteps(node, go, made);
     for (const auto& child : node.children) BuildNode(child, go->transform(), made);
     go->SetActive(node.active);
     return go;
 }
 
-GameObject* LayoutDocument::Build(Transform* parent) const {
-    std::vector<std::pair<const Node*, GameObject*>> made;
+GameObject* LayoutDocument::BuildTree(Transform* parent, Made& made) const {
     // The root is made inactive first so nothing below it wakes before the tree is whole.
     GameObject* root = GameObject::Create<RectTransform>(root_.name);
     root->SetActive(false);
     if (parent) root->transform()->SetParent(parent, false);
     if (!root_.model.empty()) throw LayoutError(file_, root_.path, "model", "the root cannot be a model's place");
-    for (const auto& step : root_.steps) step(root);
-    if (!root_.links.empty()) made.emplace_back(&root_, root);
+    RunSteps(root_, root, made);
     for (const auto& child : root_.children) BuildNode(child, root->transform(), made);
-    for (const auto& [node, go] : made)
+    for (const auto& [node, go] : made.linked)
         for (const auto& link : node->links) link(go, root);
     return root;
+}
+
+GameObject* LayoutDocument::Build(Transform* parent) const {
+    Made made;
+    return BuildTree(parent, made);
+}
+
+GameObject* LayoutDocument::BuildBound(Transform* parent) const {
+    Made made;
+    GameObject* root = BuildTree(parent, made);
+    try {
+        for (const auto& [part, c] : made.bound) part->bind(*c, file_, &part->cache);
+    } catch (...) {
+        GameObject::DestroyImmediate(root);
+        throw;
+    }
+    return root;
+}
+
+int LayoutDocument::ChildCount(const std::string& path) const {
+    const Node* n = &root_;
+    for (const std::string& part : Split(path)) {
+        const Node* next = nullptr;
+        for (const auto& c : n->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        if (!next) return -1;
+        n = next;
+    }
+    return int(n->children.size());
 }
 
 std::string LayoutDocument::PathOf(const std::string& name) const {

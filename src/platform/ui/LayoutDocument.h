@@ -29,6 +29,7 @@
 
 namespace corvane::platform {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -42,26 +43,48 @@ public:
     // Builds the tree under `parent` (or at the top). The root comes back inactive, whatever the
     // document says, so its owner can wire it before it wakes; `rootActive()` is what the document asks.
     GameObject* Build(Transform* parent = nullptr) const;
+    // The same, then fills the fields of every bound component this document places (parents first; a
+    // model's instance was bound by its own layout). Where the widgets were is kept with the document,
+    // so later builds find them without searching. Throws LayoutError naming the widget and the field
+    // (nothing is left behind).
+    GameObject* BuildBound(Transform* parent = nullptr) const;
     bool rootActive() const { return root_.active; }
     const std::string& file() const { return file_; }
     const std::string& rootName() const { return root_.name; }
 
     // The path from the root of the first widget named `name` (depth first), or empty.
     std::string PathOf(const std::string& name) const;
+    // How many children the widget at `path` (from the root, "" for the root) has in the document, or
+    // -1 when there is no such widget.
+    int ChildCount(const std::string& path) const;
 
 private:
     using Step = std::function<void(GameObject*)>;
     using Link = std::function<void(GameObject* self, GameObject* root)>;
+    // A named component of the widget ("components"); a bound one keeps where its widgets were.
+    struct Part {
+        std::string name;
+        LayoutComponents::Adder add = nullptr;
+        LayoutComponents::Binder bind = nullptr;
+        mutable BindCache cache;
+    };
     struct Node {
         std::string name, path, model;
         bool active = true;
-        std::vector<Step> steps;  // in document order: the rectangle, then each kind
+        std::vector<Step> steps;  // in document order: the rectangle, then each kind (an empty one: the parts)
         std::vector<Link> links;  // references to other widgets, made once the whole tree stands
+        std::vector<Part> parts;
         std::vector<Node> children;
     };
     friend class LayoutNodeReader;
+    struct Made {
+        std::vector<std::pair<const Node*, GameObject*>> linked;
+        std::vector<std::pair<const Part*, Component*>> bound;  // in build order: parents first
+    };
 
-    GameObject* BuildNode(const Node& node, Transform* parent, std::vector<std::pair<const Node*, GameObject*>>& made) const;
+    GameObject* BuildTree(Transform* parent, Made& made) const;
+    GameObject* BuildNode(const Node& node, Transform* parent, Made& made) const;
+    void RunSteps(const Node& node, GameObject* go, Made& made) const;
 
     std::string file_;
     Node root_;

@@ -74,9 +74,8 @@ GameObject* LayoutLibrary::Build(const std::string& key, Transform* parent) { re
 GameObject* LayoutLibrary::BuildScreen(const std::string& key, Transform* parent,
                                        const std::function<void(GameObject*)>& wire) {
     auto doc = Document(key);
-    GameObject* root = doc->Build(parent);
+    GameObject* root = doc->BuildBound(parent);
     try {
-        components_.BindAll(root, doc->file());
         if (wire) wire(root);
     } catch (...) {
         GameObject::DestroyImmediate(root);

@@ -28,12 +28,28 @@ std::string StringTable::Shown(const std::string& source) const {
     if (lookup_)
         if (auto answer = lookup_(source)) return *answer;
     if (auto it = entries_.find(source); it != entries_.end()) return it->second;
-    if (missing_ && reported_.insert(source).second) missing_(source);
+    if (missing_ && NeedsEntry(source) && reported_.insert(source).second) missing_(source);
     return source;
 }
 
-std::string StringTable::Compose(const std::string& pattern, const std::vector<std::string>& pieces) const {
-    return Fill(Shown(pattern), pieces);
+bool StringTable::NeedsEntry(std::string_view source) {
+    for (char c : source)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+std::string StringTable::Compose(const std::string& pattern, const std::vector<TextPiece>& pieces) const {
+    std::vector<std::string> shown;
+    shown.reserve(pieces.size());
+    for (const TextPiece& p : pieces) shown.push_back(p.fromTable ? Shown(p.text) : p.text);
+    return Fill(Shown(pattern), shown);
+}
+
+std::string ComposedText::Written() const {
+    std::vector<std::string> written;
+    written.reserve(pieces.size());
+    for (const TextPiece& p : pieces) written.push_back(p.text);
+    return StringTable::Fill(pattern, written);
 }
 
 std::string StringTable::Fill(std::string_view pattern, const std::vector<std::string>& pieces) {

@@ -48,18 +48,26 @@ void Append(std::vector<TextRun>& runs, std::string_view piece, const Color& c) 
 Text::Text() : Graphic(Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}) {}
 
 void Text::SetText(std::string t) {
-    if (!composed_ && t == source_) return;
+    if (kind_ == Source::Plain && t == source_) return;
     source_ = std::move(t);
     pieces_.clear();
-    composed_ = false;
+    kind_ = Source::Plain;
     tableRevision_ = 0;
     Refresh();
 }
 
-void Text::SetComposedText(std::string pattern, std::vector<std::string> pieces) {
+void Text::SetComposedText(std::string pattern, std::vector<TextPiece> pieces) {
     source_ = std::move(pattern);
     pieces_ = std::move(pieces);
-    composed_ = true;
+    kind_ = Source::Composed;
+    tableRevision_ = 0;
+    Refresh();
+}
+
+void Text::SetVerbatimText(std::string t) {
+    source_ = std::move(t);
+    pieces_.clear();
+    kind_ = Source::Verbatim;
     tableRevision_ = 0;
     Refresh();
 }
@@ -74,8 +82,14 @@ void Text::Refresh() const {
     const uint64_t revision = table ? table->revision() : 1;
     if (revision == tableRevision_) return;
     tableRevision_ = revision;
-    std::string shown = composed_ ? (table ? table->Compose(source_, pieces_) : StringTable::Fill(source_, pieces_))
-                                  : (table ? table->Shown(source_) : source_);
+    std::string shown;
+    if (kind_ == Source::Verbatim) {
+        shown = source_;
+    } else if (kind_ == Source::Composed) {
+        shown = table ? table->Compose(source_, pieces_) : ComposedText{source_, pieces_}.Written();
+    } else {
+        shown = table ? table->Shown(source_) : source_;
+    }
     if (shown == text_) return;
     text_ = std::move(shown);
     runsValid_ = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UiTypes.h"
 
 namespace corvane::platform {
@@ -31,8 +32,11 @@ public:
     const std::string& text() const;
     void SetText(std::string t);
     // A text put together from pieces: `pattern` has numbered places "{0}", "{1}" for them, and is what
-    // the string table is asked for.
-    void SetComposedText(std::string pattern, std::vector<std::string> pieces);
+    // the string table is asked for (with the pieces marked TextPiece::FromTable).
+    void SetComposedText(std::string pattern, std::vector<TextPiece> pieces);
+    void SetComposedText(const ComposedText& c) { SetComposedText(c.pattern, c.pieces); }
+    // A text shown exactly as given in every language: a player's name.
+    void SetVerbatimText(std::string t);
     // What was set (the pattern of a composed text), before the string table.
     const std::string& sourceText() const { return source_; }
     int fontSize() const { return fontSize_; }
@@ -53,8 +57,8 @@ private:
     void Refresh() const;  // takes up a change of the string table
 
     std::string source_;
-    std::vector<std::string> pieces_;
-    bool composed_ = false;
+    std::vector<TextPiece> pieces_;
+    enum class Source { Plain, Composed, Verbatim } kind_ = Source::Plain;
     mutable std::string text_;
     mutable uint64_t tableRevision_ = 0;
     int fontSize_ = 14;

@@ -6,6 +6,7 @@
 #include "platform/Tween.h"
 #include "profile/PlayerData.h"
 #include "ui/battle/StageFlow.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -25,10 +26,10 @@ void LosePanel::OnShow() {
 void LosePanel::UpdateInfo() {
     StationManager* sm = StageFlow::Stage();
     const Payout paid = PayOnce(ChestFor(sm ? sm->killedBossNum : 0), false);
-    if (exp_add) exp_add->SetText("+" + std::to_string(paid.exp) + "经验");
-    if (coin_add) coin_add->SetText("+" + std::to_string(paid.coins) + "金币");
-    if (tip) tip->SetText("距离上一个玩家 " + (sm ? sm->lastPlayerName : std::string()) + " 还差1个狩猎");
-    if (station) station->SetText("第" + std::to_string(PlayerData::Instance()->CurrentLevel()) + "关");
+    if (exp_add) exp_add->SetComposedText(ScreenTexts::kExpGained, {std::to_string(paid.exp)});
+    if (coin_add) coin_add->SetComposedText(ScreenTexts::kCoinsGained, {std::to_string(paid.coins)});
+    if (tip) tip->SetComposedText(ScreenTexts::kBehindPlayer, {sm ? sm->lastPlayerName : std::string()});
+    if (station) station->SetComposedText(ScreenTexts::kStage, {std::to_string(PlayerData::Instance()->CurrentLevel())});
     ShowSlots(paid.chest);
 }
 

@@ -7,7 +7,7 @@
 namespace corvane {
 
 void PlayerNameUpdate::Start() {
-    if (auto* text = GetComponent<platform::Text>()) text->SetText(PlayerData::Instance()->PlayerName().value_or(""));
+    if (auto* text = GetComponent<platform::Text>()) text->SetVerbatimText(PlayerData::Instance()->PlayerName().value_or(""));
 }
 
 }  // namespace corvane

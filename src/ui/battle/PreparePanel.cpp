@@ -18,6 +18,7 @@
 #include "profile/GetAttribute.h"
 #include "profile/PlayerData.h"
 #include "ui/battle/StageFlow.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -79,7 +80,7 @@ void PreparePanel::Open() {
             if (auto* icon = t->GetChild(1)->gameObject()->GetComponent<platform::RawImage>()) icon->SetTexture(defaultRawImage);
         if (t->childCount() > 2)
             if (auto* text = t->GetChild(2)->gameObject()->GetComponent<platform::Text>())
-                text->SetText("效果" + std::to_string(k + 1) + ":");
+                text->SetComposedText(ScreenTexts::kEffectSlot, {std::to_string(k + 1)});
     }
     if (treasure) treasure->Play("5_loop", true);
 }
@@ -206,7 +207,8 @@ void PreparePanel::RefreshSlots() {
             if (auto* icon = t->GetChild(1)->gameObject()->GetComponent<platform::RawImage>()) icon->SetTexture(b.texture);
         if (t->childCount() > 2)
             if (auto* text = t->GetChild(2)->gameObject()->GetComponent<platform::Text>())
-                text->SetText("效果" + std::to_string(k + 1) + ":" + b.buffAttr);
+                text->SetComposedText(ScreenTexts::kEffectSlotBuff,
+                                      {std::to_string(k + 1), platform::TextPiece::FromTable(b.buffAttr)});
     }
 }
 

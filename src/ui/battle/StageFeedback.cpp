@@ -199,9 +199,12 @@ void StageFeedback::LateUpdate() {
     if (UIManager* ui = UIManager::Existing())
         for (const auto& [name, panel] : ui->nameUIDict) screenOpen_ = screenOpen_ || (panel && panel->gameObject()->activeInHierarchy());
     WatchBosses();
-    WatchDeaths();
     WatchHealthAndLevel();
-    KeepLabels();
+    // Which labels may show, and the sparks and bursts, are for the eye alone: a headless run skips them.
+    if (Engine::Get().presentsFrames()) {
+        WatchDeaths();
+        KeepLabels();
+    }
     Animate(Time::deltaTime());  // game time: a pause holds the effects where they are
 }
 

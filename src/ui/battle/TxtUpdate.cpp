@@ -7,6 +7,7 @@
 #include "core/EventHandlers.h"
 #include "platform/GameObject.h"
 #include "profile/PlayerData.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -25,8 +26,8 @@ void TxtUpdate::Start() {
 
 void TxtUpdate::OnDestroy() { RemoveListener(); }
 
-void TxtUpdate::Show(const std::string& s) {
-    if (txt) txt->SetText(s);
+void TxtUpdate::Show(const platform::ComposedText& s) {
+    if (txt) txt->SetComposedText(s);
 }
 
 // The handler is the virtual UpdateText bound to this object, so each subclass's pair is (this, UpdateText).
@@ -34,13 +35,13 @@ void AttTxtUpdate::AddListener() { EventDispatcher::Instance().AddEventListener(
 void AttTxtUpdate::RemoveListener() {
     EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_ATT_ADD, Handler(this));
 }
-void AttTxtUpdate::UpdateText() { Show("攻击力：" + std::to_string(PlayerData::Instance()->Att())); }
+void AttTxtUpdate::UpdateText() { Show({ScreenTexts::kAttack, {std::to_string(PlayerData::Instance()->Att())}}); }
 
 void HpTxtUpdate::AddListener() { EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_HP_ADD, Handler(this)); }
 void HpTxtUpdate::RemoveListener() {
     EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_HP_ADD, Handler(this));
 }
-void HpTxtUpdate::UpdateText() { Show("血量：" + std::to_string(PlayerData::Instance()->HpInGame())); }
+void HpTxtUpdate::UpdateText() { Show({ScreenTexts::kHealth, {std::to_string(PlayerData::Instance()->HpInGame())}}); }
 
 void CoinTxtUpdate::AddListener() {
     EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_COIN_ADD, Handler(this));
@@ -48,12 +49,12 @@ void CoinTxtUpdate::AddListener() {
 void CoinTxtUpdate::RemoveListener() {
     EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_COIN_ADD, Handler(this));
 }
-void CoinTxtUpdate::UpdateText() { Show(std::to_string(PlayerData::Instance()->CoinNum())); }
+void CoinTxtUpdate::UpdateText() { Show({std::to_string(PlayerData::Instance()->CoinNum())}); }
 
 void LvTxtUpdate::AddListener() { EventDispatcher::Instance().AddEventListener(EventDefine::EVENT_LV_ADD, Handler(this)); }
 void LvTxtUpdate::RemoveListener() {
     EventDispatcher::Instance().RemoveEventListener(EventDefine::EVENT_LV_ADD, Handler(this));
 }
-void LvTxtUpdate::UpdateText() { Show(std::to_string(PlayerData::Instance()->LV()) + "级"); }
+void LvTxtUpdate::UpdateText() { Show({ScreenTexts::kGrade, {std::to_string(PlayerData::Instance()->LV())}}); }
 
 }  // namespace corvane

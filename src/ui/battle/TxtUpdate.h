@@ -24,7 +24,7 @@ public:
     void OnDestroy() override;
 
 protected:
-    void Show(const std::string& s);
+    void Show(const platform::ComposedText& s);
 };
 
 class AttTxtUpdate : public TxtUpdate {

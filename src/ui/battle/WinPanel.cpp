@@ -5,6 +5,7 @@
 #include "platform/Tween.h"
 #include "profile/PlayerData.h"
 #include "ui/battle/StageFlow.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -24,7 +25,7 @@ void WinPanel::UpdateInfo() {
     const Payout paid = PayOnce(kChestId, true);
     if (exp_add) exp_add->SetText("+" + std::to_string(paid.exp));
     if (coin_add) coin_add->SetText("+" + std::to_string(paid.coins));
-    if (station) station->SetText("第" + std::to_string(PlayerData::Instance()->CurrentLevel()) + "关");
+    if (station) station->SetComposedText(ScreenTexts::kStage, {std::to_string(PlayerData::Instance()->CurrentLevel())});
     ShowSlots(paid.chest);
     StageFlow::UpdateRank();
 }

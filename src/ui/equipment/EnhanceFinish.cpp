@@ -9,6 +9,7 @@
 #include "ui/TapSound.h"
 #include "ui/equipment/EquipTexts.h"
 #include "ui/equipment/IntensifyEquip.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -29,16 +30,18 @@ void EnhanceFinish::SetData(const EquipMentPtr& item, bool success, IntensifyEqu
     fatherIntensifyEquip = sheet;
     if (!item) return;
     if (success) {
-        if (titleLab) titleLab->SetText("强化成功");
+        if (titleLab) titleLab->SetText(kSucceeded);
         const Attribute attribute = item->_attribute.value_or(Attribute{});
-        const std::string name = TextOf(attribute.text);
         if (content)
-            content->SetText(name + EquipTexts::StatText(attribute, oldValue) + " 增加到 " + name +
-                             EquipTexts::StatText(attribute, newValue));
+            content->SetComposedText(ScreenTexts::kStatRaised,
+                                     {platform::TextPiece::FromTable(TextOf(attribute.text)),
+                                      EquipTexts::StatText(attribute, oldValue), EquipTexts::StatText(attribute, newValue)});
     } else {
-        if (titleLab) titleLab->SetText("强化失败");
+        if (titleLab) titleLab->SetText(kFailed);
         const std::string kind = item->_weaponTable ? TextOf(item->_weaponTable->name) : std::string();
-        if (content) content->SetText(kind + "+" + std::to_string(before) + "降低到" + kind + std::to_string(after));
+        if (content)
+            content->SetComposedText(ScreenTexts::kEnhanceLost,
+                                     {platform::TextPiece::FromTable(kind), std::to_string(before), std::to_string(after)});
     }
 }
 

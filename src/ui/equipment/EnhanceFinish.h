@@ -16,6 +16,8 @@ class IntensifyEquip;
 
 class EnhanceFinish : public platform::Component {
 public:
+    static constexpr const char* kSucceeded = "强化成功";
+    static constexpr const char* kFailed = "强化失败";
     platform::Ref<platform::Button> backButton;
     platform::Ref<platform::Text> titleLab, content;
 

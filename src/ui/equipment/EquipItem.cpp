@@ -12,6 +12,7 @@
 #include "profile/PlayerData.h"
 #include "ui/TapSound.h"
 #include "ui/equipment/EquipFramePanel.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -33,7 +34,8 @@ void EquipItem::SetData(const EquipMentPtr& item) {
         const int show = item->_weaponTable ? item->_weaponTable->show : 0;
         iconImage->SetTexture(tables.FindIcon(std::to_string(show)));  // a missing icon shows none
     }
-    if (gradeText) gradeText->SetText((item->_weaponLv ? std::to_string(item->_weaponLv->lv) : std::string("0")) + "级");
+    if (gradeText)
+        gradeText->SetComposedText(ScreenTexts::kGrade, {item->_weaponLv ? std::to_string(item->_weaponLv->lv) : std::string("0")});
     if (qualityText) qualityText->SetText(item->GetEnhance() != 0 ? std::string("+").append(std::to_string(item->GetEnhance())) : std::string());
     if (quality) {
         const size_t q = size_t(item->qualityInt);

@@ -18,6 +18,7 @@
 #include "ui/equipment/EquipFramePanel.h"
 #include "ui/equipment/EquipTexts.h"
 #include "ui/equipment/IntensifyText.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -71,8 +72,9 @@ void IntensifyEquip::Refresh() {
     const int enhance = item->GetEnhance();
     if (iconImage) iconImage->SetTexture(tables.FindIcon(std::to_string(item->_weaponTable ? item->_weaponTable->show : 0)));
     if (gradeText)
-        gradeText->SetText("等级：" + std::to_string(LevelOf(*item)) + "<color=#56FF36>" +
-                           (enhance != 0 ? std::string("+").append(std::to_string(enhance)) : std::string()) + "</color>");
+        gradeText->SetComposedText(ScreenTexts::kGradeLine,
+                                   {std::to_string(LevelOf(*item)),
+                                    enhance != 0 ? std::string("+").append(std::to_string(enhance)) : std::string()});
     if (infoText) infoText->SetText(item->_weaponTable ? TextOf(item->_weaponTable->tips) : std::string());
     if (equipNameText) {
         equipNameText->SetText(item->_weaponTable ? TextOf(item->_weaponTable->name) : std::string());
@@ -94,7 +96,7 @@ void IntensifyEquip::Refresh() {
     if (noEntries) noEntries->SetActive(false);
     const Attribute main = item->_attribute.value_or(Attribute{});
     int lines = 0;
-    auto addLine = [this, &lines](const std::string& now, const std::string& next, bool arrow) {
+    auto addLine = [this, &lines](const platform::ComposedText& now, const std::string& next, bool arrow) {
         ++lines;
         if (!lineTemplate || !contentTransform) return;
         GameObject* line = GameObject::Instantiate(lineTemplate.Get(), contentTransform.Get());
@@ -102,10 +104,12 @@ void IntensifyEquip::Refresh() {
         if (auto* t = line->GetComponent<IntensifyText>()) t->SetData(now, next, arrow);
     };
     if (full) {
-        addLine(TextOf(main.text) + platform::ToString(item->GetAtk()), std::string(), false);
+        addLine({ScreenTexts::kStatLine, {platform::TextPiece::FromTable(TextOf(main.text)), platform::ToString(item->GetAtk())}},
+                std::string(), false);
         return;
     }
-    addLine(TextOf(main.text) + EquipTexts::StatText(main, item->GetAtk()), EquipTexts::StatText(main, item->GetAddAtk()), true);
+    addLine({ScreenTexts::kStatLine, {platform::TextPiece::FromTable(TextOf(main.text)), EquipTexts::StatText(main, item->GetAtk())}},
+            EquipTexts::StatText(main, item->GetAddAtk()), true);
     for (int entryId : item->Attr()) {
         const weaponEntry* entry = nullptr;
         for (const weaponEntry& e : tables.WeaponEntries)
@@ -122,7 +126,8 @@ void IntensifyEquip::Refresh() {
             }
         if (!attribute) continue;
         const std::string v = EquipTexts::StatText(*attribute, entry->attrValue1 * attribute->coe);
-        addLine(TextOf(attribute->text) + (entry->attrValue1 > 0 ? " +" : " ") + v, std::string(), false);
+        addLine({ScreenTexts::kEntryLine, {platform::TextPiece::FromTable(TextOf(attribute->text)), (entry->attrValue1 > 0 ? "+" : "") + v}},
+                std::string(), false);
     }
     if (noEntries) noEntries->SetActive(lines == 1);  // the main line alone
     const int cost = Cost(*item);

@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-void IntensifyText::SetData(const std::string& now, const std::string& next, bool withArrow) {
-    if (initValue) initValue->SetText(now);
+void IntensifyText::SetData(const platform::ComposedText& now, const std::string& next, bool withArrow) {
+    if (initValue) initValue->SetComposedText(now);
     if (addValue) {
         addValue->SetText(withArrow ? next : std::string());
         addValue->gameObject()->SetActive(withArrow);

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/ui/LayoutBinding.h"
+#include "platform/ui/StringTable.h"
 
 namespace corvane {
 
@@ -19,7 +20,7 @@ public:
     platform::Ref<platform::Image> myIamge;  // the arrow
 
     // A line with an arrow and a next value, or (withArrow false) the first text alone.
-    void SetData(const std::string& now, const std::string& next, bool withArrow);
+    void SetData(const platform::ComposedText& now, const std::string& next, bool withArrow);
 
 };
 

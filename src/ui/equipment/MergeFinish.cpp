@@ -15,6 +15,7 @@
 #include "ui/equipment/EquipFramePanel.h"
 #include "ui/equipment/EquipTexts.h"
 #include "ui/equipment/PopupText.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -33,7 +34,7 @@ int MergeFinish::MergeAll() {
     number = 0;
     while (MergeOnce()) {
     }
-    if (infoText) infoText->SetText("你合成" + std::to_string(number) + "件装备，获得了以下装备");
+    if (infoText) infoText->SetComposedText(ScreenTexts::kMerged, {std::to_string(number)});
     return number;
 }
 
@@ -78,8 +79,9 @@ bool MergeFinish::MergeOnce() {
         platform::GameObject* line = platform::GameObject::Instantiate(lineTemplate.Get(), Content.Get());
         line->SetActive(true);
         if (auto* t = line->GetComponent<PopupText>())
-            t->SetData(std::to_string(made->_weaponLv ? made->_weaponLv->lv : 0) + "级" +
-                       (made->_weaponTable ? TextOf(made->_weaponTable->name) : std::string()));
+            t->SetData({ScreenTexts::kGradeAndName,
+                        {std::to_string(made->_weaponLv ? made->_weaponLv->lv : 0),
+                         platform::TextPiece::FromTable(made->_weaponTable ? TextOf(made->_weaponTable->name) : std::string())}});
     }
     number += 3;
     return true;

@@ -4,8 +4,8 @@
 
 namespace corvane {
 
-void PopupText::SetData(const std::string& text) {
-    if (myText) myText->SetText(text);
+void PopupText::SetData(const platform::ComposedText& text) {
+    if (myText) myText->SetComposedText(text);
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/ui/LayoutBinding.h"
+#include "platform/ui/StringTable.h"
 
 namespace corvane {
 
@@ -15,7 +16,7 @@ class Text;
 class PopupText : public platform::Component {
 public:
     platform::Ref<platform::Text> myText;
-    void SetData(const std::string& text);
+    void SetData(const platform::ComposedText& text);
 };
 
 // Which widget of its layout fills which field.

@@ -14,6 +14,7 @@
 #include "ui/TapSound.h"
 #include "ui/home/BlessItem.h"
 #include "ui/home/PopupPanelClose.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -52,7 +53,7 @@ void BlessPanel::AdVideoWatchCompleted(Corvane::EventArgs& e) {
 }
 
 void BlessPanel::RefreshCount() {
-    if (adWatched) adWatched->SetText("今日已累计看" + std::to_string(PlayerData::Instance()->ADNumWatched()) + "次广告");
+    if (adWatched) adWatched->SetComposedText(ScreenTexts::kVideosWatched, {std::to_string(PlayerData::Instance()->ADNumWatched())});
 }
 
 void BlessPanel::Close() { PopupPanelClose::Close(gameObject()); }

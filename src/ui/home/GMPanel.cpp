@@ -16,6 +16,7 @@
 #include "ui/TapSound.h"
 #include "ui/home/GMItem.h"
 #include "ui/home/PopupPanelClose.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -75,7 +76,7 @@ void GMPanel::PointCost() {
 }
 
 void GMPanel::ShowPoints() {
-    if (gmPointNumAddvalue) gmPointNumAddvalue->SetText("GM点数+" + std::to_string(gmPointPerAdd));
+    if (gmPointNumAddvalue) gmPointNumAddvalue->SetComposedText(ScreenTexts::kGmPointsAdded, {std::to_string(gmPointPerAdd)});
     if (gmPointTotalvalue) gmPointTotalvalue->SetText(std::to_string(gmPoints));
 }
 

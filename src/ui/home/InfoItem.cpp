@@ -2,6 +2,7 @@
 
 #include "data/ReadJson.h"
 #include "platform/GameObject.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -11,11 +12,11 @@ int InfoItem::BossRowCount() {
     return n;
 }
 
-std::string InfoItem::ProgressText(int score, int bossRows) {
+platform::ComposedText InfoItem::ProgressText(int score, int bossRows) {
     // Without boss rows a score is the stage alone (and nothing may be divided by 0).
-    if (bossRows <= 0) return "第" + std::to_string(score) + "关";
-    return "第" + std::to_string(score / bossRows) + "关 " + std::to_string(score % bossRows) + "/" +
-           std::to_string(bossRows);
+    if (bossRows <= 0) return {ScreenTexts::kStage, {std::to_string(score)}};
+    return {ScreenTexts::kStageProgress,
+            {std::to_string(score / bossRows), std::to_string(score % bossRows), std::to_string(bossRows)}};
 }
 
 void InfoItem::SetData(const playRankData& data, int index) {
@@ -25,8 +26,8 @@ void InfoItem::SetData(const playRankData& data, int index) {
         _mask->gameObject()->SetActive(colour != nullptr);
         if (colour) _mask->SetColor(ReadJson::GetColor(colour));
     }
-    if (_playerName) _playerName->SetText(data.Name);
-    if (_Level) _Level->SetText(ProgressText(data.Count, BossRowCount()));
+    if (_playerName) _playerName->SetVerbatimText(data.Name);
+    if (_Level) _Level->SetComposedText(ProgressText(data.Count, BossRowCount()));
     if (_icon) {
         // A reused row must not keep its last player's face: no head, or none that came, is the
         // template's own icon.
@@ -42,10 +43,10 @@ void InfoItem::SetData(const playRankData& data, int index) {
     if (_lv) _lv->SetText(std::to_string(index + 1));
 }
 
-void InfoItem::SetPlayer(const std::string& name, const std::string& level,
+void InfoItem::SetPlayer(const std::string& name, const platform::ComposedText& level,
                          const std::shared_ptr<platform::Texture>& texture, const std::string& lv) {
-    if (_playerName) _playerName->SetText(name);
-    if (_Level) _Level->SetText(level);
+    if (_playerName) _playerName->SetVerbatimText(name);
+    if (_Level) _Level->SetComposedText(level);
     if (_icon && texture) _icon->SetTexture(texture);
     if (_lv) _lv->SetText(lv);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/LayoutBinding.h"
+#include "platform/ui/StringTable.h"
 
 namespace corvane {
 
@@ -29,13 +30,13 @@ public:
     // Fills the row for rank position `index` (0 = first).
     void SetData(const playRankData& data, int index);
     // Fills the row from plain values (the player's own row).
-    void SetPlayer(const std::string& name, const std::string& level,
+    void SetPlayer(const std::string& name, const platform::ComposedText& level,
                    const std::shared_ptr<platform::Texture>& texture, const std::string& lv);
 
     // Boss rows of the level HP table: a score is stage x B + bosses killed.
     static int BossRowCount();
     // "第" level "关 " bosses "/" B for a progress score.
-    static std::string ProgressText(int score, int bossRows);
+    static platform::ComposedText ProgressText(int score, int bossRows);
 
 private:
     std::shared_ptr<platform::Texture> templateIcon_;  // the icon the row was made with

@@ -6,6 +6,7 @@
 #include "online/AppInterface.h"
 #include "platform/Log.h"
 #include "profile/PlayerData.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -36,7 +37,7 @@ void RankPanel::OnEnable() {
 void RankPanel::UpdateInfo() {
     if (!myInfo) return;
     PlayerData* profile = PlayerData::Instance();
-    myInfo->SetPlayer(TextOf(profile->PlayerName()), "第" + std::to_string(profile->CurrentLevel()) + "关",
+    myInfo->SetPlayer(TextOf(profile->PlayerName()), {ScreenTexts::kStage, {std::to_string(profile->CurrentLevel())}},
                       profile->PlayerIcon, "");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "profile/ComfortSettings.h"
+#include "profile/LanguageSetting.h"
 #include "profile/PlayerData.h"
 
 namespace corvane {
@@ -24,6 +25,10 @@ void SetPanel::Awake() {
         damageNumbersToggle->onValueChanged.AddListener([](bool on) { ComfortSettings::Get().SetDamageNumbers(on); });
     if (hitFlashToggle) hitFlashToggle->onValueChanged.AddListener([](bool on) { ComfortSettings::Get().SetHitFlashes(on); });
     if (largeTextToggle) largeTextToggle->onValueChanged.AddListener([](bool on) { ComfortSettings::Get().SetLargeText(on); });
+    if (languageToggle)
+        languageToggle->onValueChanged.AddListener([](bool on) {
+            LanguageSetting::Get().SetLanguage(on ? LanguageSetting::kEnglish : LanguageSetting::kChinese);
+        });
 }
 
 void SetPanel::OnEnable() {
@@ -35,6 +40,7 @@ void SetPanel::OnEnable() {
     if (damageNumbersToggle) damageNumbersToggle->SetIsOnWithoutNotify(comfort.damageNumbers());
     if (hitFlashToggle) hitFlashToggle->SetIsOnWithoutNotify(comfort.hitFlashes());
     if (largeTextToggle) largeTextToggle->SetIsOnWithoutNotify(comfort.largeText());
+    if (languageToggle) languageToggle->SetIsOnWithoutNotify(LanguageSetting::Get().english());
 }
 
 void SetPanel::Update() {

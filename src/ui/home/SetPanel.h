@@ -1,8 +1,8 @@
-// The settings panel: music and sound-effect volume, and the comfort switches (damage numbers, hit
-// flashes, larger text).
+// The settings panel: music and sound-effect volume, the comfort switches (damage numbers, hit
+// flashes, larger text) and the language switch (on: English).
 //
-// The switches are stored the moment they change, under their own key beside the save
-// (ComfortSettings), and take effect at once; each time the panel shows they show what is stored.
+// The switches are stored the moment they change, under their own keys beside the save
+// (ComfortSettings, LanguageSetting), and take effect at once (a language change redraws every screen); each time the panel shows they show what is stored.
 // Each time it becomes active the sliders show the stored volumes (clamped to 0..1, so an edited save
 // cannot put a slider out of its range). While it is open, the home music follows the music slider
 // every frame (a live preview, nothing stored). The back button stores both volumes as one save,
@@ -28,7 +28,7 @@ public:
     platform::Ref<platform::Slider> _YySlider;  // music
     platform::Ref<platform::Slider> _YxSlider;  // sound effects
     platform::Ref<platform::GameObject> _StationPanel;  // the stage select that opened it (not read)
-    platform::Ref<platform::Toggle> damageNumbersToggle, hitFlashToggle, largeTextToggle;
+    platform::Ref<platform::Toggle> damageNumbersToggle, hitFlashToggle, largeTextToggle, languageToggle;
 
     // A stored volume as a slider can show it: 0..1, and 1 for a value that is not a number.
     static float SliderValue(float stored);
@@ -54,6 +54,7 @@ struct platform::LayoutBindings<SetPanel> {
         CORVANE_BIND_AS(SetPanel, damageNumbersToggle, "Window/damageNumbersToggle/Box"),
         CORVANE_BIND_AS(SetPanel, hitFlashToggle, "Window/hitFlashToggle/Box"),
         CORVANE_BIND_AS(SetPanel, largeTextToggle, "Window/largeTextToggle/Box"),
+        CORVANE_BIND_AS(SetPanel, languageToggle, "Window/languageToggle/Box"),
         CORVANE_BIND(SetPanel, backPanel)};
 };
 

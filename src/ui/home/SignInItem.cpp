@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "profile/PlayerData.h"
 #include "ui/TapSound.h"
+#include "ui/ScreenTexts.h"
 
 namespace corvane {
 
@@ -28,11 +29,11 @@ platform::Text* SignInItem::Caption(platform::GameObject* go) const {
 }
 
 void SignInItem::SetData(const SevenSignInItemData& row) {
-    const std::string dayCaption = "第" + std::to_string(row.day) + "天";
-    if (day) day->SetText(dayCaption);
-    if (platform::Text* c = Caption(getBtn ? getBtn->gameObject() : nullptr)) c->SetText(dayCaption);
+    const platform::ComposedText dayCaption{ScreenTexts::kDay, {std::to_string(row.day)}};
+    if (day) day->SetComposedText(dayCaption);
+    if (platform::Text* c = Caption(getBtn ? getBtn->gameObject() : nullptr)) c->SetComposedText(dayCaption);
     if (row.equipid != 0) {
-        if (platform::Text* c = Caption(equipment_slot.Get())) c->SetText(std::to_string(row.lv) + "级");
+        if (platform::Text* c = Caption(equipment_slot.Get())) c->SetComposedText(ScreenTexts::kGrade, {std::to_string(row.lv)});
         isHasEquip = true;
         equipment_id = row.equipid;
         equipment_lv = row.lv;

@@ -66,6 +66,46 @@ TEST_F(GlyphAtlasTest, LinesWrapBreakAndAlignWithTheirRunsColours) {
     EXPECT_GT(ink, gw * gh / 8);
 }
 
+TEST_F(GlyphAtlasTest, LatinWordsWrapWholeAtSpacesAndOnlyAnOverlongWordBreaksInside) {
+    GlyphAtlas atlas(font, 512);
+    const int px = 24;
+    auto width = [&](std::string_view word) {
+        int w = 0;
+        for (size_t i = 0; i < word.size();) w += font.Advance(TextLayout::NextCodepoint(word, i), px);
+        return w;
+    };
+    const Color white = Color::white();
+    // The line holds "Privacy" and a little more, never "Privacy Policy".
+    const int wrap = width("Privacy Po");
+    TextLayout two;
+    ASSERT_TRUE(two.Build(atlas, Text::ParseRichText("Privacy Policy", white), px, wrap, TextAnchor::UpperLeft));
+    EXPECT_EQ(two.lines, 2);
+    EXPECT_EQ(two.width, width("Privacy")) << "the first line ends before its space";
+    ASSERT_EQ(two.quads.size(), 13u) << "the space has no ink";
+    const Font::Metrics m = font.MetricsAt(px);
+    EXPECT_LT(two.quads[6].y, float(m.lineSkip)) << "'y' of Privacy on the first line";
+    EXPECT_GE(two.quads[7].y, float(m.lineSkip)) << "'P' of Policy on the second";
+    EXPECT_LT(two.quads[7].x, float(font.Advance('P', px))) << "at the second line's start";
+
+    // Several spaces; a word that alone passes the line.
+    const std::pair<std::string, int> cases[] = {
+        {"a  b", 1},  // fits
+        {"Supercalifragilistic", 0},  // breaks between letters: more than one line
+    };
+    for (const auto& [text, lines] : cases) {
+        TextLayout l;
+        ASSERT_TRUE(l.Build(atlas, Text::ParseRichText(text, white), px, width("Privacy"), TextAnchor::UpperLeft));
+        if (lines) EXPECT_EQ(l.lines, lines) << text;
+        else EXPECT_GT(l.lines, 1) << text;
+        EXPECT_LE(l.width, width("Privacy")) << text;
+    }
+    TextLayout mixed;  // a Latin word after Chinese moves whole
+    ASSERT_TRUE(mixed.Build(atlas, Text::ParseRichText("生命生命Policy", white), px, width("Policy") + 4 * font.Advance(0x751F, px) - 4,
+                            TextAnchor::UpperLeft));
+    EXPECT_EQ(mixed.lines, 2);
+    EXPECT_EQ(mixed.width, std::max(width("Policy"), 4 * font.Advance(0x751F, px)));
+}
+
 TEST_F(GlyphAtlasTest, EachGlyphIsRasterisedOncePerSizeAndAFullPageIsRefilled) {
     GlyphAtlas atlas(font, 128);
     const int generation = atlas.generation();

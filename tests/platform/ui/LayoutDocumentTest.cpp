@@ -235,3 +235,63 @@ TEST(LayoutStylesTest, RefusesABrokenSheetNamingTheMember) {
 
 }  // namespace
 }  // namespace corvane::platform
+
+namespace corvane::platform {
+namespace {
+
+// Where a bound field landed, as a path from the root, for comparing two ways of binding.
+std::string PlaceOf(GameObject* root, Component* c) {
+    std::string p;
+    for (Transform* t = c ? c->transform() : nullptr; t && t != root->transform(); t = t->parent())
+        p = t->gameObject()->name() + (p.empty() ? "" : "/" + p);
+    return p;
+}
+
+std::string Places(GameObject* root) {
+    auto* panel = root->GetComponent<DemoPanel>();
+    std::string s = PlaceOf(root, panel->okBtn.Get()) + " " + PlaceOf(root, panel->title.Get()) + " " +
+                    PlaceOf(root, panel->box->transform());
+    for (const auto& t : panel->tabs) s += " " + PlaceOf(root, t.Get());
+    return s;
+}
+
+TEST_F(LayoutDocumentTest, LaterBuildsFindTheBoundWidgetsWhereTheFirstDidAndSearchAgainWhenAModelChangedShape) {
+    // The button sits in a placed model whose shape can change between builds (its own layout edited).
+    static bool spacer = false;
+    AssetCatalogue::Get().RegisterModel("Demo/Row", [] {
+        GameObject* row = GameObject::Create<RectTransform>("Row");
+        if (spacer) GameObject::Create<RectTransform>("Spacer")->transform()->SetParent(row->transform(), false);
+        GameObject* ok = GameObject::Create<RectTransform>("okBtn");
+        ok->transform()->SetParent(row->transform(), false);
+        ok->AddComponent<Image>();
+        ok->AddComponent<Button>();
+        return row;
+    });
+    auto doc = Parse(R"({ "name": "Demo", "components": ["DemoPanel"], "children": [
+        { "name": "Tab0", "image": {}, "toggle": {}, "children": [ { "name": "Caption", "text": {} } ] },
+        { "name": "Box", "children": [ { "name": "Title", "text": {} } ] },
+        { "name": "Tab1", "image": {}, "toggle": {}, "children": [ { "name": "Caption", "text": {} } ] },
+        { "name": "Row", "model": "Demo/Row" } ] })");
+    // The plain way: a fresh tree searched by name.
+    auto searched = [&] {
+        GameObject* root = doc->Build(canvasGo->transform());
+        components.BindAll(root, doc->file());
+        const std::string s = Places(root);
+        GameObject::DestroyImmediate(root);
+        return s;
+    };
+    for (bool withSpacer : {false, false, true, true, false}) {
+        spacer = withSpacer;
+        SCOPED_TRACE(withSpacer ? "the model with a spacer" : "the model as first built");
+        GameObject* root = doc->BuildBound(canvasGo->transform());
+        EXPECT_EQ(Places(root), searched());
+        auto* panel = root->GetComponent<DemoPanel>();
+        ASSERT_TRUE(panel->okBtn);
+        EXPECT_EQ(panel->okBtn->transform()->GetSiblingIndex(), withSpacer ? 1 : 0);
+        EXPECT_EQ(panel->tabs.size(), 2u);
+        GameObject::DestroyImmediate(root);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::platform

@@ -47,6 +47,9 @@ TEST_F(StringTableTest, EntriesAndTheHookAnswerAndAMissingTextIsReportedOnce) {
     EXPECT_EQ(Label("无此文")->text(), "无此文");
     EXPECT_EQ(missing, std::vector<std::string>{"无此文"});
     EXPECT_EQ(Label("")->text(), "") << "an empty text is never missing";
+    EXPECT_EQ(Label("00:12")->text(), "00:12");
+    EXPECT_EQ(Label("x3")->text(), "x3");
+    EXPECT_EQ(missing.size(), 1u) << "plain ASCII reads the same in every language";
 
     table.SetLookup([](const std::string& s) -> std::optional<std::string> {
         if (s == "开始") return "Go";
@@ -68,6 +71,29 @@ TEST_F(StringTableTest, ChangingTheTableChangesLabelsSetBefore) {
     EXPECT_EQ(start->text(), "开始");
     EXPECT_EQ(start->displayedText(), "开始");
     EXPECT_EQ(level->text(), "12级");
+}
+
+TEST_F(StringTableTest, PiecesFromTheTableAreLookedUpAndVerbatimTextsNever) {
+    std::vector<std::string> missing;
+    StringTable& table = StringTable::Get();
+    table.SetMissingHandler([&](const std::string& s) { missing.push_back(s); });
+    Text* item = Label("");
+    item->SetComposedText("{0}级{1}", {"5", TextPiece::FromTable("铁剑"), });
+    Text* name = Label("");
+    name->SetVerbatimText("开始");
+    Text* raw = Label("");
+    raw->SetComposedText("{0}：{1}", {"开始", TextPiece::FromTable("无此文")});
+    table.SetEntries({{"开始", "Start"}, {"铁剑", "Iron Sword"}, {"{0}级{1}", "Lv {0} {1}"}, {"{0}：{1}", "{0}: {1}"}});
+    EXPECT_EQ(item->text(), "Lv 5 Iron Sword");
+    EXPECT_EQ(name->text(), "开始") << "a player's name is never translated";
+    EXPECT_EQ(raw->text(), "开始: 无此文") << "a plain piece stays as it is, a missing table piece shows as written";
+    EXPECT_EQ(missing, std::vector<std::string>{"无此文"});
+    table.SetEntries({});
+    EXPECT_EQ(item->text(), "5级铁剑");
+    EXPECT_EQ(name->text(), "开始");
+    name->SetText("开始");
+    table.SetEntries({{"开始", "Start"}});
+    EXPECT_EQ(name->text(), "Start") << "the ordinary setter after a verbatim one looks up again";
 }
 
 TEST(StringTableFill, PlacesAreNumberedAndAnythingElseStaysAsWritten) {

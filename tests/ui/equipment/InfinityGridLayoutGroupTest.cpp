@@ -9,6 +9,7 @@
 
 #include "testkit/AllocationCounter.h"
 #include "ui/RewardPanelTestKit.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/ui/UiFixture.h"
 #include "ui/equipment/EquipFramePanel.h"
 #include "ui/equipment/EquipItem.h"
@@ -152,11 +153,14 @@ TEST_F(BagGridTest, FiveHundredItemsScrollThroughTheSameCellsAndARefreshStartsAt
     for (int i = 0; i < 500; ++i) bag.push_back(std::make_shared<EquipMent>(std::to_string(i), tables->WeaponTables[size_t(i % 20)], 1 + i % 5));
     PlayerData::SortInventory(bag);
     profile->SetEquipment_Has(bag);
+    // The cells the bag grid keeps are the ones its layout lists, whatever the bag holds.
+    const int cells = LayoutLibrary::Get().Document("UIPanel/EquipPanel")->ChildCount("Scroll View/Viewport/Content");
+    ASSERT_GT(cells, 0);
     GameObject* root = Open("UIPanel/EquipPanel");
     Run(0.2f);
     auto* page = root->GetComponent<EquipFramePanel>();
     InfinityGridLayoutGroup* grid = page->infinityGridLayoutGroup.Get();
-    ASSERT_EQ(grid->Children().size(), size_t(kBagColumns * kBagCellRows));
+    ASSERT_EQ(grid->Children().size(), size_t(cells));
     auto* scroll = grid->transform()->parent()->parent()->gameObject()->GetComponent<ScrollRect>();
     for (int frame = 0; frame < 60; ++frame) {
         scroll->ScrollFromUser({0, 900});
@@ -171,7 +175,7 @@ TEST_F(BagGridTest, FiveHundredItemsScrollThroughTheSameCellsAndARefreshStartsAt
         EXPECT_EQ(cell->MyEquipMent, profile->Equipment_Has()[size_t(grid->IndexOf(c))]);
     }
     EXPECT_GT(grid->IndexOf(grid->Children().back()), 400);
-    EXPECT_EQ(active, kBagColumns * kBagCellRows);
+    EXPECT_EQ(active, cells);
     // A frame of the page at rest allocates nothing.
     if (testkit::AllocationCounter::Available()) {
         testkit::AllocationCounter count;
@@ -182,7 +186,7 @@ TEST_F(BagGridTest, FiveHundredItemsScrollThroughTheSameCellsAndARefreshStartsAt
     page->UpdateEquips();
     Run(0.1f);
     EXPECT_EQ(grid->IndexOf(grid->Children().front()), 0);
-    EXPECT_EQ(grid->transform()->childCount(), kBagColumns * kBagCellRows);
+    EXPECT_EQ(grid->transform()->childCount(), cells);
 }
 
 }  // namespace

@@ -203,10 +203,10 @@ TEST_F(RankPanelTest, ComingHomeFromTheSettlementsRankingChoiceOpensTheRankingTa
 }
 
 TEST(InfoItemText, ProgressSplitsTheScoreIntoStageAndBosses) {
-    EXPECT_EQ(InfoItem::ProgressText(7, 5), "第1关 2/5");
-    EXPECT_EQ(InfoItem::ProgressText(0, 5), "第0关 0/5");
-    EXPECT_EQ(InfoItem::ProgressText(105, 21), "第5关 0/21");
-    EXPECT_EQ(InfoItem::ProgressText(7, 0), "第7关") << "a table without boss rows divides by nothing";
+    EXPECT_EQ(InfoItem::ProgressText(7, 5).Written(), "第1关 2/5");
+    EXPECT_EQ(InfoItem::ProgressText(0, 5).Written(), "第0关 0/5");
+    EXPECT_EQ(InfoItem::ProgressText(105, 21).Written(), "第5关 0/21");
+    EXPECT_EQ(InfoItem::ProgressText(7, 0).Written(), "第7关") << "a table without boss rows divides by nothing";
 }
 
 }  // namespace
