@@ -236,6 +236,7 @@ TEST_F(AttributeTest, GettersFollowTheirFormulasAndBounds) {
         Base("atk", 10);
         Base("fruityCD", 1);
         Base("fireCD", 1);
+        Base("fireRange", 1);
         c.setup(*this);
         EXPECT_EQ(c.getter(), c.expected);
     }

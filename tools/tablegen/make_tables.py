@@ -45,8 +45,10 @@ FAMILY_BASE = {
     "sword": {"CD": 1.5, "MoveSpeed": 1.0, "Num": 1.0, "Range": 1.0},
     "fruity": {"CD": 1.5, "MoveSpeed": 1.0, "Range": 1.0},
     "light": {"CD": 2.0, "MoveSpeed": 1.0, "Range": 1.0},
-    # Fire hits everything in its cone for double damage: the slowest rate keeps it from drowning the rest.
-    "fire": {"CD": 0.6, "MoveSpeed": 4.0, "Range": 1.0},
+    # Fire hits everything in its cone for double damage: the slowest rate keeps it from drowning the rest,
+    # and its base reach is the shortest (Range 0: 8 units, "射程+1" doubles it), so the other families
+    # meet the monsters first and a fire build still needs them.
+    "fire": {"CD": 0.6, "MoveSpeed": 4.0, "Range": 0.0},
     "orb": {"CD": 2.0, "MoveSpeed": 1.0, "Range": 1.0},
 }
 
@@ -355,15 +357,18 @@ GROUP_MONSTERS = 6        # ordinary rows before each boss row
 GROUP_GROWTH = 1.15       # hp factor per boss group inside a stage
 GROUP_RAMP = 0.04         # hp factor step between the monsters of one group
 BOSS_FACTOR = 6.0         # a boss row: 6 x 1.15^group
-MONSTER_START = 5.0       # the first ordinary monster's hp factor (below the first boss's 6)
-MONSTER_GROWTH = 1.08     # ordinary monsters' hp factor per boss group (the bosses grow 15 %)
+# The ordinary monsters carry most of the threat a won run feels: they can be steered around, so what
+# they take is bounded, while a boss that reaches the avatar can end the run. They start a little
+# tougher than the first boss and grow nearly as fast as the bosses (12 % a group against 15 %).
+MONSTER_START = 7.5       # the first ordinary monster's hp factor (the first boss's is 6)
+MONSTER_GROWTH = 1.12     # ordinary monsters' hp factor per boss group (the bosses grow 15 %)
 PLAYER_SPEED = 1.6 * 2.5  # GetMoveSpeed() with the base moveSpeed and no gear
 
 
 # The 20 stage multipliers (level.hp), set with the simulator:
 # stage 1 is won nearly always, the win rate falls a few points a stage, and up to stage 15 the start of
 # a stage stays survivable long enough for a lost run to see a minute of it.
-STAGE_HP = [12, 13, 14, 15, 16, 18, 20, 22, 24, 25, 27, 29, 30, 31, 32, 37, 43, 50, 58, 66]
+STAGE_HP = [8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 30, 35, 41, 47]
 
 
 def stage_hp(s):

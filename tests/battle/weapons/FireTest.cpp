@@ -22,6 +22,7 @@ class FireTest : public testkit::WeaponWorld {
 public:
     FireManager* Arm(int fires, double cdBase = 10) {  // base 10: a LaunchSpeed of 1100, a 1.5 s interval
         Base("fireCD", cdBase);
+        Base("fireRange", 1);  // a run of 1300 / 75 units, past the farthest monster these tests place
         Buff("fireNum", fires);
         auto* m = player->AddComponent<FireManager>();
         Play();
