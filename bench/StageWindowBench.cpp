@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -134,12 +135,16 @@ void BM_WindowStageBossFight(benchmark::State& state) {
         return;
     }
     double projectiles = 0, numbers = 0;
+    // The process's processor time over all its threads (the software rasteriser's among them): on a
+    // shared machine the frame rate follows the share it gets, this follows the work.
+    const std::clock_t cpu0 = std::clock();
     for (auto _ : state) {
         w.window->RunFrame();
         projectiles += SpawnedIn("Bullet") + SpawnedIn("OrbManager");
         numbers += SpawnedIn("BulletDamage");
     }
     const double frames = double(state.iterations());
+    state.counters["cpu_ms_all_threads"] = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC / frames;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["projectiles"] = projectiles / frames;
     state.counters["numbers"] = numbers / frames;

@@ -32,6 +32,8 @@
 #include "platform/text/GlyphAtlas.h"
 #include "platform/text/TextLayout.h"
 #include "platform/ui/Ui.h"
+#include "platform/Prefs.h"
+#include "profile/ComfortSettings.h"
 #include "profile/PlayerData.h"
 #include "ui/battle/StationItem.h"
 #include "ui/battle/StationPanel.h"
@@ -170,6 +172,21 @@ TEST_F(ScreensWindowTest, TheLoadingScreenAndTheLoginShowTheTitleArtAndTheSettin
         ASSERT_NE(t, nullptr);
         EXPECT_GT(CountLight(RectOf(t->transform()->parent()->Find("Label"))), 60) << "switch caption";
     }
+    // Clicked off with the mouse, the two switches are off at once and stored beside the save (what the
+    // stage then shows, and what a restart reads back, the stage and home tests check).
+    const double onColour = Colourfulness(RectOf(set->damageNumbersToggle.Get()));
+    Click(set->damageNumbersToggle.Get());
+    Frames(5);
+    Click(set->hitFlashToggle.Get());
+    Frames(5);
+    EXPECT_FALSE(ComfortSettings::Get().damageNumbers());
+    EXPECT_FALSE(ComfortSettings::Get().hitFlashes());
+    const auto stored = ComfortSettings::Decode(Prefs::Get().GetString(ComfortSettings::kPrefsKey));
+    EXPECT_FALSE(stored.damageNumbers);
+    EXPECT_FALSE(stored.hitFlashes);
+    Snap();
+    Save("screens-settings-off.png");
+    EXPECT_LT(Colourfulness(RectOf(set->damageNumbersToggle.Get())), onColour - 15) << "the switch shows it is off";
 }
 
 // The sign-in's own popup (the account picker), over the login's title art; picking the account
@@ -212,7 +229,7 @@ TEST_F(ScreensWindowTest, TheSignInPopupStandsOverTheTitleArtAndItsAccountSignsI
         return warm;
     };
     EXPECT_GT(logoShows(), 2000) << "the logo behind the popup's shade";
-    auto firstChoice = [](GameObject* dialog) { return dialog->transform()->Find("Panel/Choice0")->gameObject()->GetComponent<Button>(); };
+    auto firstChoice = [](GameObject* dialog) { return dialog->transform()->Find("Panel/Choices/Choice0")->gameObject()->GetComponent<Button>(); };
     ASSERT_NE(firstChoice(popup), nullptr);
     Click(firstChoice(popup));
     // Then the real-name check's popup, confirmed the same way, and on to home.
