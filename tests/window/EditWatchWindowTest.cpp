@@ -158,7 +158,15 @@ TEST_F(EditWatchWindowTest, ABrokenLayoutAndABrokenTableAreRefusedOnScreenAndThe
     ASSERT_EQ(watcher->Problems().size(), 1u);
     EXPECT_EQ(watcher->Problems()[0].rfind("layouts/UIPanel/StationPanel.json: widget StationPanel/startBtn: member imagee: ", 0), 0u)
         << watcher->Problems()[0];
-    Edit("tables/level.json", R"("hp": 12,)", R"("hp": "twelve",)");
+    // Stage 1's health multiplier, whatever the balance sets it to, becomes a word.
+    std::ifstream levels(copy / "tables/level.json", std::ios::binary);
+    std::stringstream levelText;
+    levelText << levels.rdbuf();
+    const std::string text = levelText.str();
+    const size_t hpAt = text.find(R"("hp": )");
+    ASSERT_NE(hpAt, std::string::npos);
+    const std::string stageOneHp = text.substr(hpAt, text.find(',', hpAt) + 1 - hpAt);
+    Edit("tables/level.json", stageOneHp, R"("hp": "twelve",)");
     watcher->PollNow();
     ASSERT_EQ(watcher->Problems().size(), 2u);
     EXPECT_NE(watcher->Problems()[1].find("table level row 0 member hp"), std::string::npos) << watcher->Problems()[1];
