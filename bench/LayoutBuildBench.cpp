@@ -1,8 +1,8 @@
 // Building a screen from its layout against building the same screen in code, side by side in one
 // run: each iteration builds the screen both ways (alternating which goes first) and the counters give
 // the mean of each and their ratio. The layout is read once, as the game does; what is timed is the
-// build of the tree and the filling of its fields. The code-built battle screens below are the ones the
-// game had before its screens moved to layouts, kept here only as the yardstick.
+// build of the tree and the filling of its fields. The code-built battle screens and equipment page
+// below are the ones the game had before its screens moved to layouts, kept here only as the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +24,10 @@
 #include "platform/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -37,6 +41,16 @@
 #include "ui/battle/TriadDropPanel.h"
 #include "ui/battle/TxtUpdate.h"
 #include "ui/battle/WinPanel.h"
+#include "ui/equipment/BoxDark.h"
+#include "ui/equipment/EnhanceFinish.h"
+#include "ui/equipment/EquipFramePanel.h"
+#include "ui/equipment/EquipItem.h"
+#include "ui/equipment/InfinityGridLayoutGroup.h"
+#include "ui/equipment/IntensifyEquip.h"
+#include "ui/equipment/IntensifyText.h"
+#include "ui/equipment/MergeFinish.h"
+#include "ui/equipment/Mix_popup.h"
+#include "ui/equipment/PopupText.h"
 
 namespace corvane::codebuilt {
 
@@ -346,6 +360,242 @@ GameObject* BuildPreparePanel() {
 }
 
 
+// --- the equipment page ------------------------------------------------------------------------------------
+
+namespace equip {
+
+constexpr Vector2 kCell{200, 200};
+constexpr Vector2 kCellGap{30, 30};
+constexpr Vector2 kTop{0.5f, 1}, kMid{0.5f, 0.5f}, kBottom{0.5f, 0};
+constexpr int kColumns = 4, kRows = 7;
+constexpr Color kPage{0.13f, 0.11f, 0.16f, 1};
+constexpr Color kSheet{0.22f, 0.18f, 0.26f, 1};
+constexpr Color kRow{0.30f, 0.25f, 0.34f, 1};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kPaleGold{1.0f, 0.87f, 0.45f, 1};
+
+Image* Panel(GameObject* go, const Color& color) {
+    auto* image = go->AddComponent<Image>();
+    image->SetColor(color);
+    return image;
+}
+
+Text* Caption(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos, const std::string& text,
+              int fontSize, const Color& color = Color::white()) {
+    auto* t = Node(name, parent, anchor, size, pos)->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(fontSize);
+    t->SetColor(color);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+Button* Button_(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 pos, const std::string& caption,
+                const Color& color = {0.84f, 0.56f, 0.18f, 1}) {
+    GameObject* go = Node(name, parent, anchor, size, pos);
+    Image* image = Panel(go, color);
+    auto* button = go->AddComponent<Button>();
+    button->SetTargetGraphic(image);
+    Caption("Text", go->transform(), kMid, size, {0, 0}, caption, int(size.y * 0.42f));
+    return button;
+}
+
+GameObject* Template(const std::function<GameObject*()>& factory, Transform* parent) {
+    GameObject* go = factory();
+    go->SetSourceFactory(std::make_shared<const GameObject::Factory>(factory));
+    go->transform()->SetParent(parent, false);
+    go->SetActive(false);
+    return go;
+}
+
+GameObject* ValueLine() {
+    GameObject* go = GameObject::Create<RectTransform>("IntensifyText");
+    RectTransform::Of(go)->SetSizeDelta({800, 64});
+    auto* line = go->AddComponent<IntensifyText>();
+    line->initValue = Caption("initValue", go->transform(), {0, 0.5f}, {420, 64}, {220, 0}, "", 36);
+    line->myIamge = Panel(Node("arrow", go->transform(), kMid, {60, 40}, {60, 0}), {0.34f, 1, 0.21f, 1});
+    line->addValue = Caption("addValue", go->transform(), {1, 0.5f}, {260, 64}, {-140, 0}, "", 36, {0.34f, 1, 0.21f, 1});
+    return go;
+}
+
+GameObject* ResultLine() {
+    GameObject* go = GameObject::Create<RectTransform>("PopupText");
+    RectTransform::Of(go)->SetSizeDelta({700, 60});
+    go->AddComponent<PopupText>()->myText = Caption("myText", go->transform(), kMid, {700, 60}, {0, 0}, "", 34, kPaleGold);
+    return go;
+}
+
+GameObject* Lines(const std::string& name, Transform* parent, Vector2 pos, Vector2 line, float height) {
+    GameObject* go = Node(name, parent, kTop, {line.x, height}, pos);
+    RectTransform::Of(go)->SetPivot({0.5f, 1});
+    auto* grid = go->AddComponent<GridLayoutGroup>();
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(1);
+    grid->SetCellSize(line);
+    grid->SetSpacing({0, 8});
+    return go;
+}
+
+GameObject* ItemCell() {
+    GameObject* go = GameObject::Create<RectTransform>("EquipItem");
+    RectTransform::Of(go)->SetSizeDelta(kCell);
+    auto* item = go->AddComponent<EquipItem>();
+    item->quality = Panel(go, Color::white());
+    item->iconImage = Node("iconImage", go->transform(), kMid, {150, 150}, {0, 0})->AddComponent<RawImage>();
+    item->iconImage->SetRaycastTarget(false);
+    item->gradeText = Caption("gradeText", go->transform(), kBottom, {190, 44}, {0, 26}, "", 30);
+    item->qualityText = Caption("qualityText", go->transform(), {1, 1}, {90, 44}, {-48, -26}, "", 30, {0.34f, 1, 0.21f, 1});
+    item->upImage = Panel(Node("upImage", go->transform(), {0, 1}, {44, 44}, {28, -28}), {0.34f, 1, 0.21f, 1});
+    item->upImage->SetRaycastTarget(false);
+    item->myButton = go->AddComponent<Button>();
+    item->myButton->SetTargetGraphic(item->quality.Get());
+    return go;
+}
+
+IntensifyEquip* IntensifySheet(Transform* page, Transform* templates) {
+    GameObject* sheet = Node("IntensifyEquip", page, kMid, {940, 1380}, {0, 40});
+    Panel(sheet, kSheet);
+    auto* s = sheet->AddComponent<IntensifyEquip>();
+    Transform* t = sheet->transform();
+    GameObject* frame = Node("qualityImage", t, kTop, {240, 240}, {-300, -170});
+    s->qualityImage = Panel(frame, Color::white());
+    s->iconImage = Node("iconImage", frame->transform(), kMid, {200, 200}, {0, 0})->AddComponent<RawImage>();
+    s->iconImage->SetRaycastTarget(false);
+    s->equipNameText = Caption("equipNameText", t, kTop, {520, 80}, {130, -90}, "", 52);
+    s->gradeText = Caption("gradeText", t, kTop, {520, 60}, {130, -170}, "", 40);
+    s->infoText = Caption("infoText", t, kTop, {520, 110}, {130, -260}, "", 30, {0.85f, 0.85f, 0.85f, 1});
+    s->contentTransform = Lines("content", t, {0, -340}, {800, 64}, 420)->transform();
+    s->lineTemplate = Template(ValueLine, templates);
+    GameObject* material = Node("materialPanel", t, kBottom, {800, 180}, {0, 320});
+    Panel(material, kRow);
+    s->materialPanel = material;
+    Caption("costCaption", material->transform(), {0, 0.5f}, {200, 60}, {120, 40}, "消耗金币", 34);
+    s->materialNumber = Caption("materialNumber", material->transform(), {0, 0.5f}, {200, 60}, {330, 40}, "", 40);
+    Caption("rateCaption", material->transform(), {0, 0.5f}, {200, 60}, {120, -40}, "成功率", 34);
+    s->successText = Caption("successText", material->transform(), {0, 0.5f}, {200, 60}, {330, -40}, "", 40);
+    s->intensifyButton = Button_("intensifyButton", t, kBottom, {260, 110}, {-300, 120}, "强化");
+    s->putOnButton = Button_("putOnButton", t, kBottom, {260, 110}, {0, 120}, "穿戴", {0.25f, 0.6f, 0.3f, 1});
+    s->takeOffButton = Button_("takeOffButton", t, kBottom, {260, 110}, {0, 120}, "卸下", {0.6f, 0.3f, 0.25f, 1});
+    s->backButton = Button_("backButton", t, kBottom, {260, 110}, {300, 120}, "返回", {0.4f, 0.4f, 0.45f, 1});
+    GameObject* dim = Fill("bgMake", t);
+    Panel(dim, kDim);
+    dim->SetActive(false);
+    s->bgMake = dim;
+    GameObject* result = Node("EnhanceFinish", t, kMid, {760, 520}, {0, 0});
+    Panel(result, {0.28f, 0.22f, 0.32f, 1});
+    auto* finish = result->AddComponent<EnhanceFinish>();
+    finish->titleLab = Caption("titleLab", result->transform(), kTop, {700, 90}, {0, -70}, "", 56, kPaleGold);
+    finish->content = Caption("content", result->transform(), kMid, {700, 160}, {0, 10}, "", 36);
+    finish->backButton = Button_("backButton", result->transform(), kBottom, {260, 100}, {0, 80}, "确定");
+    result->transform()->SetLocalScale(Vector3::zero());
+    result->SetActive(false);
+    s->_EnhanceFinish = finish;
+    return s;
+}
+
+Mix_popup* MixPopup(Transform* page) {
+    GameObject* popup = Node("Mix_popup", page, kMid, {820, 560}, {0, 0});
+    Panel(popup, kSheet);
+    auto* p = popup->AddComponent<Mix_popup>();
+    Caption("question", popup->transform(), kMid, {740, 200}, {0, 80}, "将三件相同的未强化装备合成为一件更高品质的装备？", 38);
+    p->popupButton = Button_("popupButton", popup->transform(), kBottom, {280, 110}, {-170, 100}, "合成");
+    p->backButton = Button_("backButton", popup->transform(), kBottom, {280, 110}, {170, 100}, "取消", {0.4f, 0.4f, 0.45f, 1});
+    p->back1Button = Button_("back1Button", popup->transform(), {1, 1}, {90, 90}, {-55, -55}, "X", {0.6f, 0.25f, 0.25f, 1});
+    return p;
+}
+
+MergeFinish* MergeSheet(Transform* page, Transform* templates) {
+    GameObject* sheet = Node("MergeFinish", page, kMid, {880, 1100}, {0, 0});
+    Panel(sheet, kSheet);
+    auto* m = sheet->AddComponent<MergeFinish>();
+    m->infoText = Caption("infoText", sheet->transform(), kTop, {800, 90}, {0, -80}, "", 40, kPaleGold);
+    m->Content = Lines("Content", sheet->transform(), {0, -160}, {700, 60}, 760)->transform();
+    m->lineTemplate = Template(ResultLine, templates);
+    m->BackButton = Button_("BackButton", sheet->transform(), kBottom, {280, 110}, {0, 90}, "确定");
+    return m;
+}
+
+}  // namespace equip
+
+GameObject* BuildEquipPanel() {
+    using namespace equip;
+    GameObject* root = GameObject::Create<RectTransform>("UIPanel/EquipPanel");
+    RectTransform::Of(root)->Stretch();
+    Panel(root, kPage);
+    auto* group = root->AddComponent<CanvasGroup>();
+    root->SetActive(false);
+    auto* page = root->AddComponent<EquipFramePanel>();
+    page->content = group;
+    Transform* t = root->transform();
+    GameObject* templates = Node("Templates", t, kMid, {0, 0}, {0, 0});
+    templates->SetActive(false);
+
+    Caption("title", t, kTop, {600, 80}, {0, -265}, "装备", 56, kPaleGold);
+    static const char* kSlotNames[] = {"武器", "护甲", "头盔", "饰品"};
+    for (int type = 1; type <= 4; ++type) {
+        GameObject* holder = Node(std::string("BoxDark") + std::to_string(type), t, kTop, {220, 220}, {-375.0f + 250.0f * float(type - 1), -420});
+        auto* dark = holder->AddComponent<BoxDark>();
+        dark->type = type;
+        dark->MyImage = Panel(holder, {0.08f, 0.07f, 0.1f, 1});
+        Caption("slotName", t, kTop, {220, 50}, {-375.0f + 250.0f * float(type - 1), -555}, kSlotNames[type - 1], 32, {0.7f, 0.7f, 0.7f, 1});
+        page->BoxDarks.push_back(dark);
+    }
+    page->itemTemplate = Template(ItemCell, templates->transform());
+
+    Caption("atkCaption", t, kTop, {200, 50}, {-380, -605}, "攻击", 38);
+    page->AtkText = Caption("AtkText", t, kTop, {220, 50}, {-200, -605}, "0", 44, kPaleGold);
+    Caption("hpCaption", t, kTop, {200, 50}, {80, -605}, "生命", 38);
+    page->HpText = Caption("HpText", t, kTop, {220, 50}, {260, -605}, "0", 44, kPaleGold);
+    page->OneTouchWearing = Button_("OneTouchWearing", t, kBottom, {360, 120}, {-220, 260}, "一键穿戴");
+    page->PopupButton = Button_("PopupButton", t, kBottom, {360, 120}, {220, 260}, "合成");
+
+    GameObject* view = Node("Scroll View", t, kTop, {960, 900}, {0, -1090});
+    Panel(view, {0.09f, 0.08f, 0.11f, 1});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->SetHorizontal(false);
+    GameObject* viewport = Fill("Viewport", view->transform());
+    viewport->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create<RectTransform>("Content");
+    content->transform()->SetParent(viewport->transform(), false);
+    auto* crt = RectTransform::Of(content);
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 900});
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(kColumns);
+    grid->SetCellSize(kCell);
+    grid->SetSpacing(kCellGap);
+    grid->SetPadding({25, 25, 25, 25});
+    content->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(crt);
+    scroll->SetViewport(RectTransform::Of(viewport));
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        GameObject* cell = ItemCell();
+        cell->SetSourceFactory(page->itemTemplate->sourceFactory());
+        cell->transform()->SetParent(content->transform(), false);
+    }
+    page->infinityGridLayoutGroup = content->AddComponent<InfinityGridLayoutGroup>();
+
+    GameObject* dim = Fill("bgMake", t);
+    Panel(dim, kDim);
+    dim->SetActive(false);
+    page->bgMake = dim;
+    IntensifyEquip* intensify = IntensifySheet(t, templates->transform());
+    Mix_popup* mix = MixPopup(t);
+    MergeFinish* merge = MergeSheet(t, templates->transform());
+    for (Component* sheet : {static_cast<Component*>(intensify), static_cast<Component*>(mix), static_cast<Component*>(merge)}) {
+        sheet->transform()->SetLocalScale(Vector3::zero());
+        sheet->gameObject()->SetActive(false);
+    }
+    page->_IntensifyEquip = intensify;
+    page->_MixPopup = mix;
+    page->_MergeFinish = merge;
+    root->SetActive(true);
+    return root;
+}
+
 }  // namespace corvane::codebuilt
 
 
@@ -418,3 +668,4 @@ BENCHMARK_CAPTURE(BM_LayoutVsCode, ReveivePanel, "UIPanel/ReveivePanel", codebui
 BENCHMARK_CAPTURE(BM_LayoutVsCode, WinPanel, "UIPanel/WinPanel", codebuilt::BuildWinPanel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LayoutVsCode, LosePanel, "UIPanel/LosePanel", codebuilt::BuildLosePanel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LayoutVsCode, PreparePanel, "UIPanel/PreparePanel", codebuilt::BuildPreparePanel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LayoutVsCode, EquipPanel, "UIPanel/EquipPanel", codebuilt::BuildEquipPanel)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The shipped stage in a real window (the process's own Xvfb with Mesa's software GL) at its busiest:
-// the game from its first scene through the login, home and the prepare screen to stage 1, every weapon
-// family unlocked and the first boss on the track, with its warning banner, health bars, hit sparks and
-// floating numbers; frames per second while that fight goes on, every frame drawn and presented.
+// the game from its first scene through the login, home and the prepare screen to stage 1 (and to the
+// last stage, where the most monsters are out at once), every weapon family unlocked and the first boss
+// on the track, with its warning banner, health bars, hit sparks and floating numbers; frames per
+// second while that fight goes on, every frame drawn and presented.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -63,8 +64,11 @@ struct StageWindow {
     }
     static bool Shown(const platform::Ref<platform::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
 
-    // Up to the first boss of stage 1 with all five families firing.
-    bool Open(std::string* why) {
+    // Up to the first boss of the stage with all five families firing. A later stage than the first is
+    // unlocked and chosen with the stage select's arrow; its monsters outlast the weapons longer, so more
+    // of them, their numbers and the projectiles are out at once, and the avatar is given the health to
+    // stay in the fight.
+    bool Open(std::string* why, int stage = 1) {
         if (!platform::sdl::VirtualDisplay::Get().available()) {
             *why = platform::sdl::VirtualDisplay::Get().why();
             return false;
@@ -80,6 +84,14 @@ struct StageWindow {
         Frames(20);
         auto* station = platform::GameObject::FindComponent<StationPanel>();
         if (!station) return *why = "no stage select", false;
+        if (stage > 1) {
+            PlayerData::Instance()->SetUnlockLevel(stage);
+            for (int i = 1; i < stage; ++i) {
+                station->rightBtn->Click();
+                Frames(35);  // the cards' glide
+            }
+            if (station->StationIndex() != stage) return *why = "stage " + std::to_string(stage) + " not chosen", false;
+        }
         station->startBtn->Click();
         if (!Until([] { return Player::Existing() != nullptr; }, 1200)) return *why = "no stage", false;
         Frames(40);
@@ -97,6 +109,7 @@ struct StageWindow {
         PlayerData& profile = *PlayerData::Instance();
         for (const char* key : {"swordNum", "fruityNum", "lightNum", "fireNum", "orbNum"})
             profile.AddBuff(ReadJson::Instance()->AttributeDics.at(key).id, 3);
+        if (stage > 1) profile.AddBuff(ReadJson::Instance()->AttributeDics.at("hp").id, 100000);
         auto bossOut = [] {
             for (const auto& sub : platform::Pool::Find("Enemy")->subPools())
                 if (sub->name().rfind("Boss_", 0) == 0 && sub->spawnedCount() > 0) return true;
@@ -112,10 +125,11 @@ struct StageWindow {
     std::unique_ptr<platform::sdl::GameWindow> window;
 };
 
+// Stage 1's first boss (state.range(0) = 1) and the last stage's, its busiest moment.
 void BM_WindowStageBossFight(benchmark::State& state) {
     StageWindow w;
     std::string why;
-    if (!w.Open(&why)) {
+    if (!w.Open(&why, int(state.range(0)))) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -133,7 +147,7 @@ void BM_WindowStageBossFight(benchmark::State& state) {
     state.counters["draw_calls"] = w.window->stats().drawCalls;
     state.SetLabel(w.window->glDescription());
 }
-BENCHMARK(BM_WindowStageBossFight)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_WindowStageBossFight)->Arg(1)->Arg(20)->ArgName("stage")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace
 }  // namespace corvane

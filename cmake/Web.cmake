@@ -41,3 +41,21 @@ function(corvane_web_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/NodeEnvironment.js)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()
+
+# A program on a browser page: WebGL 2, OpenAL (the page's Web Audio), fetch and IndexedDB, written to
+# DIR as NAME.js/.wasm/.data with the page HTML in front (as index.html) and the files of PACK
+# ("source@where" each) packed beside it.
+function(corvane_web_page target)
+  cmake_parse_arguments(PAGE "" "DIR;NAME;HTML" "PACK" ${ARGN})
+  set(packs)
+  foreach(p IN LISTS PAGE_PACK)
+    list(APPEND packs "SHELL:--preload-file ${p}")
+  endforeach()
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2
+    -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js -lopenal
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_corvane_page_query
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,FS,ENV ${packs})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${PAGE_NAME} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PAGE_DIR})
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_HTML} ${PAGE_DIR}/index.html)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PAGE_HTML})
+endfunction()

@@ -19,8 +19,8 @@ GameObject* BuildScreenLayout(const std::string& key, const std::function<void(G
 }
 
 void RegisterScreenModel(AssetCatalogue& catalogue, const std::string& key, std::function<void(GameObject*)> wire) {
-    LayoutLibrary::Get().Require(key);
-    catalogue.RegisterModel(key, [key, wire = std::move(wire)] { return BuildScreenLayout(key, wire); });
+    RegisterScreenComponents();  // once here rather than at every instance (a bag places dozens of cells)
+    LayoutLibrary::Get().RegisterScreenModel(catalogue, key, std::move(wire));
 }
 
 GameObject* WidgetAt(GameObject* root, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "app/StringsValidator.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>

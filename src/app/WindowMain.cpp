@@ -1,5 +1,6 @@
 #include "app/WindowMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "online/AppInterface.h"
 #include "platform/Prefs.h"
 #include "platform/gl/TextRenderer.h"
+#include "platform/HttpClient.h"
+#include "platform/web/FetchTransport.h"
 #include "platform/web/PageLocation.h"
 #include "platform/web/PageQueries.h"
 #include "platform/web/WebAudioBackend.h"
@@ -79,6 +82,8 @@ int RunWindow(const WindowRunOptions& options) {
     app.ApplyEnvironmentOverrides();
     if (!app.HasSetting("sdk_dialogs")) app.SetSetting("sdk_dialogs", "on");
     app.SetSetting(Application::kDataPathSetting, web::WebDataFolder::kPath);
+    app.SetSetting(AssetCatalogue::kAssetsRootSetting, "/assets");  // packed beside the page
+    HttpClient::Instance().SetTransport(std::make_unique<web::FetchTransport>());
     RegisterShippedAssets(AssetCatalogue::Get());
     // The page ships the font's subset beside its assets; there is no system font to find.
     if (!app.HasSetting(gl::TextRenderer::kFontSetting))
@@ -100,10 +105,33 @@ int RunWindow(const WindowRunOptions& options) {
     } else {
         Debug::LogWarning("no sound output (" + soundWhy + "); playing silent");
     }
-    for (const char* query : {"scene", "widget", "stage", "profile"})
-        web::PageQueries::Get().Set(query, [run, q = std::string(query)](const std::string& argument) {
-            return AnswerPageProbe(q, argument, run->window.width(), run->window.height());
+    for (const char* query : {"scene", "taps", "stage", "profile", "dev_buffs"})
+        web::PageQueries::Get().Set(query, [run, q = std::string(query)](const std::string&) {
+            return AnswerPageProbe(q, run->window.width(), run->window.height());
         });
+    // The picture's colours at "x y;x y;..." (from the top-left), for tests that look where a player looks:
+    // [[r, g, b], ...], [] for a point outside.
+    web::PageQueries::Get().Set("pixels", [run](const std::string& points) {
+        const std::vector<uint8_t> rgba = run->window.ReadPixels();
+        const int w = run->window.width(), h = run->window.height();
+        std::string out = "[";
+        for (size_t at = 0; at < points.size();) {
+            const size_t end = std::min(points.find(';', at), points.size());
+            int x = -1, y = -1;
+            std::sscanf(points.substr(at, end - at).c_str(), "%d %d", &x, &y);
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+            if (out.size() > 1) out += ",";
+            if (x < 0 || y < 0 || x >= w || y >= h) out += "[]";
+            else out += "[" + std::to_string(rgba[i]) + "," + std::to_string(rgba[i + 1]) + "," + std::to_string(rgba[i + 2]) + "]";
+            at = end + 1;
+        }
+        return out + "]";
+    });
+    web::PageQueries::Get().Set("frame", [run](const std::string&) {
+        const gl::FrameStats& s = run->window.stats();
+        return "{\"fps\":" + std::to_string(s.fps) + ",\"drawCalls\":" + std::to_string(s.drawCalls) +
+               ",\"objects\":" + std::to_string(s.objects) + "}";
+    });
     run->window.RunForever([run] { run->BeforeFrame(); });
     return 0;
 }

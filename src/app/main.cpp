@@ -7,7 +7,7 @@
 
 #include "app/Boot.h"
 #include "app/ValidateCommand.h"
-#ifdef CORVANE_HAVE_SDL
+#if defined(CORVANE_HAVE_SDL) || defined(CORVANE_HAVE_PAGE)
 #include "app/WindowMain.h"
 #endif
 #include "app/bot/BotCommand.h"
@@ -23,8 +23,8 @@ void Usage() {
         "usage: corvane [--headless] [--seed N] [--data DIR] [--server URL] [--wechat] [--lang en|zh] [--watch]\n"
         "               [--screenshot FILE.png [--after SECONDS]]\n"
         "       corvane --headless --bot [--stage N] [--seed S] [--runs K] [--revives N] [--json] [--data DIR]\n"
-        "               [--gear none|expected] [--record FILE] [--no-steer] [--server URL]\n"
-        "       corvane --replay FILE [--json]\n"
+        "               [--gear none|expected] [--record FILE] [--no-steer] [--as-shown] [--server URL]\n"
+        "       corvane --replay FILE [--json] [--as-shown]\n"
         "       corvane sim --stages A-B --seeds K [--gear none|expected] [--jobs J] [--out DIR]\n"
         "       corvane validate [DIR] [--art ARTDIR]   check an assets folder (tables, layouts) or a folder of tables\n"
         "       corvane --version                      the version and the digest of the shipped tables\n"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless) {
-#if defined(CORVANE_HAVE_SDL) || defined(__EMSCRIPTEN__)
+#if defined(CORVANE_HAVE_SDL) || defined(CORVANE_HAVE_PAGE)
         return corvane::RunWindow({options.seed, screenshot, after});
 #else
         (void)after;

@@ -155,6 +155,7 @@ int AssetCatalogue::RegisterFolder(const std::string& dir, AssetKind kind, const
 }
 
 void AssetCatalogue::RegisterModel(const std::string& key, ModelFactory factory) {
+    ++modelsVersion_;
     entries_.models[key] = std::make_shared<ModelAsset>(key, std::move(factory));
 }
 

@@ -82,6 +82,8 @@ public:
     int RegisterFolder(const std::string& dir, AssetKind kind, const std::string& extension,
                        const std::string& keyPrefix = "");
     void RegisterModel(const std::string& key, ModelFactory factory);
+    // Bumped by every RegisterModel: a caller holding a model it fetched can tell it is still current.
+    uint64_t modelsVersion() const { return modelsVersion_; }
     void RegisterScene(const std::string& key, SceneFactory factory);
     bool Contains(const std::string& key, AssetKind kind) const;
     std::vector<std::string> Keys(AssetKind kind) const;  // sorted
@@ -120,6 +122,7 @@ public:
     void BeforeUpdate() override;
 
 private:
+    uint64_t modelsVersion_ = 0;
     friend class AssetOperation;
     struct FileEntry {
         std::string path;

@@ -29,6 +29,7 @@ void Component::SetEnabled(bool e) {
         Engine::Guard("OnEnable", [this] { OnEnable(); });
     } else if (!e && enabledCalled_) {
         enabledCalled_ = false;
+        Engine::Get().NoteDisabled(this);
         Engine::Guard("OnDisable", [this] { OnDisable(); });
     }
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -88,7 +89,8 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
     GameObject* gameObject_ = nullptr;
-    int liveRoutines_ = 0;        // its routines not yet ended, so stopping none of them costs nothing
+    // Its routines not yet ended, in start order: stopping them costs what it has, not what the engine runs.
+    std::vector<RunningRoutine*> routines_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

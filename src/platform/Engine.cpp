@@ -95,7 +95,16 @@ void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
 void Engine::AddToFrameList(FrameList list, Component* c) {
     c->listIndex_[list] = int(frameLists_[list].size());
     frameLists_[list].push_back(c);
+    if (list != kToStart) frameAwake_[list].push_back(1);
 }
+
+void Engine::SetAwake(Component* c, uint8_t awake) {
+    for (int list = kFixedList; list < kFrameListCount; ++list)
+        if (const int i = c->listIndex_[list]; i >= 0 && size_t(i) < frameLists_[list].size() && frameLists_[list][size_t(i)] == c)
+            frameAwake_[list][size_t(i)] = awake;
+}
+
+void Engine::NoteDisabled(Component* c) { SetAwake(c, 0); }
 
 void Engine::RemoveFromFrameList(FrameList list, Component* c) {
     std::vector<Component*>& v = frameLists_[list];
@@ -123,14 +132,18 @@ void Engine::CompactFrameLists() {
     for (int list = 0; list < kFrameListCount; ++list) {
         if (!(frameListsDirty_ & (1u << list))) continue;
         std::vector<Component*>& v = frameLists_[list];
+        std::vector<uint8_t>& awake = frameAwake_[list];
+        const bool phase = list != kToStart;
         size_t w = 0;
         for (size_t r = 0; r < v.size(); ++r) {
             Component* c = v[r];
             if (!c) continue;
             c->listIndex_[list] = int(w);
+            if (phase) awake[w] = awake[r];
             v[w++] = c;
         }
         v.resize(w);
+        if (phase) awake.resize(w);
     }
     frameListsDirty_ = 0;
 }
@@ -141,7 +154,7 @@ void Engine::RunPhase(FrameList list, const char* where, Hook hook) {
     const size_t n = frameLists_[list].size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = frameLists_[list][i];
-        if (!c || !c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        if (!c || !frameAwake_[list][i] || !c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         Guard(where, [&] { hook(c); });
     }
 }
@@ -203,6 +216,7 @@ void Engine::UseSimulatedNow(const DateTime& start) {
 // --- the frame -----------------------------------------------------------------------------------------------
 
 void Engine::NoteEnabled(Component* c) {
+    SetAwake(c, 1);
     if (c->started_ || c->IsDestroying() || c->listIndex_[kToStart] >= 0) return;
     std::vector<Component*>& v = frameLists_[kToStart];
     if (!v.empty() && v.back() && v.back()->Serial() > c->Serial()) toStartUnordered_ = true;

@@ -178,6 +178,8 @@ public:
     // A component just became active-and-enabled: if it has not started yet, it waits for its Start
     // again (components on inactive objects leave the start list, so pooled objects cost nothing).
     void NoteEnabled(Component* c);
+    // It stopped being active and enabled (its OnDisable is due): the frame's walks pass it unread.
+    void NoteDisabled(Component* c);
     void QueueDestroy(Object* o, double atTime);
     void DestroyNow(Object* o);
 
@@ -223,6 +225,10 @@ private:
     enum FrameList { kToStart = 0, kFixedList = 1, kUpdateList = 2, kLateList = 3, kFrameListCount = 4 };
     std::vector<Component*> frameLists_[kFrameListCount];
     uint8_t frameListsDirty_ = 0;  // bit n: list n holds nulls
+    // Beside each phase list: 0 where the component is known to be off (disabled, or on an inactive
+    // object), so a walk skips a pool's sleeping objects without touching them; 1 where it may run.
+    std::vector<uint8_t> frameAwake_[kFrameListCount];
+    void SetAwake(Component* c, uint8_t awake);
     bool toStartUnordered_ = false;  // a component came back to the start list behind a newer one
     void AddToFrameList(FrameList list, Component* c);
     void RemoveFromFrameList(FrameList list, Component* c);

@@ -85,6 +85,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         } else {
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                e.NoteDisabled(c);
                 Engine::Guard("OnDisable", [c] { c->OnDisable(); });
             }
             e.routines().StopAll(c);

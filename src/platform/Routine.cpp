@@ -49,7 +49,7 @@ RoutineRef RoutineScheduler::Launch(Component* owner, Routine r, const RoutineRe
     if (!r.valid()) return nullptr;
     auto c = std::make_shared<RunningRoutine>();
     c->owner_ = owner;
-    if (owner) ++owner->liveRoutines_;
+    if (owner) owner->routines_.push_back(c.get());
     c->h_ = r.Release();
     c->parent_ = parent;
     list_.push_back(c);
@@ -58,8 +58,19 @@ RoutineRef RoutineScheduler::Launch(Component* owner, Routine r, const RoutineRe
     return c;
 }
 
+void RoutineScheduler::Forget(RunningRoutine& c) {
+    if (!c.owner_) return;
+    auto& mine = c.owner_->routines_;
+    if (auto it = std::find(mine.begin(), mine.end(), &c); it != mine.end()) mine.erase(it);
+    c.owner_ = nullptr;
+}
+
 void RoutineScheduler::Finish(RunningRoutine& c) {
-    if (!*c.done_ && c.owner_) --c.owner_->liveRoutines_;
+    if (!*c.done_ && c.owner_) {
+        // Its owner's list forgets it, but a child still started by it runs for the same owner.
+        auto& mine = c.owner_->routines_;
+        if (auto it = std::find(mine.begin(), mine.end(), &c); it != mine.end()) mine.erase(it);
+    }
     *c.done_ = true;
     if (c.h_) {
         auto h = c.h_;
@@ -187,20 +198,20 @@ void RoutineScheduler::Stop(const RoutineRef& target) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    // Destroying a tree stops the routines of each of its components: only owners with routines pay.
-    if (!owner || owner->liveRoutines_ == 0) return;
-    for (size_t i = 0; i < list_.size(); ++i) {
-        RunningRoutine& c = *list_[i];
-        if (c.owner_ != owner || *c.done_) continue;
+    // Destroying a tree stops the routines of each of its components: each owner pays for its own.
+    if (!owner || owner->routines_.empty()) return;
+    // In start order, as the owner's list keeps them; finishing one may end another (a child).
+    while (!owner->routines_.empty()) {
+        RunningRoutine& c = *owner->routines_.front();
         if (c.running_) {
             // It ends when its step returns, maybe after its owner is gone: it counts as ended now.
             c.stopRequested_ = true;
-            c.owner_ = nullptr;
-            --owner->liveRoutines_;
+            Forget(c);
         } else {
             Finish(c);
         }
     }
+    // Ended routines leave the list at the next resume; a stop outside one sweeps them now.
     if (!resuming_)
         list_.erase(std::remove_if(list_.begin(), list_.end(), [](const auto& c) { return *c->done_ && !c->running_; }),
                     list_.end());
@@ -209,7 +220,9 @@ void RoutineScheduler::StopAll(Component* owner) {
 void RoutineScheduler::StopEverything() {
     for (size_t i = 0; i < list_.size(); ++i) {
         RoutineRef c = list_[i];
-        if (!*c->done_ && !c->running_) Finish(*c);
+        if (*c->done_) continue;
+        if (!c->running_) Finish(*c);
+        else Forget(*c);  // a running one outlives the list: its owner must not name it
     }
     list_.clear();
 }

@@ -167,6 +167,7 @@ private:
     bool Advance(const RoutineRef& c);  // resume once; returns false when the routine has ended
     bool IsDue(RunningRoutine& c) const;       // a wait condition that throws ends the routine as failed
     void Finish(RunningRoutine& c);
+    void Forget(RunningRoutine& c);  // its owner no longer lists it, and it has no owner
     void ResumeParentOf(RunningRoutine& ended);
     std::vector<RoutineRef> list_;
     bool resuming_ = false;

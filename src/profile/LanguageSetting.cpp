@@ -63,12 +63,15 @@ void LanguageSetting::Apply() {
         return;
     }
     const std::string path = platform::AssetCatalogue::Get().ResolvePath(kEnglishStringsPath);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto entries = in ? ReadEntries(text.str(), path, &error) : decltype(ReadEntries("", "", nullptr)){};
-    if (!in) error = path + ": cannot be read";
+    std::unordered_map<std::string, std::string> entries;
+    if (std::ifstream in(path, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        entries = ReadEntries(text.str(), path, &error);
+    } else {
+        error = path + ": cannot be read";
+    }
     // Without the file every screen stays readable: it shows the Chinese texts.
     if (!error.empty()) platform::Debug::LogWarning("English texts not loaded: " + error);
     table.SetMissingHandler([](const std::string& source) {

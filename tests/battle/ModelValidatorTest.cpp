@@ -11,6 +11,7 @@
 
 #include "app/ModelValidator.h"
 #include "app/ValidateCommand.h"
+#include "data/AssetsCopyTestKit.h"
 #include "platform/AssetCatalogue.h"
 
 namespace corvane {
@@ -27,31 +28,9 @@ std::string Lines(const std::vector<std::string>& problems) {
 }
 
 // A copy of the shipped assets whose models can be edited (the rest is linked).
-class ModelCopy : public ::testing::Test {
+class ModelCopy : public testkit::AssetsCopy {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-models-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(Shipped())) {
-            if (entry.path().filename() == "models") fs::copy(entry.path(), dir / "models", fs::copy_options::recursive);
-            else fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-        }
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Replaces the first `from` in a document of the copy.
-    void Edit(const std::string& key, const std::string& from, const std::string& to) {
-        const fs::path p = dir / "models" / (key + ".json");
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string text = s.str();
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << key << " has no " << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(p) << text;
-    }
-    fs::path dir;
+    ModelCopy() : AssetsCopy("models") {}
 };
 
 TEST(ModelValidatorTest, TheShippedModelsPass) {
@@ -97,10 +76,15 @@ TEST_F(ModelCopy, EachBrokenDocumentIsOneLineNamingFilePartAndMember) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int rc = RunValidateCommand(3, argv);
-    const std::string out = "\n" + testing::internal::GetCapturedStdout();
+    std::string out = "\n";
+    out += testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, 1);
-    for (const auto& c : cases) EXPECT_NE(out.find(std::string("\n") + c.line + "\n"), std::string::npos) << c.line << "\n--- got:\n" << out;
+    for (const auto& c : cases) {
+        std::string line = "\n";
+        line.append(c.line).append("\n");
+        EXPECT_NE(out.find(line), std::string::npos) << c.line << "\n--- got:\n" << out;
+    }
     EXPECT_NE(out.find("\nmodels/Monster_Slime.json: missing: the game builds the model \"Monster_Slime\" from it\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nmodels/parts/spare.json: not included by any model\n"), std::string::npos) << out;
     EXPECT_NE(err.find(std::to_string(std::size(cases) + 2) + " problems"), std::string::npos) << err;

@@ -1,5 +1,5 @@
-// A recorded bot run plays back to the same summary; a replay made with other tables, or a damaged
-// file, is refused with a message.
+// A recorded bot run plays back to the same summary, headless or doing the work of shown frames; a
+// replay made with other tables, or a damaged file, is refused with a message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +49,17 @@ TEST(BotReplay, ARecordedRunReplaysToTheSameSummary) {
     ASSERT_TRUE(replayed) << error;
     EXPECT_EQ(replayed->ToText(false), played.ToText(false));
     EXPECT_EQ(replayLines.str(), lines.str());
+
+    // What a headless run skips (labels turning and showing, sparks, the bob) is looks only: played
+    // as if watched, the run ends the same.
+    Folder shownFolder;
+    BotOptions shown = o;
+    shown.presentsFrames = true;
+    std::ostringstream shownLines;
+    auto watched = BotRun(shown, 0, shownFolder.path.string(), &shownLines).Replay(*read, error);
+    ASSERT_TRUE(watched) << error;
+    EXPECT_EQ(watched->ToText(false), played.ToText(false));
+    EXPECT_EQ(shownLines.str(), lines.str());
 }
 
 TEST(BotReplay, ARunWithRevivalsReplaysThroughTheVideos) {

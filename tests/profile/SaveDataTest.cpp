@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -19,6 +19,15 @@
 
 namespace corvane {
 namespace {
+
+// A value's bits as another type of the same size (std::bit_cast, which the browser build's library lacks).
+template <class To, class From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 const std::string kDefaultName = R"(\u96FE\u706F\u96FE\u706F\u96FE\u706F\u96FE\u706F)";
 
@@ -194,8 +203,8 @@ TEST(SaveData, NumbersReadBackToTheSameBits) {
     for (int i = 0; i < 1500; ++i) {
         auto fbits = static_cast<uint32_t>(rng());
         auto dbits = rng();
-        float f = std::bit_cast<float>(fbits);
-        double g = std::bit_cast<double>(dbits);
+        float f = BitsAs<float>(fbits);
+        double g = BitsAs<double>(dbits);
         if (!std::isfinite(f)) f = 0.25f;
         if (!std::isfinite(g)) g = 0.25;
         if (i % 4 == 0) f = static_cast<float>(rng() % 1000) / 100.0f;  // everyday volumes and values
@@ -206,8 +215,8 @@ TEST(SaveData, NumbersReadBackToTheSameBits) {
         d.Equipment_Has.push_back(item);
         const std::string text = SaveJson::Write(d);
         SaveData back = SaveJson::Read(text);
-        ASSERT_EQ(std::bit_cast<uint32_t>(back.MusicValue), std::bit_cast<uint32_t>(f)) << text;
-        ASSERT_EQ(std::bit_cast<uint64_t>(back.Equipment_Has[0]->Socer), std::bit_cast<uint64_t>(g)) << text;
+        ASSERT_EQ(BitsAs<uint32_t>(back.MusicValue), BitsAs<uint32_t>(f)) << text;
+        ASSERT_EQ(BitsAs<uint64_t>(back.Equipment_Has[0]->Socer), BitsAs<uint64_t>(g)) << text;
         ASSERT_EQ(SaveJson::Write(back), text);
     }
 }
@@ -215,15 +224,15 @@ TEST(SaveData, NumbersReadBackToTheSameBits) {
 TEST(SaveData, FloatWhoseTextParsesToAHalfwayDoubleReadsBack) {
     // The only float (with its negative) whose shortest text, read as a double, lands exactly halfway between
     // two floats: narrowing that double would pick the wrong neighbour.
-    const float f = std::bit_cast<float>(uint32_t{0x15AE43FD});
+    const float f = BitsAs<float>(uint32_t{0x15AE43FD});
     SaveData d;
     d.MusicValue = f;
     d.SoundValue = -f;
     const std::string text = SaveJson::Write(d);
     EXPECT_NE(text.find(R"("MusicValue":7.038531E-26,"SoundValue":-7.038531E-26)"), std::string::npos) << text;
     SaveData back = SaveJson::Read(text);
-    EXPECT_EQ(std::bit_cast<uint32_t>(back.MusicValue), std::bit_cast<uint32_t>(f));
-    EXPECT_EQ(std::bit_cast<uint32_t>(back.SoundValue), std::bit_cast<uint32_t>(-f));
+    EXPECT_EQ(BitsAs<uint32_t>(back.MusicValue), BitsAs<uint32_t>(f));
+    EXPECT_EQ(BitsAs<uint32_t>(back.SoundValue), BitsAs<uint32_t>(-f));
 }
 
 TEST(SaveData, NonFiniteNumbersSurviveAsStrings) {

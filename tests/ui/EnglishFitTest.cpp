@@ -1,14 +1,19 @@
-// The English texts fit their widgets: on the shipped home screens (the tabs, the stage select, the
+// The English texts fit their widgets. On the shipped home screens (the tabs, the stage select, the
 // settings, the sign-in, blessing and chest pop-ups, an item's sheet) and the stage's (prepare, HUD,
-// revive, three-choice, win, lose, console, the sign-in stand-in's dialogs), every label laid out with the
-// real font at the window's size (half the layout's 1080 x 1920) stays inside its rectangle wherever
-// its Chinese text does, and never breaks a word between its letters; and no text they show lacks
-// its English entry.
+// revive, three-choice, win, lose, console, the sign-in stand-in's dialogs), every label, and every
+// item, buff and title of the tables in the widget that shows it, laid out with the real font at the
+// window's size (half the layout's 1080 x 1920), stays inside its rectangle wherever its Chinese text
+// does and never breaks a word between its letters; and no text they show lacks its English entry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "battle/Effect.h"
+#include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/sdk/AntiAddictionUIKit.h"
 #include "platform/sdk/SdkDialog.h"
@@ -24,6 +29,8 @@
 #include "profile/PlayerData.h"
 #include "testkit/HomeWorld.h"
 #include "ui/equipment/EquipFramePanel.h"
+#include "ui/battle/PreparePanel.h"
+#include "ui/battle/TriadDropItem.h"
 #include "ui/equipment/EquipItem.h"
 #include "ui/equipment/IntensifyEquip.h"
 #include "ui/home/BoxItem_FL.h"
@@ -34,6 +41,8 @@ using namespace corvane;
 using namespace corvane::platform;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr float kScale = 0.5f;  // screen pixels per layout unit in the 540 x 960 window
 
@@ -101,6 +110,27 @@ protected:
         }
         return out;
     }
+    // Every text of a table's member put into `widget` as the game puts it: the English passes the
+    // rectangle nowhere the Chinese keeps to. Returns one line per text that does.
+    std::vector<std::string> EveryTableText(Text* widget, const std::string& table, const std::string& member) {
+        std::vector<std::string> out;
+        if (!widget) return {"no widget for " + table + "." + member};
+        std::ifstream in(fs::path(AssetCatalogue::DefaultAssetsRoot()) / "tables" / (table + ".json"));
+        const nlohmann::json rows = nlohmann::json::parse(in);
+        const std::string kept = widget->sourceText();
+        for (const auto& row : rows) {
+            if (!row.contains(member) || !row[member].is_string()) continue;
+            const std::string chinese = row[member].get<std::string>();
+            widget->SetText(chinese);
+            Laid laid;
+            if (!Fits(*widget, widget->text(), &laid) && Fits(*widget, chinese))
+                out.push_back(table + "." + member + " \"" + widget->text() + "\" in " + widget->gameObject()->name() + ": " +
+                              std::to_string(laid.width) + "x" + std::to_string(laid.height) + " px" +
+                              (laid.brokenWord ? ", a word broken" : ""));
+        }
+        widget->SetText(kept);
+        return out;
+    }
     static std::string Joined(const std::vector<std::string>& v) {
         std::string s;
         for (const auto& l : v) s += l + "\n";
@@ -158,6 +188,8 @@ TEST_F(EnglishFit, EveryHomeScreenLabelKeepsItsEnglishInside) {
     auto* sheet = GameObject::FindComponent<IntensifyEquip>();
     ASSERT_TRUE(sheet && sheet->gameObject()->activeInHierarchy());
     collect("item sheet");
+    for (const std::string& l : EveryTableText(sheet->equipNameText.Get(), "weaponTable", "name")) all.push_back(l);
+    for (const std::string& l : EveryTableText(sheet->infoText.Get(), "weaponTable", "tips")) all.push_back(l);
     EXPECT_EQ(all, std::vector<std::string>{}) << Joined(all);
 }
 
@@ -172,13 +204,23 @@ TEST_F(EnglishFit, EveryStageScreenLabelKeepsItsEnglishInside) {
         for (const std::string& l : Overflowing()) all.push_back(where + ": " + l);
     };
     collect("prepare and HUD");
+    StationManager* sm = StationManager::Existing();
+    ASSERT_NE(sm, nullptr);
+    auto add = [&](const std::vector<std::string>& lines) { all.insert(all.end(), lines.begin(), lines.end()); };
+    add(EveryTableText(sm->tittle.Get(), "inGameLv", "title"));
+    add(EveryTableText(sm->tittleText.Get(), "inGameLv", "title"));
+    if (auto* prepare = GameObject::FindComponent<PreparePanel>(true)) add(EveryTableText(prepare->buffAttr.Get(), "buffTable", "text"));
+    if (auto* effect = GameObject::FindComponent<Effect>(true)) add(EveryTableText(effect->text.Get(), "buffTable", "text"));
     // The screens a stage can show, each over the running stage; and the video and sign-in stand-ins.
     for (const char* panel : {"UIPanel/ReveivePanel", "UIPanel/TriadDropPanel", "UIPanel/WinPanel", "UIPanel/LosePanel"}) {
         UIManager::Instance()->ShowUIPanel(panel);
         home.engine().RunFor(1);
         collect(panel);
     }
-    if (StationManager* sm = StationManager::Existing(); sm && sm->GMPanelObj) {
+    auto* card = GameObject::FindComponent<TriadDropItem>(true);
+    ASSERT_NE(card, nullptr);
+    add(EveryTableText(card->descriptions.Get(), "buffTable", "text"));
+    if (sm->GMPanelObj) {
         sm->GMPanelObj->SetActive(true);
         home.engine().RunFor(1);
         collect("console");

@@ -11,6 +11,7 @@
 
 #include "app/LayoutValidator.h"
 #include "app/ValidateCommand.h"
+#include "data/AssetsCopyTestKit.h"
 #include "platform/AssetCatalogue.h"
 
 namespace corvane {
@@ -21,31 +22,9 @@ namespace fs = std::filesystem;
 fs::path Shipped() { return platform::AssetCatalogue::DefaultAssetsRoot(); }
 
 // A copy of the shipped assets whose layouts can be edited (the rest is linked).
-class LayoutCopy : public ::testing::Test {
+class LayoutCopy : public testkit::AssetsCopy {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-layouts-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(Shipped())) {
-            if (entry.path().filename() == "layouts") fs::copy(entry.path(), dir / "layouts", fs::copy_options::recursive);
-            else fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-        }
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Replaces the first `from` in a layout of the copy.
-    void Edit(const std::string& key, const std::string& from, const std::string& to) {
-        const fs::path p = dir / "layouts" / (key + ".json");
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string text = s.str();
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << key << " has no " << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(p) << text;
-    }
-    fs::path dir;
+    LayoutCopy() : AssetsCopy("layouts") {}
 };
 
 TEST(LayoutValidatorTest, TheShippedAssetsPass) {

@@ -35,6 +35,9 @@
 #include "platform/Pool.h"
 #include "profile/ComfortSettings.h"
 #include "ui/battle/HealthBar.h"
+#include "ui/battle/LosePanel.h"
+#include "ui/battle/ReveivePanel.h"
+#include "ui/home/GMPanel.h"
 #include "ui/battle/PreparePanel.h"
 #include "ui/battle/StageFeedback.h"
 #include "ui/battle/StageFlow.h"
@@ -180,13 +183,17 @@ TEST_F(BattleScreensWindowTest, AThreeChoiceOfferFramesItsCardsInTheirQualityAnd
     ASSERT_NE(prepare, nullptr);
     ASSERT_TRUE(ThroughPrepare(prepare));
     StationManager* stage = StationManager::Existing();
+    auto* feedback = GameObject::FindComponent<StageFeedback>();
+    ASSERT_NE(feedback, nullptr);
     Frames(30);
+    EXPECT_TRUE(feedback->hintShown()) << "the first stage's steering hint, once the prepare screen is gone";
     stage->OpenTriadDrop();  // what the stage does after the glove or a boss
     Frames(40);              // the pop-in
     auto* panel = GameObject::FindComponent<TriadDropPanel>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
     EXPECT_EQ(stage->GameState, EGameState::None) << "the stage waits for the choice";
+    EXPECT_FALSE(feedback->hintShown()) << "no steering hint behind the offer";
     Snap();
     Save("battle-triad.png");
     ExpectGlyphs(TextUnder(panel, "Title"), "offer title");
@@ -213,6 +220,7 @@ TEST_F(BattleScreensWindowTest, AThreeChoiceOfferFramesItsCardsInTheirQualityAnd
     Frames(40);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy()) << "the offer closes";
     EXPECT_EQ(stage->GameState, EGameState::Playing) << "play resumes";
+    EXPECT_TRUE(feedback->hintShown()) << "the hint's time left runs on once the offer is gone";
     Snap();
     Save("battle-triad-taken.png");
     // The stage is drawn again where the cards were: not the card frame's picture any more.
@@ -254,6 +262,62 @@ TEST_F(BattleScreensWindowTest, TheWinScreenShowsOverTheRunningStageAndItsReturn
     for (int i = 0; i < 900 && !HomeShown(); ++i) Frames(1);
     EXPECT_EQ(world.engine.activeSceneName(), "MainScene");
     EXPECT_TRUE(HomeShown());
+}
+
+// --- the console, the revive screen and the lose screen ----------------------------------------------------
+
+TEST_F(BattleScreensWindowTest, TheConsoleTheReviveAndTheLoseScreensStandOnFramedSheets) {
+    PreparePanel* prepare = ToPrepare("battle-lose-data");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    StationManager* stage = StationManager::Existing();
+    Frames(30);
+    Click(stage->gmBtn.Get());
+    Frames(40);
+    auto* console = GameObject::FindComponent<GMPanel>();
+    ASSERT_TRUE(console && console->gameObject()->activeInHierarchy()) << "the cog opens the console";
+    Snap();
+    Save("battle-console.png");
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(console->transform()->Find("sheet")->gameObject()->GetComponent<Image>())))
+        << "the console's framed sheet";
+    int rows = 0;
+    const Rect view = RectTransform::Of(console->content->parent()->gameObject())->worldRect();
+    for (Transform* row : console->content->children())
+        if (const Rect r = RectOf(row->gameObject()->GetComponent<Image>());
+            row->gameObject()->activeInHierarchy() && r.yMin() >= view.yMin() && r.yMax() <= view.yMax()) {
+            EXPECT_TRUE(LooksLikeAPicture(RectOf(row->gameObject()->GetComponent<Image>()), 2)) << "a framed row";
+            ++rows;
+        }
+    EXPECT_GT(rows, 0);
+    Click(console->closeBtn.Get());
+    Frames(40);
+    EXPECT_FALSE(console->gameObject()->activeInHierarchy());
+
+    Player::Existing()->TakeDamage(1000000);  // a fall: the revive offer first
+    ReveivePanel* revive = nullptr;
+    for (int i = 0; i < 300 && !(revive && revive->gameObject()->activeInHierarchy()); ++i) {
+        Frames(1);
+        revive = GameObject::FindComponent<ReveivePanel>();
+    }
+    ASSERT_TRUE(revive && revive->gameObject()->activeInHierarchy());
+    Frames(40);
+    Snap();
+    Save("battle-revive.png");
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(revive->transform()->Find("Box")->gameObject()->GetComponent<Image>())));
+    ExpectGlyphs(TextUnder(revive->abandonBtn.Get(), "Text"), "give-up caption", 20);
+    Click(revive->abandonBtn.Get());
+    LosePanel* lose = nullptr;
+    for (int i = 0; i < 300 && !(lose && lose->gameObject()->activeInHierarchy()); ++i) {
+        Frames(1);
+        lose = GameObject::FindComponent<LosePanel>();
+    }
+    ASSERT_TRUE(lose && lose->gameObject()->activeInHierarchy());
+    Frames(40);
+    Snap();
+    Save("battle-lose.png");
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(lose->transform()->Find("Box")->gameObject()->GetComponent<Image>())));
+    ExpectGlyphs(lose->coin_add.Get(), "coins of the run", 10);
+    ExpectGlyphs(lose->exp_add.Get(), "experience of the run", 10);
 }
 
 // --- the rewarded-video overlay ---------------------------------------------------------------------------

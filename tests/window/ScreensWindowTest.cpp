@@ -14,6 +14,9 @@
 #include "app/LoginScene.h"
 #include "ui/battle/PreparePanel.h"
 #include "battle/Enemy.h"
+#include "online/AppInterface.h"
+#include "online/WXLogin.h"
+#include "platform/sdk/SdkDialog.h"
 #include "battle/GameManager.h"
 #include "battle/MagicArray.h"
 #include "battle/Player.h"
@@ -25,6 +28,9 @@
 #include "platform/Texture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/text/Font.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/text/TextLayout.h"
 #include "platform/ui/Ui.h"
 #include "profile/PlayerData.h"
 #include "ui/battle/StationItem.h"
@@ -33,11 +39,16 @@
 #include "ui/equipment/EquipFramePanel.h"
 #include "ui/equipment/EquipItem.h"
 #include "ui/equipment/InfinityGridLayoutGroup.h"
+#include "ui/equipment/IntensifyEquip.h"
+#include "ui/equipment/Mix_popup.h"
 #include "ui/home/BoxItem_FL.h"
+#include "ui/home/BlessPanel.h"
 #include "ui/home/BoxPanel.h"
 #include "ui/home/HomePanel.h"
+#include "ui/home/RankPanel.h"
 #include "ui/home/RewardFrame.h"
 #include "ui/home/SetPanel.h"
+#include "ui/home/SignInPanel.h"
 #include "window/HomeWindowTestKit.h"
 
 namespace corvane {
@@ -84,6 +95,35 @@ protected:
         float ab = 0, aa = 0, bb = 0;
         for (int k = 0; k < 3; ++k) ab += a[k] * b[k], aa += a[k] * a[k], bb += b[k] * b[k];
         return aa > 300 && bb > 0 && ab / std::sqrt(aa * bb) >= minCos;
+    }
+    // (A cell's level caption, "1级" at the cell's size, lights some 20 pixels on its dark tag.)
+    // The level caption of a cell stands clear above its frame's quality diamonds, which the frame
+    // picture draws along its bottom edge (up to 15/128 of its height), on its dark tag.
+    ::testing::AssertionResult GradeClearOfDiamonds(const EquipItem* item) const {
+        const Rect cell = RectOf(item), grade = RectOf(item->gradeText.Get());
+        const float diamondsTop = cell.yMin() + cell.height * 15.0f / 128.0f;
+        if (grade.yMin() < diamondsTop)
+            return ::testing::AssertionFailure() << "level caption from " << grade.yMin() << " over the diamonds up to " << diamondsTop;
+        const Transform* tag = item->transform()->Find("gradeTag");
+        if (!tag || !tag->gameObject()->activeInHierarchy()) return ::testing::AssertionFailure() << "no tag behind the level";
+        const Rect t = RectOf(tag->gameObject()->GetComponent<Image>());
+        if (t.yMin() < diamondsTop || std::abs(t.center().y - grade.center().y) > 1)
+            return ::testing::AssertionFailure() << "tag at " << t.yMin() << ".." << t.yMax();
+        return ::testing::AssertionSuccess();
+    }
+    // The mean spread between the strongest and weakest channel of the pixels in a rectangle, its
+    // light caption left out: about 0 for greys, tens for a coloured face.
+    double Colourfulness(const Rect& r) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = int(r.yMin()) + 4; y < int(r.yMax()) - 4; ++y)
+            for (int x = int(r.xMin()) + 4; x < int(r.xMax()) - 4; ++x) {
+                const Pixel p = AtScreen(float(x), float(y));
+                if (p.r + p.g + p.b > 450) continue;
+                sum += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+                ++n;
+            }
+        return n ? sum / n : 0;
     }
     Vector3 Screen(Vector3 world) const { return Camera::main()->WorldToScreenPoint(world, float(width), float(height)); }
     static Rect Around(Vector3 s, float halfW, float halfH) { return Rect(s.x - halfW, s.y - halfH, 2 * halfW, 2 * halfH); }
@@ -132,6 +172,99 @@ TEST_F(ScreensWindowTest, TheLoadingScreenAndTheLoginShowTheTitleArtAndTheSettin
     }
 }
 
+// The sign-in's own popup (the account picker), over the login's title art; picking the account
+// goes on to home.
+TEST_F(ScreensWindowTest, TheSignInPopupStandsOverTheTitleArtAndItsAccountSignsIn) {
+    const auto data = testkit::WindowTestOutput() / "screens-sign-in-data";
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    Application::Get().SetPersistentDataPath(data.string());
+    Application::Get().SetSetting(SdkDialog::kDialogsSetting, "on");
+    LoadFirstScene();
+    GameObject* popup = nullptr;
+    for (int i = 0; i < 1800 && !popup; ++i) {
+        if (world.engine.activeSceneName() == "LoginScene") StepLoginAsPlayer();  // agree, then tap to sign in
+        Frames(1);
+        popup = GameObject::Find("SdkDialog");
+    }
+    ASSERT_NE(popup, nullptr) << "no sign-in popup";
+    Frames(20);
+    Snap();
+    Save("screens-sign-in.png");
+    Text* title = nullptr;
+    for (Text* t : popup->GetComponentsInChildren<Text>())
+        if (t->text() == "TapTap 登录") title = t;
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(CountNear(RectOf(title), title->color(), 40), 60) << "the popup's title";
+    Image* logo = nullptr;
+    for (Image* image : GameObject::FindComponents<Image>())
+        if (image->gameObject()->name() == "Logo") logo = image;
+    ASSERT_TRUE(logo && logo->gameObject()->activeInHierarchy());
+    // Under the popup's shade the logo is dim, but its gold letters still stand out warm from the sky.
+    auto logoShows = [&] {
+        const Rect r = RectOf(logo);
+        int warm = 0;
+        for (int y = int(r.yMin()); y < int(r.yMax()); ++y)
+            for (int x = int(r.xMin()); x < int(r.xMax()); ++x) {
+                const Pixel p = AtScreen(float(x), float(y));
+                warm += p.r > p.b + 40 && p.g > p.b + 20;
+            }
+        return warm;
+    };
+    EXPECT_GT(logoShows(), 2000) << "the logo behind the popup's shade";
+    auto firstChoice = [](GameObject* dialog) { return dialog->transform()->Find("Panel/Choice0")->gameObject()->GetComponent<Button>(); };
+    ASSERT_NE(firstChoice(popup), nullptr);
+    Click(firstChoice(popup));
+    // Then the real-name check's popup, confirmed the same way, and on to home.
+    bool realName = false;
+    for (int i = 0; i < 1800 && !HomeShown(); ++i) {
+        Frames(1);
+        GameObject* next = GameObject::Find("SdkDialog");
+        if (!next || next == popup) continue;
+        popup = next;
+        Frames(20);
+        Snap();
+        Save("screens-real-name.png");
+        EXPECT_GT(logoShows(), 2000) << "the logo behind the real-name popup";
+        realName = true;
+        Click(firstChoice(popup));
+    }
+    EXPECT_TRUE(realName) << "the real-name check asked";
+    EXPECT_TRUE(HomeShown()) << "signed in with the picked account";
+}
+
+// The WeChat build's login (the host signs in by itself, the game server is not reached): the same
+// title art and logo while its account step runs, then home.
+TEST_F(ScreensWindowTest, TheWeChatLoginShowsTheTitleArtWhileItSignsIn) {
+    const auto data = testkit::WindowTestOutput() / "screens-wechat-data";
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    Application::Get().SetPersistentDataPath(data.string());
+    Application::Get().SetSetting(kLoginVariantSetting, "wechat");
+    Application::Get().SetSetting(AppInterface::kServerSetting, "http://127.0.0.1:1");  // nothing listens there
+    LoadFirstScene();
+    for (int i = 0; i < 1800 && !WXLogin::Existing(); ++i) Frames(1);
+    ASSERT_NE(WXLogin::Existing(), nullptr);
+    Frames(1);  // drawn once (the host answers at once, and home follows within frames)
+    ASSERT_EQ(world.engine.activeSceneName(), "LoginScene");
+    Snap();
+    Save("screens-login-wechat.png");
+    int art = 0;
+    for (Image* image : GameObject::FindComponents<Image>()) {
+        if (!image->gameObject()->activeInHierarchy()) continue;
+        if (image->gameObject()->name() == "Logo") {
+            EXPECT_TRUE(LooksLikeAPicture(RectOf(image), 4)) << "the logo";
+            ++art;
+        } else if (image->gameObject()->name() == "TitleArt") {
+            EXPECT_TRUE(LooksLikeAPicture(RectOf(image), 6)) << "the title art";
+            ++art;
+        }
+    }
+    EXPECT_EQ(art, 2) << "title art and logo";
+    for (int i = 0; i < 1800 && !HomeShown(); ++i) Frames(1);
+    EXPECT_TRUE(HomeShown()) << "the host's sign-in goes on to home";
+}
+
 // --- home and the stage select ---------------------------------------------------------------------------
 
 TEST_F(ScreensWindowTest, HomeTabsAndStageCardsShowTheirPicturesAndTheMousePathStartsTheStage) {
@@ -177,6 +310,8 @@ TEST_F(ScreensWindowTest, HomeTabsAndStageCardsShowTheirPicturesAndTheMousePathS
     EXPECT_GT(SpriteShare(station->Monster.Get()), 0.4) << "monster picture";
     EXPECT_NEAR(RectOf(first->icon.Get()).center().x, width / 2.0f, 2.0f) << "centred";
 
+    const double unlockedColour = Colourfulness(RectOf(station->startBtn.Get()));
+
     // A click on the right arrow moves the row a card to the left: stage 2 in the middle, locked.
     const float firstX = RectOf(first->icon.Get()).center().x;
     StationItem* second = row->allInfos[1].Get();
@@ -192,6 +327,9 @@ TEST_F(ScreensWindowTest, HomeTabsAndStageCardsShowTheirPicturesAndTheMousePathS
     EXPECT_FALSE(station->startBtn->interactable()) << "stage 2 is locked";
     Snap();
     Save("screens-stage-select-2.png");
+    const double lockedColour = Colourfulness(RectOf(station->startBtn.Get()));
+    EXPECT_LT(lockedColour, 10) << "the locked stage's start button is drawn in greys";
+    EXPECT_GT(unlockedColour, lockedColour + 20) << "unlocked it wears its colour";
     ASSERT_TRUE(second->chain);
     EXPECT_TRUE(second->chain->activeInHierarchy());
     EXPECT_GT(SpriteShare(second->chain->GetComponent<Image>()), 0.5) << "the lock over stage 2";
@@ -209,6 +347,69 @@ TEST_F(ScreensWindowTest, HomeTabsAndStageCardsShowTheirPicturesAndTheMousePathS
     Click(station->startBtn.Get());
     for (int i = 0; i < 600 && world.engine.activeSceneName() != "StationScene"; ++i) Frames(1);
     EXPECT_EQ(world.engine.activeSceneName(), "StationScene");
+}
+
+// The home screen's popups and tabs, each on its framed sheet with readable rows: the blessings, the
+// daily sign-in, the ranking and the merge question.
+TEST_F(ScreensWindowTest, TheHomePopupsAndTabsStandOnFramedSheets) {
+    StationPanel* station = BootToHome("screens-popups-data");
+    ASSERT_NE(station, nullptr);
+    auto* home = GameObject::FindComponent<HomePanel>();
+    ASSERT_NE(home, nullptr);
+    auto sheetOf = [](Component* panel) { return panel->transform()->Find("sheet")->gameObject()->GetComponent<Image>(); };
+    auto rowsLookFramed = [&](Transform* content, const char* what) {
+        int rows = 0;
+        for (Transform* row : content->children()) {
+            auto* image = row->gameObject()->GetComponent<Image>();
+            if (!image || !row->gameObject()->activeInHierarchy() || RectOf(image).yMin() < 0 || RectOf(image).yMax() > height) continue;
+            EXPECT_TRUE(LooksLikeAPicture(RectOf(image), 2)) << what << " row";
+            ++rows;
+        }
+        EXPECT_GT(rows, 0) << what;
+    };
+
+    Click(station->blessBtn.Get());
+    Frames(40);
+    auto* bless = GameObject::FindComponent<BlessPanel>();
+    ASSERT_TRUE(bless && bless->gameObject()->activeInHierarchy());
+    Snap();
+    Save("screens-bless.png");
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(sheetOf(bless)))) << "the blessings' sheet";
+    rowsLookFramed(bless->content.Get(), "blessing");
+    Click(bless->closeBtn.Get());
+    Frames(40);
+    EXPECT_FALSE(bless->gameObject()->activeInHierarchy());
+
+    Click(station->signinBtn.Get());
+    Frames(40);
+    auto* signIn = GameObject::FindComponent<SignInPanel>();
+    ASSERT_TRUE(signIn && signIn->gameObject()->activeInHierarchy());
+    Snap();
+    Save("screens-daily-sign-in.png");
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(sheetOf(signIn)))) << "the sign-in sheet";
+    rowsLookFramed(signIn->content.Get(), "sign-in day");
+    Click(signIn->closeBtn.Get());
+    Frames(40);
+
+    Click(home->bottomToggles[HomePanel::kRankTab].Get());
+    Frames(40);
+    Snap();
+    Save("screens-rank.png");
+    auto* rank = GameObject::FindComponent<RankPanel>();
+    ASSERT_TRUE(rank && rank->gameObject()->activeInHierarchy());
+    EXPECT_GT(CountLight(RectOf(rank->offlineTip.Get()), 150) + CountLight(RectOf(rank->myInfo.Get()), 150), 60)
+        << "the ranking says something readable";
+
+    Click(home->bottomToggles[0].Get());
+    Frames(30);
+    auto* page = GameObject::FindComponent<EquipFramePanel>();
+    ASSERT_TRUE(page && page->gameObject()->activeInHierarchy());
+    Click(page->PopupButton.Get());
+    Frames(40);
+    Snap();
+    Save("screens-merge-popup.png");
+    ASSERT_TRUE(page->_MixPopup && page->_MixPopup->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(page->_MixPopup->gameObject()->GetComponent<Image>()))) << "the merge question's sheet";
 }
 
 // --- the stage --------------------------------------------------------------------------------------------
@@ -250,8 +451,35 @@ TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAn
     };
     Enemy* monster = nullptr;
     MagicArray* pickup = nullptr;
+    // Every pickup label drawn is whole: its band on the screen, its name on one line within the band.
+    Font font;
+    std::string why;
+    ASSERT_TRUE(font.Open(Font::Find(""), &why)) << why;
+    GlyphAtlas atlas(font, 1024);
+    int labelsSeen = 0;
+    auto labelsWhole = [&] {
+        for (MagicArray* m : GameObject::FindComponents<MagicArray>()) {
+            if (!m->buffName || !m->bg || !m->buffName->enabled() || !m->buffName->gameObject()->activeInHierarchy()) continue;
+            Vector3 c[4];
+            RectTransform::Of(m->bg->gameObject())->GetWorldCorners(c);
+            for (const Vector3& w : c) {
+                const Vector3 p = Screen(w);
+                EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= float(width) && p.y >= 0 && p.y <= float(height))
+                    << "label \"" << m->buffName->text() << "\" reaches off the screen at " << p.x << "," << p.y;
+            }
+            TextLayout layout;
+            const int px = int(std::lround(float(m->buffName->fontSize()) * EventSystem::current().textScale()));
+            const float room = RectTransform::Of(m->buffName->gameObject())->rect().width;
+            ASSERT_TRUE(layout.Build(atlas, m->buffName->runs(), px, int(room), m->buffName->alignment()));
+            EXPECT_EQ(layout.lines, 1) << "\"" << m->buffName->text() << "\" wraps in its band";
+            ++labelsSeen;
+            if (HasFailure()) return;
+        }
+    };
     for (int i = 0; i < 1200 && !(monster && pickup); ++i) {
         Frames(1);
+        labelsWhole();
+        if (HasFailure()) return;
         if (!monster)
             for (Enemy* e : GameObject::FindComponents<Enemy>())
                 if (ahead(e->transform()->position())) monster = e;
@@ -262,6 +490,7 @@ TEST_F(ScreensWindowTest, TheStageDrawsTheWalkingAvatarMonstersWithTheirHealthAn
         if (pickup && !ahead(pickup->transform()->position())) pickup = nullptr;
     }
     ASSERT_NE(monster, nullptr) << "no monster ahead on screen";
+    EXPECT_GT(labelsSeen, 0) << "pickup labels were checked";
     Frames(2);
     Snap();
     Save("screens-stage.png");
@@ -376,7 +605,8 @@ TEST_F(ScreensWindowTest, TheEquipmentPageFramesItemsInTheirQualityAndScrollsA50
             ASSERT_LT(q, frames.size());
             EXPECT_EQ(item->quality->sprite(), frames[q]) << when;
             EXPECT_GT(SpriteShare(item->quality.Get(), 28, true), 0.6) << when << ": frame of quality " << q;
-            EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 30) << when << ": level caption " << item->gradeText->text();
+            EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 15) << when << ": level caption " << item->gradeText->text();
+            EXPECT_TRUE(GradeClearOfDiamonds(item)) << when;
             ++checked;
         }
         EXPECT_GE(checked, 8) << when << ": whole cells in the view";
@@ -407,6 +637,26 @@ TEST_F(ScreensWindowTest, TheEquipmentPageFramesItemsInTheirQualityAndScrollsA50
         if (auto* item = cell->gameObject()->GetComponent<EquipItem>())
             last |= cell->gameObject()->activeInHierarchy() && item->MyEquipMent == bag.back();
     EXPECT_TRUE(last) << "the bag's last item is shown at its end";
+    EXPECT_FALSE(page->emptyBag->activeInHierarchy());
+
+    // A cell tapped opens its enhance sheet; these items have no entries, and the sheet says so.
+    EquipItem* tapped = nullptr;
+    for (Transform* cell : grid->transform()->children())
+        if (auto* item = cell->gameObject()->GetComponent<EquipItem>();
+            item && cell->gameObject()->activeInHierarchy() && item->MyEquipMent && view.Contains(RectOf(item).center()))
+            tapped = item;
+    ASSERT_NE(tapped, nullptr);
+    Click(tapped);
+    Frames(40);
+    IntensifyEquip* sheet = page->_IntensifyEquip.Get();
+    ASSERT_TRUE(sheet && sheet->gameObject()->activeInHierarchy());
+    Snap();
+    Save("screens-enhance.png");
+    ASSERT_TRUE(tapped->MyEquipMent->Attr().empty());
+    ASSERT_TRUE(sheet->noEntries && sheet->noEntries->activeInHierarchy());
+    Text* none = sheet->noEntries->GetComponent<Text>();
+    EXPECT_GT(CountNear(RectOf(none), none->color(), 30), 100) << none->text();
+    EXPECT_TRUE(LooksLikeAPicture(RectOf(sheet))) << "the sheet's framed panel";
 }
 
 TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThenShowsThem) {
@@ -415,6 +665,15 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThe
     ASSERT_NE(home, nullptr);
     Click(home->bottomToggles[0].Get());  // the equipment page seen once, still empty
     Frames(30);
+    {
+        auto* page = GameObject::FindComponent<EquipFramePanel>();
+        ASSERT_TRUE(page && page->emptyBag);
+        Snap();
+        Save("screens-equipment-empty.png");
+        ASSERT_TRUE(page->emptyBag->activeInHierarchy()) << "an empty bag says so";
+        Text* caption = page->emptyBag->GetComponent<Text>();
+        EXPECT_GT(CountNear(RectOf(caption), caption->color(), 30), 150) << caption->text();
+    }
     Click(home->bottomToggles[1].Get());
     Frames(30);
     auto* panel = GameObject::FindComponent<BoxPanel>();
@@ -449,7 +708,8 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThe
         ASSERT_LT(q, frames.size());
         EXPECT_EQ(item->quality->sprite(), frames[q]);
         EXPECT_GT(SpriteShare(item->quality.Get(), 28, true), 0.6) << "reward frame of quality " << q;
-        EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 30) << "level caption";
+        EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 15) << "level caption";
+        EXPECT_TRUE(GradeClearOfDiamonds(item)) << "reward cell";
         ++cells;
     }
     EXPECT_EQ(cells, 3);
@@ -469,10 +729,11 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThe
         auto* item = cell->gameObject()->GetComponent<EquipItem>();
         if (!item || !cell->gameObject()->activeInHierarchy() || !item->MyEquipMent) continue;
         EXPECT_GT(SpriteShare(item->quality.Get(), 28, true), 0.6) << "bag cell frame";
-        EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 30) << "bag cell level caption";
+        EXPECT_GT(CountLight(RectOf(item->gradeText.Get())), 15) << "bag cell level caption";
         ++drawn;
     }
     EXPECT_EQ(drawn, 3) << "the bag shows what the chest gave";
+    EXPECT_FALSE(page->emptyBag->activeInHierarchy()) << "no empty-bag caption over the items";
 }
 
 }  // namespace

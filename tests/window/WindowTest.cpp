@@ -3,6 +3,7 @@
 // audio output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -241,6 +242,68 @@ TEST_F(WindowTest, TextHasRealGlyphsAndImagesHonourFillGroupsMasksAndPlaceholder
     EXPECT_TRUE(Near(AtScreen(v.center().x, v.center().y), 255, 0, 0)) << "inside the mask";
     EXPECT_FALSE(Near(AtScreen(v.center().x, v.yMax() + 20), 255, 0, 0)) << "clipped above the mask";
     EXPECT_FALSE(Near(AtScreen(v.center().x, v.yMin() - 20), 255, 0, 0)) << "clipped below the mask";
+}
+
+// A sliced picture keeps its outer bands at their pixel size whatever its rectangle (a stretched one
+// widens them), and a button that cannot be used draws its picture in greys.
+TEST_F(WindowTest, SlicedImagesKeepTheirBandsAndDisabledButtonsDrawInGreys) {
+    // 30 x 30: a red band 10 pixels wide around a green middle.
+    std::vector<uint8_t> rgba(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool band = x < 10 || y < 10 || x >= 20 || y >= 20;
+            uint8_t* p = &rgba[size_t(y * 30 + x) * 4];
+            p[0] = band ? 255 : 0, p[1] = band ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    auto ring = Sprite::Create(std::make_shared<Texture>("ring", 30, 30, std::move(rgba)));
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();  // half scale: a band of 10 canvas units is 5 pixels
+    auto image = [&](const char* name, Vector2 pos, bool sliced) {
+        auto* i = Widget(name, canvas->transform(), {0.5f, 0.5f}, {800, 200}, pos)->AddComponent<Image>();
+        i->SetSprite(ring);
+        if (sliced) {
+            i->SetType(Image::Type::Sliced);
+            i->SetSlices({10, 10, 10, 10});
+        }
+        return i;
+    };
+    Image* sliced = image("sliced", {0, 500}, true);
+    Image* stretched = image("stretched", {0, 200}, false);
+    Image* small = Widget("small", canvas->transform(), {0.5f, 0.5f}, {10, 10}, {-300, -100})->AddComponent<Image>();
+    small->SetSprite(ring);
+    small->SetType(Image::Type::Sliced);
+    small->SetSlices({10, 10, 10, 10});  // bands wider than the rectangle shrink to fit it: all band
+    GameObject* buttonGo = Widget("button", canvas->transform(), {0.5f, 0.5f}, {400, 200}, {0, -300});
+    auto* face = buttonGo->AddComponent<Image>();
+    face->SetColor({0.9f, 0.3f, 0.1f, 1});
+    auto* button = buttonGo->AddComponent<Button>();
+    ColorBlock colours = button->colors();
+    colours.disabledColor = Color::white();  // no dimming: the grey alone shows
+    button->SetColors(colours);
+    Frames(2);
+    Snap();
+    window.SaveScreenshot((testkit::WindowTestOutput() / "sliced.png").string());
+    const Rect a = RectTransform::Of(sliced->gameObject())->worldRect();
+    EXPECT_TRUE(Near(AtScreen(a.xMin() + 2, a.center().y), 255, 0, 0)) << "the left band";
+    // (The middle's first texel is blended with the band's last over half its stretched width.)
+    EXPECT_TRUE(Near(AtScreen(a.xMin() + 30, a.center().y), 0, 255, 0)) << "the middle soon after the 5-pixel band";
+    EXPECT_TRUE(Near(AtScreen(a.xMax() - 2, a.center().y), 255, 0, 0)) << "the right band";
+    EXPECT_TRUE(Near(AtScreen(a.center().x, a.yMax() - 2), 255, 0, 0)) << "the top band";
+    EXPECT_TRUE(Near(AtScreen(a.center().x, a.yMin() + 14), 0, 255, 0)) << "the middle above the bottom band";
+    const Rect b = RectTransform::Of(stretched->gameObject())->worldRect();
+    EXPECT_TRUE(Near(AtScreen(b.xMin() + 30, b.center().y), 255, 0, 0)) << "stretched, the band widens with the picture";
+    const Rect c = RectTransform::Of(small->gameObject())->worldRect();
+    EXPECT_TRUE(Near(AtScreen(c.center().x, c.center().y), 255, 0, 0)) << "a rectangle smaller than the bands";
+
+    const Rect f = RectTransform::Of(buttonGo)->worldRect();
+    const auto on = AtScreen(f.center().x, f.center().y);
+    EXPECT_GT(on.r - on.b, 150) << "usable: its own colour";
+    button->SetInteractable(false);
+    Frames(1);
+    Snap();
+    const auto off = AtScreen(f.center().x, f.center().y);
+    EXPECT_LE(std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b}), 3) << "disabled: grey";
+    EXPECT_NEAR(off.g, int(255 * (0.299f * 0.9f + 0.587f * 0.3f + 0.114f * 0.1f)), 6) << "as light as the colour was";
 }
 
 // Labels in many colours and sizes over plain panels come from one glyph page: one draw call for

@@ -58,15 +58,17 @@ struct Picture {
 const Rgba kInk{0.07f, 0.06f, 0.09f, 1};
 const Rgba kCream{1.0f, 0.97f, 0.9f, 1};
 
-// A rounded tile with an edge and a shade, in the given colour (icons, buttons, panels).
-void DrawTile(Canvas& c, Vec centre, Vec half, float radius, Rgba base, float edge) {
+// A rounded tile with an edge and a shade, in the given colour (icons, buttons, panels); `gloss` adds
+// the shine across its upper part (left off panels, whose middle stretches far).
+void DrawTile(Canvas& c, Vec centre, Vec half, float radius, Rgba base, float edge, bool gloss = true) {
     auto tile = [&](Vec q) { return artgen::SdRoundRect(q, centre, half, radius); };
     const float top = centre.y - half.y, bottom = centre.y + half.y;
     c.Fill([&](Vec q) { return artgen::SdRoundRect(q, {centre.x, centre.y + edge * 0.8f}, half, radius); },
            artgen::Solid(artgen::WithAlpha(kInk, 0.45f)));  // the drop shade under the tile
     c.Fill(tile, artgen::Vertical(artgen::Lighten(base, 0.3f), artgen::Darken(base, 0.35f), top, bottom));
-    c.Fill([&](Vec q) { return std::max(tile(q) + edge, artgen::SdEllipse(q, {centre.x, top + half.y * 0.35f}, {half.x * 0.95f, half.y * 0.42f})); },
-           artgen::Solid({1, 1, 1, 0.16f}));
+    if (gloss)
+        c.Fill([&](Vec q) { return std::max(tile(q) + edge, artgen::SdEllipse(q, {centre.x, top + half.y * 0.35f}, {half.x * 0.95f, half.y * 0.42f})); },
+               artgen::Solid({1, 1, 1, 0.16f}));
     c.Stroke(tile, edge, artgen::Solid(artgen::Darken(base, 0.6f)));
     c.Stroke([&](Vec q) { return tile(q) + edge * 1.2f; }, edge * 0.4f,
              artgen::Solid(artgen::WithAlpha(artgen::Lighten(base, 0.6f), 0.6f)));
@@ -170,13 +172,22 @@ void DrawArrow(const Picture& p) {
     pen.Shine(-0.1f, -0.2f, 0.3f, 0.12f, 0.35f);
 }
 
-// A button or a panel: a rounded face with a light top edge, a dark rim and a drop shade.
+// A button or a panel: a rounded face with a light top edge, a dark rim and a drop shade, and for
+// panels a metal trim just inside the rim ("trim"). The screens stretch these by their nine slices, so
+// everything but the flat middle sits within the corner bands (radius + rim).
 void DrawPlate(const Picture& p) {
     Canvas& c = p.c;
     float w = p.W(), h = p.H();
     const float radius = p.d.value("radius", 0.25f) * std::min(w, h);
     const float edge = p.d.value("edge", 4.0f);
-    DrawTile(c, {w / 2, h / 2 - edge * 0.5f}, {w / 2 - edge * 1.5f, h / 2 - edge * 1.8f}, radius, p.Colour(), edge);
+    const Vec centre{w / 2, h / 2 - edge * 0.5f}, half{w / 2 - edge * 1.5f, h / 2 - edge * 1.8f};
+    DrawTile(c, centre, half, radius, p.Colour(), edge, p.d.value("gloss", true));
+    if (p.d.contains("trim")) {
+        const Rgba trim = artgen::ParseColour(p.d.at("trim").get<std::string>());
+        auto tile = [&](Vec q) { return artgen::SdRoundRect(q, centre, half, radius); };
+        c.Stroke([&](Vec q) { return tile(q) + edge * 1.6f; }, edge * 0.6f,
+                 artgen::Vertical(artgen::Lighten(trim, 0.35f), artgen::Darken(trim, 0.3f), centre.y - half.y, centre.y + half.y));
+    }
 }
 
 // A bar of a gauge (health): a dark trough ("back") or a shaded fill with a bright top line ("fill").

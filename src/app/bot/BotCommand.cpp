@@ -68,6 +68,7 @@ bool ParseBotArgs(int argc, char** argv, BotOptions& o, std::string& error) {
         if (a == "--headless" || a == "--bot") continue;
         if (a == "--json") o.json = true;
         else if (a == "--no-steer") o.steer = false;
+        else if (a == "--as-shown") o.presentsFrames = true;
         else if (a == "--stage") {
             if (!number(1, 20, n)) return false;
             o.stage = int(n);

@@ -18,6 +18,7 @@ struct BotOptions {
     std::string replayFile;    // play a recorded run again instead of deciding
     float maxStageSeconds = 1800;  // game time after which a stage still running counts as lost
     float maxSecondsToStage = 120; // game time to reach the stage, network waits aside; past it: not played
+    bool presentsFrames = false;   // do the work a shown frame needs (labels, effects) though nothing is drawn
 };
 
 }  // namespace corvane::bot

@@ -102,7 +102,7 @@ BotSummary BotRun::Run(const InputTape* replay, InputTape* record) {
     {
         Engine engine(seed_);
         engine.log().SetConsoleShowsInfo(false);
-        engine.SetPresentsFrames(false);  // headless: nobody sees a frame
+        engine.SetPresentsFrames(options_.presentsFrames);  // headless: nobody sees a frame
         Application& app = Application::Get();
         app.ApplyEnvironmentOverrides();
         std::error_code ec;

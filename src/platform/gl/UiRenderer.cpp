@@ -22,22 +22,28 @@ const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGrey;
 uniform mat4 uVP;
 out vec2 vUv;
 out vec4 vColor;
+out float vGrey;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vGrey = aGrey;
     gl_Position = uVP * vec4(aPos, 1.0);
 }
 )";
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vGrey;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vColor;
+    vec4 c = texture(uTex, vUv) * vColor;
+    c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), vGrey);
+    fragColor = c;
 }
 )";
 
@@ -73,6 +79,8 @@ bool UiRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
     vertices_.reserve(6 * 1024);
     return true;
@@ -148,11 +156,26 @@ void UiRenderer::Quad(const Matrix4x4& m, Rect r, float u0, float v0, float u1, 
     const Vector3 p00 = m.MultiplyPoint({r.xMin(), r.yMin(), 0}), p10 = m.MultiplyPoint({r.xMax(), r.yMin(), 0});
     const Vector3 p11 = m.MultiplyPoint({r.xMax(), r.yMax(), 0}), p01 = m.MultiplyPoint({r.xMin(), r.yMax(), 0});
     if (solid_) u0 = v0 = u1 = v1 = text_.solidUv();
-    const Vertex a{p00.x, p00.y, p00.z, u0, v0, c.r, c.g, c.b, c.a};
-    const Vertex b{p10.x, p10.y, p10.z, u1, v0, c.r, c.g, c.b, c.a};
-    const Vertex d{p11.x, p11.y, p11.z, u1, v1, c.r, c.g, c.b, c.a};
-    const Vertex e{p01.x, p01.y, p01.z, u0, v1, c.r, c.g, c.b, c.a};
+    const Vertex a{p00.x, p00.y, p00.z, u0, v0, c.r, c.g, c.b, c.a, grey_};
+    const Vertex b{p10.x, p10.y, p10.z, u1, v0, c.r, c.g, c.b, c.a, grey_};
+    const Vertex d{p11.x, p11.y, p11.z, u1, v1, c.r, c.g, c.b, c.a, grey_};
+    const Vertex e{p01.x, p01.y, p01.z, u0, v1, c.r, c.g, c.b, c.a, grey_};
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::SlicedQuads(const Matrix4x4& m, Rect r, const Image& img, float u0, float v0, float u1, float v1, Color c) {
+    const Image::Slices& s = img.slices();
+    const Rect sr = img.sprite()->rect();
+    auto fit = [](float bands, float room) { return bands > room && bands > 0 ? room / bands : 1.0f; };
+    const float fx = fit(s.left + s.right, r.width), fy = fit(s.bottom + s.top, r.height);
+    const float xs[4] = {r.xMin(), r.xMin() + s.left * fx, r.xMax() - s.right * fx, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + s.bottom * fy, r.yMax() - s.top * fy, r.yMax()};
+    const float us[4] = {u0, u0 + (u1 - u0) * s.left / sr.width, u1 - (u1 - u0) * s.right / sr.width, u1};
+    const float vs[4] = {v0, v0 + (v1 - v0) * s.bottom / sr.height, v1 - (v1 - v0) * s.top / sr.height, v1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                Quad(m, Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1], vs[j + 1], c);
 }
 
 void UiRenderer::Rect2D(Rect r, Color c, GLuint texture, Rect uv) {
@@ -166,6 +189,11 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
     if (!rt) return;
     const Color color = item.DrawColor();
     if (color.a <= 0.001f) return;
+    grey_ = g->DrawGrey();
+    struct Restore {
+        float& grey;
+        ~Restore() { grey = 0; }
+    } restore{grey_};
     if (!world) SetClip(item.clipped, item.clipRect);
     const Matrix4x4& m = rt->LocalToWorld();
     Rect r = rt->rect();
@@ -196,6 +224,11 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
             }
         } else {
             SetTexture(0);
+        }
+        if (img->type() == Image::Type::Sliced && sprite && !(img->slices() == Image::Slices{}) && sprite->rect().width > 0 &&
+            sprite->rect().height > 0) {
+            SlicedQuads(m, r, *img, u0, v0, u1, v1, color);
+            return;
         }
         const bool radial = img->type() == Image::Type::Filled && img->fillMethod() != Image::FillMethod::Horizontal &&
                             img->fillMethod() != Image::FillMethod::Vertical;
@@ -228,9 +261,9 @@ void UiRenderer::DrawItem(const UiDrawItem& item, bool world, int64_t frame) {
                 Vector3 p;
                 float u, v;
                 at(amount * float(i) / float(steps), p, u, v);
-                vertices_.push_back({pc.x, pc.y, pc.z, uc, vc, color.r, color.g, color.b, color.a});
-                vertices_.push_back({prev.x, prev.y, prev.z, pu, pv, color.r, color.g, color.b, color.a});
-                vertices_.push_back({p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a});
+                vertices_.push_back({pc.x, pc.y, pc.z, uc, vc, color.r, color.g, color.b, color.a, grey_});
+                vertices_.push_back({prev.x, prev.y, prev.z, pu, pv, color.r, color.g, color.b, color.a, grey_});
+                vertices_.push_back({p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a, grey_});
                 prev = p, pu = u, pv = v;
             }
             return;

@@ -16,6 +16,7 @@
 namespace corvane::platform {
 class Canvas;
 class EventSystem;
+class Image;
 struct UiDrawItem;
 }  // namespace corvane::platform
 
@@ -48,6 +49,7 @@ public:
 private:
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
+        float grey;  // how far the texel is turned to grey (a disabled widget's picture)
     };
     void Begin(const Matrix4x4& vp, bool world);
     void DrawItem(const UiDrawItem& item, bool world, int64_t frame);
@@ -60,6 +62,8 @@ private:
     void SetClip(bool on, Rect r);
     // A quad of local rectangle `r` placed by m; uv given as lower-left (u0, v0) to upper-right (u1, v1) in GL terms.
     void Quad(const Matrix4x4& m, Rect r, float u0, float v0, float u1, float v1, Color c);
+    // The nine parts of a Sliced image over local rectangle r, the sprite's uv given as for Quad.
+    void SlicedQuads(const Matrix4x4& m, Rect r, const Image& img, float u0, float v0, float u1, float v1, Color c);
     void Flush();
 
     GlTextureCache& textures_;
@@ -70,6 +74,7 @@ private:
     std::vector<Vertex> vertices_;
     GLuint texture_ = 0;
     bool solid_ = false;  // the current quads are plain colour from the atlas's solid block
+    float grey_ = 0;      // the grey share of the graphic being drawn
     bool clipOn_ = false;
     Rect clip_;
     int fbHeight_ = 0;

@@ -36,7 +36,12 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::SetRenderMode(RenderMode m) {
+    if (m == renderMode_) return ApplyScreen();
+    // A registered canvas moves to the other list, as if enabled now.
+    const bool registered = registeredAt_ != kNotRegistered;
+    if (registered) EventSystem::current().UnregisterCanvas(this);
     renderMode_ = m;
+    if (registered) EventSystem::current().RegisterCanvas(this);
     ApplyScreen();
 }
 

@@ -59,6 +59,7 @@ private:
     friend class EventSystem;
     static constexpr size_t kNotRegistered = ~size_t(0);
     size_t registeredAt_ = kNotRegistered;  // its place in the event system's list while registered
+    bool registeredWorld_ = false;          // which list: the world-space canvases' or the screen's
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Vector2 reference_{1080, 1920};
     float match_ = 0;

@@ -52,7 +52,7 @@ EventSystem& EventSystem::current() { return Engine::Get().System<EventSystem>()
 
 void EventSystem::SetScreenSize(Vector2 s) {
     screenSize_ = s;
-    std::vector<Canvas*> all = canvases_;
+    std::vector<Canvas*> all = screenCanvases_.items;  // world-space canvases keep their own size
     for (Canvas* c : all)
         if (c) c->ApplyScreen();
 }
@@ -60,40 +60,45 @@ void EventSystem::SetScreenSize(Vector2 s) {
 // A damage number's canvas comes and goes with it, hundreds a second: registering and leaving cost a
 // constant. A leaving canvas leaves a hole, and the holes of a frame are closed together.
 void EventSystem::RegisterCanvas(Canvas* c) {
-    if (c->registeredAt_ < canvases_.size() && canvases_[c->registeredAt_] == c) return;
-    if (holes_ > 0 && holes_ * 2 >= canvases_.size()) CloseHoles();
-    c->registeredAt_ = canvases_.size();
-    canvases_.push_back(c);
+    CanvasList& mine = ListOf(c->registeredWorld_);
+    if (c->registeredAt_ < mine.items.size() && mine.items[c->registeredAt_] == c) return;
+    CanvasList& list = ListOf(c->isWorldSpace());
+    if (list.holes > 0 && list.holes * 2 >= list.items.size()) CloseHoles(list);
+    c->registeredAt_ = list.items.size();
+    c->registeredWorld_ = c->isWorldSpace();
+    list.items.push_back(c);
 }
 
 void EventSystem::UnregisterCanvas(Canvas* c) {
-    if (c->registeredAt_ >= canvases_.size() || canvases_[c->registeredAt_] != c) return;
-    canvases_[c->registeredAt_] = nullptr;
+    CanvasList& list = ListOf(c->registeredWorld_);
+    if (c->registeredAt_ >= list.items.size() || list.items[c->registeredAt_] != c) return;
+    list.items[c->registeredAt_] = nullptr;
     c->registeredAt_ = Canvas::kNotRegistered;
-    ++holes_;
+    ++list.holes;
 }
 
-void EventSystem::CloseHoles() {
+void EventSystem::CloseHoles(CanvasList& list) {
     size_t w = 0;
-    for (Canvas* c : canvases_) {
+    for (Canvas* c : list.items) {
         if (!c) continue;
         c->registeredAt_ = w;
-        canvases_[w++] = c;
+        list.items[w++] = c;
     }
-    canvases_.resize(w);
-    holes_ = 0;
+    list.items.resize(w);
+    list.holes = 0;
 }
 
 void EventSystem::EndFrame() {
-    if (holes_) CloseHoles();
+    for (CanvasList* list : {&screenCanvases_, &worldCanvases_})
+        if (list->holes) CloseHoles(*list);
 }
 
 const std::vector<Canvas*>& EventSystem::rootCanvases() const {
     // Walked every drawn frame, so no std::stable_sort (it takes a scratch buffer each time): an
     // insertion after the last of equal order keeps enable order and reuses roots_'s room.
     roots_.clear();
-    for (Canvas* c : canvases_) {
-        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas() || c->isWorldSpace()) continue;
+    for (Canvas* c : screenCanvases_.items) {
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         auto at = std::upper_bound(roots_.begin(), roots_.end(), c, [](const Canvas* a, const Canvas* b) {
             return a->sortingOrder() < b->sortingOrder();
         });
@@ -104,8 +109,8 @@ const std::vector<Canvas*>& EventSystem::rootCanvases() const {
 
 const std::vector<Canvas*>& EventSystem::worldCanvases() const {
     worldRoots_.clear();
-    for (Canvas* c : canvases_)
-        if (c && c->isActiveAndEnabled() && c->isWorldSpace() && c->isRootCanvas()) worldRoots_.push_back(c);
+    for (Canvas* c : worldCanvases_.items)
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) worldRoots_.push_back(c);
     return worldRoots_;
 }
 

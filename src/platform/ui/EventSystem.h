@@ -108,7 +108,6 @@ public:
     void EndFrame() override;
 
 private:
-    void CloseHoles();
     using Visit = void (*)(void* ctx, const UiDrawItem& item);
     void Walk(void* ctx, Visit visit) const;
     void WalkCanvas(const Canvas* canvas, void* ctx, Visit visit) const;
@@ -116,8 +115,15 @@ private:
 
     Vector2 screenSize_{1080, 1920};
     float textScale_ = 1;
-    std::vector<Canvas*> canvases_;  // enabled, in enable order; null where one left (see CloseHoles)
-    size_t holes_ = 0;
+    // Enabled canvases in enable order, null where one left (see CloseHoles): those drawn over the
+    // screen apart from the world-space ones, so a frame's walk of the screen never reads the world's.
+    struct CanvasList {
+        std::vector<Canvas*> items;
+        size_t holes = 0;
+    };
+    CanvasList screenCanvases_, worldCanvases_;
+    CanvasList& ListOf(bool world) { return world ? worldCanvases_ : screenCanvases_; }
+    static void CloseHoles(CanvasList& list);
     mutable std::vector<Canvas*> roots_;
     mutable std::vector<Canvas*> worldRoots_;
 

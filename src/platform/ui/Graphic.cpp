@@ -19,6 +19,11 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return c;
 }
 
+float Graphic::DrawGrey() const {
+    const Selectable* s = tintSource_.Get();
+    return s && !s->IsInteractable() ? s->colors().disabledGrey : 0.0f;
+}
+
 Color Graphic::EffectiveColor() const { return DrawColor(CanvasGroup::Resolve(transform()).alpha); }
 
 bool Graphic::Raycast(Vector2 screen) const {

@@ -31,6 +31,9 @@ public:
     float EffectiveAlpha() const { return EffectiveColor().a; }
     // The same, when a tree walk already knows the groups' alpha.
     Color DrawColor(float groupAlpha) const;
+    // How far to draw it in greys: the disabled widget's share (ColorBlock::disabledGrey) when the
+    // widget that targets it cannot be used, else 0.
+    float DrawGrey() const;
 
     // Whether a pointer at this screen point lands on the graphic (its own shape; groups, masks and
     // raycastTarget are the event system's business).

@@ -1,4 +1,5 @@
-// A picture (a sprite) tinted by its colour; a Filled image shows only fillAmount of itself (bars, timers).
+// A picture (a sprite) tinted by its colour; a Filled image shows only fillAmount of itself (bars, timers);
+// a Sliced one stretches only the middle of its sprite, so a frame keeps its corners and rim at any size.
 #pragma once
 #include <memory>
 
@@ -32,6 +33,16 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
 
+    // The sprite's outer bands a Sliced image keeps at their size, in sprite pixels (one canvas unit
+    // each); the corners are never stretched, the edges only along themselves, the middle both ways.
+    // Bands wider or taller than the rectangle shrink together.
+    struct Slices {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        bool operator==(const Slices&) const = default;
+    };
+    const Slices& slices() const { return slices_; }
+    void SetSlices(const Slices& s) { slices_ = s; }
+
     // Sizes the rectangle to the sprite's pixel size (nothing without a sprite).
     void SetNativeSize();
     // The part of the image shown, as fractions (0..1) of its rectangle and of the sprite alike: the
@@ -46,6 +57,7 @@ private:
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    Slices slices_;
 };
 
 }  // namespace corvane::platform

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -68,6 +69,25 @@ concept BoundScreen = requires { LayoutBindings<C>::list; };
 #define CORVANE_BIND(C, m) ::corvane::platform::WidgetBinding<C, decltype(C::m)>{#m, #m, &C::m}
 #define CORVANE_CHILD(C, widget, index, T) ::corvane::platform::ChildKind<C, T>{widget, index}
 #define CORVANE_BIND_AS(C, m, widget) ::corvane::platform::WidgetBinding<C, decltype(C::m)>{widget, #m, &C::m}
+
+// Where a class's bindings landed the first time it was bound in a tree built from one document: for
+// each widget, its child indices from the scope and its name. Trees built later from the same document
+// have the same shape, so the widgets are found again by walking the indices instead of searching by
+// name; a widget that is not where it was (a model placed in the tree changed) sends that build back
+// to the search, which records the places afresh.
+struct BindCache {
+    struct Place {
+        std::vector<uint16_t> steps;  // child indices from the scope
+        std::string name;             // the widget's name, checked when it is found again
+        // For a component field: where the component stood on its widget and its exact type, so it is
+        // taken again without a search through the widget's components.
+        int component = -1;
+        const std::type_info* type = nullptr;
+    };
+    bool ready = false;
+    std::vector<Place> places;                          // every bound widget, binding by binding
+    std::vector<std::pair<uint16_t, uint16_t>> ranges;  // per binding: first place, count
+};
 
 namespace layoutbind {
 
@@ -137,6 +157,34 @@ T* Take(Transform* t) {
     else return t->gameObject()->GetComponent<T>();
 }
 
+// Take<T> from a remembered place: the component where it stood, when it is still of that exact type.
+template <class T>
+T* TakeAgain(Transform* t, const BindCache::Place& place) {
+    if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Transform, T>) {
+        return Take<T>(t);
+    } else {
+        const auto& all = t->gameObject()->components();
+        if (place.component < 0 || size_t(place.component) >= all.size()) return nullptr;
+        Component* c = all[size_t(place.component)].get();
+        if (!place.type || typeid(*c) != *place.type || c->IsDestroying()) return nullptr;
+        return static_cast<T*>(c);
+    }
+}
+
+// Remembers where on its widget the component a field took stands.
+template <class T>
+void RecordComponent(Transform* t, BindCache::Place& place) {
+    if constexpr (!std::is_same_v<T, GameObject> && !std::is_base_of_v<Transform, T>) {
+        T* got = Take<T>(t);
+        const auto& all = t->gameObject()->components();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].get() == got) {
+                place.component = int(i);
+                place.type = &typeid(*all[i]);
+            }
+    }
+}
+
 template <class T>
 T* One(Transform* scope, std::string_view widget, const std::string& file, const std::string& scopePath,
        const std::string& member) {
@@ -169,20 +217,6 @@ inline std::vector<Transform*> All(Transform* scope, std::string_view widget, co
 
 }  // namespace layoutbind
 
-// Where a class's bindings landed the first time it was bound in a tree built from one document: for
-// each widget, its child indices from the scope and its name. Trees built later from the same document
-// have the same shape, so the widgets are found again by walking the indices instead of searching by
-// name; a widget that is not where it was (a model placed in the tree changed) sends that build back
-// to the search, which records the places afresh.
-struct BindCache {
-    struct Place {
-        std::vector<uint16_t> steps;  // child indices from the scope
-        std::string name;             // the widget's name, checked when it is found again
-    };
-    bool ready = false;
-    std::vector<Place> places;                          // every bound widget, binding by binding
-    std::vector<std::pair<uint16_t, uint16_t>> ranges;  // per binding: first place, count
-};
 
 namespace layoutbind {
 
@@ -246,7 +280,7 @@ bool Replay(C& target, GameObject* scope, const BindCache& cache) {
                     const BindCache::Place& place = cache.places[i];
                     Transform* t = Walk(scope->transform(), place);
                     if (!t || t->gameObject()->name() != place.name) return nullptr;
-                    return Take<T>(t);
+                    return TakeAgain<T>(t, place);
                 };
                 if constexpr (Traits::kList) {
                     auto& out = target.*(binding.member);
@@ -279,6 +313,7 @@ void BindLayout(C& target, GameObject* scope, const std::string& file, BindCache
     if (cache && cache->ready && layoutbind::Replay(target, scope, *cache)) return;
     const std::string scopePath = scope->name();
     std::vector<std::vector<Transform*>> found;  // per binding, the widgets that filled it
+    std::vector<void (*)(Transform*, BindCache::Place&)> recorders;  // per binding, how its component is remembered
     std::apply(
         [&](const auto&... b) {
             auto one = [&](const auto& binding) {
@@ -288,6 +323,7 @@ void BindLayout(C& target, GameObject* scope, const std::string& file, BindCache
                 using T = typename Traits::Target;
                 const std::string member = std::string(LayoutBindings<C>::kClass) + "::" + std::string(binding.field);
                 std::vector<Transform*>& mine = found.emplace_back();
+                recorders.push_back(&layoutbind::RecordComponent<T>);
                 if constexpr (Traits::kList) {
                     std::string_view w = binding.widget;
                     if (w.empty() || w.back() != '#')
@@ -334,12 +370,13 @@ void BindLayout(C& target, GameObject* scope, const std::string& file, BindCache
     if (!cache) return;
     // Everything bound and every child rule held: keep the places for the next tree of this shape.
     BindCache fresh;
-    for (const auto& widgets : found) {
-        fresh.ranges.emplace_back(uint16_t(fresh.places.size()), uint16_t(widgets.size()));
-        for (Transform* t : widgets) {
+    for (size_t k = 0; k < found.size(); ++k) {
+        fresh.ranges.emplace_back(uint16_t(fresh.places.size()), uint16_t(found[k].size()));
+        for (Transform* t : found[k]) {
             BindCache::Place& place = fresh.places.emplace_back();
             if (!t || !layoutbind::Record(scope->transform(), t, place)) return;
             place.name = t->gameObject()->name();
+            recorders[k](t, place);
         }
     }
     fresh.ready = true;

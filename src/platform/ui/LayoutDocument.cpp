@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutDocument.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/AssetCatalogue.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutError.h"
+#include "platform/ui/LayoutLibrary.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -201,6 +203,7 @@ private:
 
     void ReadRect(const Json& raw, LayoutDocument::Node& node);
     void ReadKind(const std::string& kind, const Json& v, LayoutDocument::Node& node);
+    void ReadOneKind(const std::string& kind, const Json& v, LayoutDocument::Node& node);
     void ReadSelectable(const std::string& key, const Json& v, const std::string& m, std::vector<std::function<void(Selectable*)>>& sets,
                         std::string& target, bool& hasTarget);
 
@@ -215,6 +218,7 @@ private:
     const LayoutStyles& styles_;
     const LayoutComponents& components_;
     std::string path_;
+    bool graphicRead_ = false;  // the widget being read has its picture or text already
 };
 
 void LayoutNodeReader::ReadRect(const Json& raw, LayoutDocument::Node& node) {
@@ -263,6 +267,11 @@ void LayoutNodeReader::ReadSelectable(const std::string& key, const Json& v, con
 }
 
 void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDocument::Node& node) {
+    ReadOneKind(kind, v, node);
+    if (kind == "image" || kind == "rawImage" || kind == "text") graphicRead_ = true;
+}
+
+void LayoutNodeReader::ReadOneKind(const std::string& kind, const Json& v, LayoutDocument::Node& node) {
     using Sets = std::vector<std::function<void(Selectable*)>>;
     // The Selectable's picture: a named widget, none, or the graphic on the same widget.
     auto targetLink = [&node](std::string target, bool hasTarget, auto getter) {
@@ -273,41 +282,46 @@ void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDo
         });
     };
     if (kind == "image") {
-        std::vector<std::function<void(Image*)>> sets;
-        Members(v, kind, {"sprite", "color", "raycast", "type", "fillMethod", "fillAmount", "fillOrigin", "clockwise", "preserveAspect"},
+        // One step with the members as plain values: a screen build runs it for every picture.
+        struct Props {
+            std::function<std::shared_ptr<Sprite>()> sprite;
+            std::optional<Color> color;
+            std::optional<bool> raycast, clockwise, preserveAspect;
+            std::optional<Image::Type> type;
+            std::optional<Image::FillMethod> fillMethod;
+            std::optional<float> fillAmount;
+            std::optional<int> fillOrigin;
+            std::optional<Image::Slices> slices;
+        } p;
+        Members(v, kind, {"sprite", "color", "raycast", "type", "fillMethod", "fillAmount", "fillOrigin", "clockwise", "preserveAspect", "slices"},
                 [&](const std::string& k, const Json& x, const std::string& m) {
-                    if (k == "sprite") {
-                        auto src = SpriteSource(x, m);
-                        sets.push_back([src](Image* i) { i->SetSprite(src()); });
-                    } else if (k == "color") {
-                        const Color c = ColorOf(x, m);
-                        sets.push_back([c](Image* i) { i->SetColor(c); });
-                    } else if (k == "raycast") {
-                        const bool b = Bool(x, m);
-                        sets.push_back([b](Image* i) { i->SetRaycastTarget(b); });
-                    } else if (k == "type") {
-                        const auto t = Enum(x, m, kImageTypes);
-                        sets.push_back([t](Image* i) { i->SetType(t); });
-                    } else if (k == "fillMethod") {
-                        const auto f = Enum(x, m, kFillMethods);
-                        sets.push_back([f](Image* i) { i->SetFillMethod(f); });
-                    } else if (k == "fillAmount") {
-                        const float f = Number(x, m);
-                        sets.push_back([f](Image* i) { i->SetFillAmount(f); });
-                    } else if (k == "fillOrigin") {
-                        const int o = Whole(x, m);
-                        sets.push_back([o](Image* i) { i->SetFillOrigin(o); });
-                    } else if (k == "clockwise") {
-                        const bool b = Bool(x, m);
-                        sets.push_back([b](Image* i) { i->SetFillClockwise(b); });
-                    } else {
-                        const bool b = Bool(x, m);
-                        sets.push_back([b](Image* i) { i->SetPreserveAspect(b); });
-                    }
+                    if (k == "sprite") p.sprite = SpriteSource(x, m);
+                    else if (k == "color") p.color = ColorOf(x, m);
+                    else if (k == "raycast") p.raycast = Bool(x, m);
+                    else if (k == "type") p.type = Enum(x, m, kImageTypes);
+                    else if (k == "fillMethod") p.fillMethod = Enum(x, m, kFillMethods);
+                    else if (k == "fillAmount") p.fillAmount = Number(x, m);
+                    else if (k == "fillOrigin") p.fillOrigin = Whole(x, m);
+                    else if (k == "slices") {
+                        if (!x.is_array() || x.size() != 4) Fail(m, "expected [left, bottom, right, top] in the sprite's pixels");
+                        const Image::Slices sl{Number(x[0], m), Number(x[1], m), Number(x[2], m), Number(x[3], m)};
+                        if (sl.left < 0 || sl.bottom < 0 || sl.right < 0 || sl.top < 0) Fail(m, "slices cannot be negative");
+                        p.slices = sl;
+                    } else if (k == "clockwise") p.clockwise = Bool(x, m);
+                    else p.preserveAspect = Bool(x, m);
                 });
-        node.steps.push_back([sets = std::move(sets)](GameObject* go) {
+        node.steps.push_back([p = std::move(p)](GameObject* go) {
             auto* i = go->AddComponent<Image>();
-            for (const auto& s : sets) s(i);
+            if (p.sprite) i->SetSprite(p.sprite());
+            if (p.color) i->SetColor(*p.color);
+            if (p.raycast) i->SetRaycastTarget(*p.raycast);
+            if (p.type) i->SetType(*p.type);
+            if (p.fillMethod) i->SetFillMethod(*p.fillMethod);
+            if (p.fillAmount) i->SetFillAmount(*p.fillAmount);
+            if (p.fillOrigin) i->SetFillOrigin(*p.fillOrigin);
+            if (p.slices) i->SetSlices(*p.slices);
+            if (p.clockwise) i->SetFillClockwise(*p.clockwise);
+            if (p.preserveAspect) i->SetPreserveAspect(*p.preserveAspect);
         });
     } else if (kind == "rawImage") {
         std::vector<std::function<void(RawImage*)>> sets;
@@ -332,32 +346,30 @@ void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDo
             for (const auto& s : sets) s(i);
         });
     } else if (kind == "text") {
-        std::vector<std::function<void(Text*)>> sets;
+        struct Props {
+            std::optional<std::string> text;
+            std::optional<int> fontSize;
+            std::optional<TextAnchor> alignment;
+            std::optional<Color> color;
+            std::optional<bool> raycast, richText;
+        } p;
         Members(v, kind, {"text", "fontSize", "alignment", "color", "raycast", "richText"},
                 [&](const std::string& k, const Json& x, const std::string& m) {
-                    if (k == "text") {
-                        std::string s = String(x, m);
-                        sets.push_back([s](Text* t) { t->SetText(s); });  // the ordinary setter: translations hook there
-                    } else if (k == "fontSize") {
-                        const int f = FontSize(x, m);
-                        sets.push_back([f](Text* t) { t->SetFontSize(f); });
-                    } else if (k == "alignment") {
-                        const auto a = Enum(x, m, kAnchors);
-                        sets.push_back([a](Text* t) { t->SetAlignment(a); });
-                    } else if (k == "color") {
-                        const Color c = ColorOf(x, m);
-                        sets.push_back([c](Text* t) { t->SetColor(c); });
-                    } else if (k == "raycast") {
-                        const bool b = Bool(x, m);
-                        sets.push_back([b](Text* t) { t->SetRaycastTarget(b); });
-                    } else {
-                        const bool b = Bool(x, m);
-                        sets.push_back([b](Text* t) { t->SetSupportRichText(b); });
-                    }
+                    if (k == "text") p.text = String(x, m);
+                    else if (k == "fontSize") p.fontSize = FontSize(x, m);
+                    else if (k == "alignment") p.alignment = Enum(x, m, kAnchors);
+                    else if (k == "color") p.color = ColorOf(x, m);
+                    else if (k == "raycast") p.raycast = Bool(x, m);
+                    else p.richText = Bool(x, m);
                 });
-        node.steps.push_back([sets = std::move(sets)](GameObject* go) {
+        node.steps.push_back([p = std::move(p)](GameObject* go) {
             auto* t = go->AddComponent<Text>();
-            for (const auto& s : sets) s(t);
+            if (p.richText) t->SetSupportRichText(*p.richText);  // before the text, which is read with it
+            if (p.text) t->SetText(*p.text);                      // the ordinary setter: translations hook there
+            if (p.fontSize) t->SetFontSize(*p.fontSize);
+            if (p.alignment) t->SetAlignment(*p.alignment);
+            if (p.color) t->SetColor(*p.color);
+            if (p.raycast) t->SetRaycastTarget(*p.raycast);
         });
     } else if (kind == "button") {
         Sets sets;
@@ -366,11 +378,14 @@ void LayoutNodeReader::ReadKind(const std::string& kind, const Json& v, LayoutDo
         Members(v, kind, {"interactable", "target"}, [&](const std::string& k, const Json& x, const std::string& m) {
             ReadSelectable(k, x, m, sets, target, hasTarget);
         });
-        node.steps.push_back([sets = std::move(sets)](GameObject* go) {
+        // The common case, a button tinting the picture already on its widget, needs no link.
+        const bool ownGraphic = !hasTarget && graphicRead_;
+        node.steps.push_back([sets = std::move(sets), ownGraphic](GameObject* go) {
             auto* b = go->AddComponent<Button>();
+            if (ownGraphic) b->SetTargetGraphic(go->GetComponent<Graphic>());
             for (const auto& s : sets) s(b);
         });
-        targetLink(target, hasTarget, [](GameObject* go) -> Selectable* { return go->GetComponent<Button>(); });
+        if (!ownGraphic) targetLink(target, hasTarget, [](GameObject* go) -> Selectable* { return go->GetComponent<Button>(); });
     } else if (kind == "toggle") {
         Sets sets;
         std::string target, group, checkmark;
@@ -622,6 +637,7 @@ void LayoutNodeReader::Read(const Json& rawIn, const std::string& parentPath, La
         raw = Merge(*l, rawIn);
     }
     ReadRect(raw, node);
+    graphicRead_ = false;
     for (auto it = raw.begin(); it != raw.end(); ++it) {
         const std::string& k = it.key();
         if (k == "name" || k == "look" || k == "anchor" || k == "anchorMin" || k == "anchorMax" || k == "pivot" ||
@@ -693,6 +709,12 @@ std::shared_ptr<const LayoutDocument> LayoutDocument::Parse(const std::string& t
         const N* target = from ? byPath(from, ref.path[0] == '/' ? ref.path.substr(1) : ref.path) : nullptr;
         if (!target) throw LayoutError(file, ref.widget, ref.member, "no widget \"" + ref.path + "\" in this layout");
     }
+    std::function<void(const N&)> count = [&](const N& n) {
+        doc->linkedCount_ += !n.links.empty();
+        for (const auto& p : n.parts) doc->boundCount_ += p.bind != nullptr;
+        for (const auto& c : n.children) count(c);
+    };
+    count(doc->root_);
     return doc;
 }
 
@@ -713,8 +735,19 @@ void LayoutDocument::RunSteps(const Node& node, GameObject* go, Made& made) cons
 GameObject* LayoutDocument::BuildNode(const Node& node, Transform* parent, Made& made) const {
     GameObject* go = nullptr;
     if (!node.model.empty()) {
-        auto model = AssetCatalogue::Get().LoadNow<ModelAsset>(node.model);
-        go = model ? model->Instantiate(parent) : nullptr;
+        auto& catalogue = AssetCatalogue::Get();
+        if (!node.modelAsset || node.modelVersion != catalogue.modelsVersion()) {
+            node.modelAsset = catalogue.LoadNow<ModelAsset>(node.model);
+            node.modelVersion = catalogue.modelsVersion();
+        }
+        auto& library = LayoutLibrary::Get();
+        if (auto* wire = node.modelAsset ? library.ScreenModelWire(node.model, node.modelAsset->factory()) : nullptr) {
+            // A screen model of the library: built in place, as the catalogue's factory would build it.
+            go = library.BuildScreen(node.model, parent, *wire);
+            go->SetSourceFactory(node.modelAsset->factory());
+        } else {
+            go = node.modelAsset ? node.modelAsset->Instantiate(parent) : nullptr;
+        }
         if (!go) throw LayoutError(file_, node.path, "model", "model \"" + node.model + "\" could not be built");
         go->SetName(node.name);
     } else {
@@ -742,11 +775,15 @@ GameObject* LayoutDocument::BuildTree(Transform* parent, Made& made) const {
 
 GameObject* LayoutDocument::Build(Transform* parent) const {
     Made made;
+    made.linked.reserve(linkedCount_);
+    made.bound.reserve(boundCount_);
     return BuildTree(parent, made);
 }
 
 GameObject* LayoutDocument::BuildBound(Transform* parent) const {
     Made made;
+    made.linked.reserve(linkedCount_);
+    made.bound.reserve(boundCount_);
     GameObject* root = BuildTree(parent, made);
     try {
         for (const auto& [part, c] : made.bound) part->bind(*c, file_, &part->cache);

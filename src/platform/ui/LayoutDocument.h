@@ -19,6 +19,7 @@
 // they start with "/". Anything unknown or mistyped is refused with a LayoutError naming the file, the
 // widget's path and the member.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ namespace corvane::platform {
 
 class Component;
 class GameObject;
+class ModelAsset;
 class Transform;
 
 class LayoutDocument {
@@ -75,6 +77,9 @@ private:
         std::vector<Link> links;  // references to other widgets, made once the whole tree stands
         std::vector<Part> parts;
         std::vector<Node> children;
+        // The placed model as last fetched, with the catalogue's model version then.
+        mutable std::shared_ptr<ModelAsset> modelAsset;
+        mutable uint64_t modelVersion = 0;
     };
     friend class LayoutNodeReader;
     struct Made {
@@ -88,6 +93,7 @@ private:
 
     std::string file_;
     Node root_;
+    size_t linkedCount_ = 0, boundCount_ = 0;  // what one build collects, so its lists are made once
 };
 
 }  // namespace corvane::platform

@@ -60,8 +60,15 @@ const LayoutStyles& LayoutLibrary::styles() {
 }
 
 std::shared_ptr<const LayoutDocument> LayoutLibrary::Document(const std::string& key) {
+    // A screen that places a row model many times asks for one key many times in a row. Entries are
+    // never removed (an edit replaces the document inside its entry), so the last one stays valid.
+    if (last_ && *lastKey_ == key) return last_->doc;
     auto it = docs_.find(key);
-    if (it != docs_.end()) return it->second.doc;
+    if (it != docs_.end()) {
+        lastKey_ = &it->first;
+        last_ = &it->second;
+        return it->second.doc;
+    }
     const fs::path p = PathOf(key);
     Entry e;
     e.stamp = StampOf(p);
@@ -83,6 +90,19 @@ GameObject* LayoutLibrary::BuildScreen(const std::string& key, Transform* parent
     }
     root->SetActive(doc->rootActive());
     return root;
+}
+
+void LayoutLibrary::RegisterScreenModel(AssetCatalogue& catalogue, const std::string& key, std::function<void(GameObject*)> wire) {
+    Require(key);
+    catalogue.RegisterModel(key, [key, wire] { return LayoutLibrary::Get().BuildScreen(key, nullptr, wire); });
+    auto model = catalogue.LoadNow<ModelAsset>(key);
+    screenModels_[key] = ScreenModel{model ? model->factory() : nullptr, std::move(wire)};
+}
+
+const std::function<void(GameObject*)>* LayoutLibrary::ScreenModelWire(
+    const std::string& key, const std::shared_ptr<const std::function<GameObject*()>>& factory) const {
+    auto it = screenModels_.find(key);
+    return it != screenModels_.end() && factory && it->second.factory == factory ? &it->second.wire : nullptr;
 }
 
 std::vector<std::string> LayoutLibrary::KeysIn(const fs::path& dir) {

@@ -22,6 +22,8 @@
 
 namespace corvane::platform {
 
+class AssetCatalogue;
+
 class LayoutLibrary : public EngineSystem {
 public:
     static constexpr const char* kFolder = "layouts";
@@ -41,6 +43,15 @@ public:
     // document asks for. Throws LayoutError (nothing is left behind).
     GameObject* BuildScreen(const std::string& key, Transform* parent = nullptr,
                             const std::function<void(GameObject*)>& wire = {});
+
+    // Registers the catalogue model `key` as the screen built from its layout (BuildScreen with
+    // `wire`), and the key as needed. Placed in another layout ("model": key) while the catalogue still
+    // holds this factory, it is built in place under its parent with the rest of that tree, so its parts
+    // wake once, with the tree, instead of first on their own.
+    void RegisterScreenModel(AssetCatalogue& catalogue, const std::string& key, std::function<void(GameObject*)> wire = {});
+    // The wire of the screen model `key` when `factory` is the one registered for it here, else null.
+    const std::function<void(GameObject*)>* ScreenModelWire(const std::string& key,
+                                                           const std::shared_ptr<const std::function<GameObject*()>>& factory) const;
 
     // Keys whose layouts the game needs (its screen models say so when they are registered); the
     // validator reports a missing one.
@@ -80,9 +91,16 @@ private:
     std::optional<LayoutStyles> styles_;
     std::filesystem::file_time_type stylesStamp_{};
     std::map<std::string, Entry> docs_;
+    const std::string* lastKey_ = nullptr;  // the entry Document() found last
+    Entry* last_ = nullptr;
     std::map<std::string, std::filesystem::file_time_type> refused_;  // the stamp of an edit already reported
     std::set<std::string> mended_;
     std::set<std::string> required_;
+    struct ScreenModel {
+        std::shared_ptr<const std::function<GameObject*()>> factory;
+        std::function<void(GameObject*)> wire;
+    };
+    std::map<std::string, ScreenModel> screenModels_;
     bool watching_ = false;
 };
 

@@ -107,6 +107,8 @@ Json LayoutWriter::Node(const GameObject& go, const GameObject& root) const {
             if (i->fillAmount() != 1) j["fillAmount"] = Num(i->fillAmount());
             if (i->fillOrigin() != 0) j["fillOrigin"] = i->fillOrigin();
             if (i->preserveAspect()) j["preserveAspect"] = true;
+            if (const Image::Slices& sl = i->slices(); !(sl == Image::Slices{}))
+                j["slices"] = Json::array({Num(sl.left), Num(sl.bottom), Num(sl.right), Num(sl.top)});
             n["image"] = j;
         } else if (auto* r = dynamic_cast<const RawImage*>(c)) {
             Json j = Json::object();

@@ -20,6 +20,9 @@ struct ColorBlock {
     Color pressedColor{0.78431374f, 0.78431374f, 0.78431374f, 1};
     Color disabledColor{0.78431374f, 0.78431374f, 0.78431374f, 0.5f};
     float colorMultiplier = 1;
+    // How far a disabled widget's picture is drawn in greys (0: its own colours, 1: fully grey), so
+    // that what cannot be used reads as such at a glance.
+    float disabledGrey = 1;
 };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {

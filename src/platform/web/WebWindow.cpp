@@ -77,6 +77,12 @@ EM_BOOL OnResizeEvent(int, const EmscriptenUiEvent*, void* user) {
 
 void Turn(void* user) { static_cast<WebWindow*>(user)->RunFrame(); }
 
+// The page learns when the program's first picture is up (its own loading note goes; tests time it).
+EM_JS(void, corvane_first_frame, (), {
+    Module.firstFrameMs = performance.now();
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
 }  // namespace
 
 WebWindow::WebWindow(Engine& engine) : engine_(engine) {}
@@ -224,6 +230,7 @@ bool WebWindow::RunFrame() {
     drawer_->Draw(engine_, fbWidth_, fbHeight_);
     drawer_->DrawOverlay(fbWidth_, fbHeight_);
     drawer_->FrameShown(emscripten_get_now() / 1000.0);
+    if (drawer_->framesDrawn() == 1) corvane_first_frame();
     return true;
 }
 

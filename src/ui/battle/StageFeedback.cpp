@@ -159,8 +159,7 @@ void StageFeedback::Start() {
     ComfortSettings& comfort = ComfortSettings::Get();
     const bool firstStage = PlayerData::Instance()->CurrentLevel() == 1;
     if (firstStage && !comfort.steerHintShown() && steerHint) {
-        steerHint->SetActive(true);
-        hintLeft_ = kHintSeconds;
+        hintLeft_ = kHintSeconds;  // shown from the first frame no screen is open
         comfort.SetSteerHintShown(true);  // once: shown is shown, even if the run ends early
     }
 }
@@ -295,12 +294,25 @@ void StageFeedback::KeepLabels() {
         }
         numbersSeen_ = std::move(now);
     }
+    // A pickup's label shows whole or not at all: every corner of its band must be where labels may be
+    // drawn (near the camera the band grows, and its centre alone would let an end run off the screen).
+    auto wholeAllowed = [&](Component* label) {
+        RectTransform* rt = RectTransform::Of(label->gameObject());
+        if (!rt) return LabelAllowedAt(screenOf(label->transform()));
+        Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        for (const Vector3& w : corners) {
+            const Vector3 p = camera->WorldToScreenPoint(w, size.x, size.y);
+            if (p.z <= 0 || !LabelAllowedAt({p.x, p.y})) return false;
+        }
+        return true;
+    };
     if (Pool* pool = Pool::Find("Buff"); pool && camera) {
         for (const auto& sub : pool->subPools())
             for (GameObject* go : sub->spawned()) {
                 auto* pickup = go->GetComponent<MagicArray>();
                 if (!pickup || !pickup->buffName) continue;
-                const bool show = LabelAllowedAt(screenOf(pickup->buffName->transform()));
+                const bool show = wholeAllowed(pickup->bg ? static_cast<Component*>(pickup->bg.Get()) : pickup->buffName.Get());
                 if (pickup->buffName->enabled() != show) pickup->buffName->SetEnabled(show);
                 if (pickup->bg && pickup->bg->enabled() != show) pickup->bg->SetEnabled(show);
             }
@@ -349,8 +361,10 @@ void StageFeedback::Animate(float dt) {
         levelUp->SetColor(c);
         if (levelLeft_ <= 0) levelUp->gameObject()->SetActive(false);
     }
-    if (hintLeft_ > 0) {
-        hintLeft_ -= dt;
+    if (hintLeft_ > 0 && steerHint) {
+        // Never behind a screen over the stage; its time runs only while it can be read.
+        if (steerHint->activeSelf() == screenOpen_) steerHint->SetActive(!screenOpen_);
+        if (!screenOpen_) hintLeft_ -= dt;
         if (hintLeft_ <= 0) steerHint->SetActive(false);
     }
     for (size_t i = 0; i < sparks_.size(); ++i) {

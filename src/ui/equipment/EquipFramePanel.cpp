@@ -86,6 +86,7 @@ void EquipFramePanel::UpdateEquips() {
         };
         infinityGridLayoutGroup->InitSetAmount(int(profile->Equipment_Has().size()));
     }
+    if (emptyBag) emptyBag->SetActive(profile->Equipment_Has().empty());
     if (content && content->alpha() == 0) {
         platform::CanvasGroup* group = content.Get();
         platform::Fade(group, 1.0f, kFadeInSeconds).OnComplete([group] { Tween::KillOn(group); });

@@ -42,6 +42,7 @@ public:
     platform::Ref<InfinityGridLayoutGroup> infinityGridLayoutGroup;
     platform::Ref<platform::GameObject> bgMake;
     platform::Ref<platform::CanvasGroup> content;
+    platform::Ref<platform::GameObject> emptyBag;  // the caption an empty bag shows in place of the grid
 
     void UpdateEquips();
     // Takes off every worn item of the item's type, then wears it (each step saved as one change).
@@ -89,6 +90,7 @@ struct platform::LayoutBindings<EquipFramePanel> {
         CORVANE_BIND(EquipFramePanel, OneTouchWearing),
         CORVANE_BIND(EquipFramePanel, PopupButton),
         CORVANE_BIND_AS(EquipFramePanel, infinityGridLayoutGroup, "Scroll View/Viewport/Content"),
+        CORVANE_BIND_AS(EquipFramePanel, emptyBag, "Scroll View/emptyBag"),
         CORVANE_BIND_AS(EquipFramePanel, bgMake, "./bgMake"),
         CORVANE_BIND_AS(EquipFramePanel, _IntensifyEquip, "IntensifyEquip"),
         CORVANE_BIND_AS(EquipFramePanel, _MixPopup, "Mix_popup"),

@@ -93,8 +93,11 @@ void IntensifyEquip::Refresh() {
     if (materialPanel) materialPanel->SetActive(!full);
 
     EquipTexts::ClearChildren(contentTransform.Get());
+    if (noEntries) noEntries->SetActive(false);
     const Attribute main = item->_attribute.value_or(Attribute{});
-    auto addLine = [this](const platform::ComposedText& now, const std::string& next, bool arrow) {
+    int lines = 0;
+    auto addLine = [this, &lines](const platform::ComposedText& now, const std::string& next, bool arrow) {
+        ++lines;
         if (!lineTemplate || !contentTransform) return;
         GameObject* line = GameObject::Instantiate(lineTemplate.Get(), contentTransform.Get());
         line->SetActive(true);
@@ -126,6 +129,7 @@ void IntensifyEquip::Refresh() {
         addLine({ScreenTexts::kEntryLine, {platform::TextPiece::FromTable(TextOf(attribute->text)), (entry->attrValue1 > 0 ? "+" : "") + v}},
                 std::string(), false);
     }
+    if (noEntries) noEntries->SetActive(lines == 1);  // the main line alone
     const int cost = Cost(*item);
     if (materialNumber)
         materialNumber->SetText(std::string("<color=") + (PlayerData::Instance()->CoinNum() < cost ? "#FF4F4F" : "#63FB4D") + ">" +

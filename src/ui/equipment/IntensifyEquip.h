@@ -36,6 +36,7 @@ public:
     platform::Ref<EnhanceFinish> _EnhanceFinish;
     platform::Ref<platform::GameObject> materialPanel;
     platform::Ref<platform::GameObject> bgMake;  // dims the sheet behind the result sheet
+    platform::Ref<platform::GameObject> noEntries;  // says so under the main line when the item has no entries
 
     // Enhancement cost: quality x (enhance x 5 + level x 10).
     static int Cost(const EquipMent& item);
@@ -72,6 +73,7 @@ struct platform::LayoutBindings<IntensifyEquip> {
         CORVANE_BIND(IntensifyEquip, takeOffButton),
         CORVANE_BIND_AS(IntensifyEquip, backButton, "./backButton"),
         CORVANE_BIND(IntensifyEquip, bgMake),
+        CORVANE_BIND(IntensifyEquip, noEntries),
         CORVANE_BIND_AS(IntensifyEquip, _EnhanceFinish, "EnhanceFinish")};
 };
 

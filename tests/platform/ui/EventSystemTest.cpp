@@ -73,7 +73,8 @@ TEST_F(EventSystemTest, CanvasOrderGroupsAndMasksDecideWhatIsHit) {
 }
 
 // Canvases come and go in any order (a damage number's, hundreds a second): the ones left keep their
-// enable order, within a frame and after it, and one that comes back goes to the end.
+// enable order, within a frame and after it, and one that comes back goes to the end; world-space and
+// screen canvases are kept apart.
 TEST_F(EventSystemTest, CanvasesThatLeaveKeepTheOthersInEnableOrder) {
     std::vector<Canvas*> world;
     for (int i = 0; i < 8; ++i) {
@@ -99,6 +100,19 @@ TEST_F(EventSystemTest, CanvasesThatLeaveKeepTheOthersInEnableOrder) {
     GameObject::DestroyImmediate(world[3]->gameObject());
     expect({2, 7, 4, 1});
     EXPECT_EQ(es().rootCanvases(), std::vector<Canvas*>{canvas});  // world canvases are not screen roots
+    // Turning to the screen and back moves a canvas between the lists, as if enabled then.
+    world[2]->SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);
+    expect({7, 4, 1});
+    EXPECT_EQ(es().rootCanvases(), (std::vector<Canvas*>{canvas, world[2]}));
+    world[2]->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    engine.Step(1);
+    expect({7, 4, 1, 2});
+    EXPECT_EQ(es().rootCanvases(), std::vector<Canvas*>{canvas});
+    world[7]->gameObject()->SetActive(false);
+    world[7]->SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);  // switched while off: joins when enabled
+    world[7]->gameObject()->SetActive(true);
+    expect({4, 1, 2});
+    EXPECT_EQ(es().rootCanvases(), (std::vector<Canvas*>{canvas, world[7]}));
 }
 
 TEST_F(EventSystemTest, ClicksReachTheButtonThroughItsCaptionAndNotThroughAPanel) {

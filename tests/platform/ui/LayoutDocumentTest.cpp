@@ -53,7 +53,7 @@ constexpr const char* kSheet = R"({
 constexpr const char* kDoc = R"({
   "name": "Demo", "stretch": true, "active": false, "components": ["DemoPanel"],
   "children": [
-    { "name": "Box", "anchor": [0.5, 1], "size": [400, 200], "pos": [0, -100], "pivot": [0.5, 1], "image": { "sprite": "flat" },
+    { "name": "Box", "anchor": [0.5, 1], "size": [400, 200], "pos": [0, -100], "pivot": [0.5, 1], "image": { "sprite": "flat", "type": "sliced", "slices": [2, 3, 2, 1] },
       "children": [ { "name": "Title", "size": [300, 80], "text": { "text": "标题", "fontSize": "title", "color": "caption", "alignment": "middleLeft" } } ] },
     { "name": "okBtn", "look": "button", "size": [200, 90], "pos": [0, -300], "button": { "interactable": false } },
     { "name": "Tabs", "toggleGroup": {}, "children": [
@@ -110,6 +110,8 @@ TEST_F(LayoutDocumentTest, BuildsTheTreeWithItsRectanglesWidgetsStylesAndReferen
     ASSERT_TRUE(boxImage->sprite());
     EXPECT_EQ(boxImage->sprite()->texture()->width(), 8);
     EXPECT_EQ(boxImage->sprite(), styles.SpriteNamed("flat")) << "a generated picture is shared";
+    EXPECT_EQ(boxImage->type(), Image::Type::Sliced);
+    EXPECT_EQ(boxImage->slices(), (Image::Slices{2, 3, 2, 1}));
 
     EXPECT_EQ(panel->title->text(), "标题");
     EXPECT_EQ(panel->title->fontSize(), 60);
@@ -147,6 +149,7 @@ TEST_F(LayoutDocumentTest, WhatItWritesReadsBackToTheSameTree) {
     auto again = Parse(written.dump())->Build();
     EXPECT_EQ(writer.Write(*again), written);
     EXPECT_EQ(written["children"][0]["image"]["sprite"], "flat");
+    EXPECT_EQ(written["children"][0]["image"]["slices"].dump(), "[2,3,2,1]");
     EXPECT_EQ(written["children"][0]["children"][0]["text"]["color"], "caption") << "colours of the sheet by name";
 }
 
@@ -168,6 +171,8 @@ TEST_F(LayoutDocumentTest, RefusesBrokenDocumentsNamingFileWidgetAndMember) {
         {"unknown colour", box(R"("image":{"color":"gold"})"), "layouts/Demo.json: widget Demo/Box: member image.color: unknown colour style \"gold\""},
         {"malformed colour", box(R"("image":{"color":"#12"})"), "layouts/Demo.json: widget Demo/Box: member image.color: malformed colour \"#12\""},
         {"unknown font size", box(R"("text":{"fontSize":"huge"})"), "layouts/Demo.json: widget Demo/Box: member text.fontSize: unknown font size style \"huge\""},
+        {"slices not four", box(R"("image":{"slices":[1,2]})"), "layouts/Demo.json: widget Demo/Box: member image.slices: expected [left, bottom, right, top]"},
+        {"negative slice", box(R"("image":{"slices":[1,2,-3,4]})"), "layouts/Demo.json: widget Demo/Box: member image.slices: slices cannot be negative"},
         {"unknown sprite", box(R"("image":{"sprite":"nope"})"), "layouts/Demo.json: widget Demo/Box: member image.sprite: unknown sprite \"nope\""},
         {"unknown look", box(R"("look":"fancy")"), "layouts/Demo.json: widget Demo/Box: member look: unknown look \"fancy\""},
         {"unknown component", box(R"("components":["Nope"])"), "layouts/Demo.json: widget Demo/Box: member components: unknown component \"Nope\""},

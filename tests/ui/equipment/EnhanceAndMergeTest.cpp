@@ -164,6 +164,25 @@ TEST_F(EnhanceAndMergeTest, ValueLinesAndTheTopLevel) {
     EXPECT_TRUE(w.Logged(platform::LogType::Log, IntensifyEquip::kFullLog));
 }
 
+TEST_F(EnhanceAndMergeTest, TheSheetSaysSoWhenAnItemHasNoEntriesAndOnlyThen) {
+    EquipMentPtr plain = Make(0, 1);
+    EquipMentPtr rolled;
+    for (int i = 0; i < 50 && (!rolled || rolled->Attr().empty()); ++i) rolled = profile->CreatEquip(tables->WeaponTables[0], 5);
+    ASSERT_FALSE(rolled->Attr().empty()) << "a quality 5 item rolls entries";
+    EquipFramePanel* page = Show();
+    IntensifyEquip* sheet = SheetFor(page, plain);
+    ASSERT_TRUE(sheet->noEntries);
+    EXPECT_EQ(Lines(sheet).size(), 1u);
+    EXPECT_TRUE(sheet->noEntries->activeInHierarchy()) << "the main line alone";
+    sheet->SetData(rolled);
+    EXPECT_EQ(Lines(sheet).size(), 1 + rolled->Attr().size());
+    EXPECT_FALSE(sheet->noEntries->activeSelf()) << "entries listed";
+    // At the top level the sheet shows the main stat alone by design; nothing is missing there.
+    for (int i = 0; i < 20; ++i) plain->AddEnhance();
+    sheet->SetData(plain);
+    EXPECT_FALSE(sheet->noEntries->activeSelf());
+}
+
 TEST_F(EnhanceAndMergeTest, MergingThreeEqualItemsGivesOneOfTheNextQuality) {
     for (int i = 0; i < 6; ++i) Make(0, 2);   // six equal quality 2 items: two passes
     Make(6, 2);                                // another type: no group

@@ -134,6 +134,20 @@ TEST_F(EquipFramePanelTest, OneTouchWearingWithNothingOnlyRefreshes) {
     EXPECT_EQ(page->BoxDarks[0]->transform()->childCount(), 0);
 }
 
+TEST_F(EquipFramePanelTest, AnEmptyBagSaysSoUntilItHoldsAnItem) {
+    EquipFramePanel* page = Show();
+    ASSERT_TRUE(page->emptyBag);
+    EXPECT_TRUE(page->emptyBag->activeInHierarchy());
+    profile->CreatEquip(Kind(101), 2);
+    page->UpdateEquips();
+    EXPECT_FALSE(page->emptyBag->activeSelf());
+    // Everything worn, the bag is empty again.
+    ASSERT_TRUE(Tap(page->OneTouchWearing));
+    Run(0.2f);
+    EXPECT_TRUE(profile->Equipment_Has().empty());
+    EXPECT_TRUE(page->emptyBag->activeSelf());
+}
+
 TEST_F(EquipFramePanelTest, UpgradeMarkAndCellTexts) {
     EquipMentPtr worn = profile->CreatEquip(Kind(101), 3);
     EquipMentPtr weaker = profile->CreatEquip(Kind(101), 1);

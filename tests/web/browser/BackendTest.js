@@ -17,7 +17,7 @@ function near(got, want, what, tolerance = 12) {
 
 async function open(browser, origin) {
   const page = await browser.newPage();
-  await page.go(`${origin}/backend.html`);
+  await page.go(`${origin}/`);
   await page.until('Module._page_ready && Module._page_ready()', 'the page to read its data folder and build');
   await page.frames(3);
   return page;

@@ -7,6 +7,7 @@
 // and a label counting taps. Every tap is stored (the store syncs to IndexedDB), so a reload shows it.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,15 +17,16 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
+#include "platform/HttpClient.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/ui/Ui.h"
+#include "platform/web/FetchTransport.h"
 #include "platform/web/PageLocation.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebDataFolder.h"
-#include "platform/web/WebFetch.h"
 #include "platform/web/WebWindow.h"
 
 using namespace corvane::platform;
@@ -35,7 +37,6 @@ struct Page {
     Engine engine{20260102};
     web::WebWindow window{engine};
     web::WebDataFolder data;
-    web::WebFetch fetch;
     web::WebAudioBackend* sound = nullptr;  // owned by the audio system
     std::shared_ptr<AudioClip> tapClip;
     Image* square = nullptr;
@@ -66,7 +67,6 @@ struct Page {
     }
 
     void Frame() {
-        fetch.Poll();
         if (!built) {
             if (data.state() == web::WebDataFolder::State::Loading) return;
             if (data.state() == web::WebDataFolder::State::Failed) Debug::LogError("data folder: " + data.problem());
@@ -132,13 +132,27 @@ EMSCRIPTEN_KEEPALIVE int page_sound(int what) {
     if (what == 4) return page->sound->voicesSounding();
     return page->sound->running() ? 2 : 1;
 }
-EMSCRIPTEN_KEEPALIVE void page_fetch(const char* method, const char* path, const char* body) {
+// A request through the game's web client: `body` ("a=1&b=2") is posted as a form when the method
+// is POST. The status is the reply's (200, 404 ...), or -3 when none came.
+EMSCRIPTEN_KEEPALIVE void page_fetch(const char* method, const char* url, const char* body) {
     page->fetchStatus = -1;
-    page->fetch.Start(method, path, body, "application/x-www-form-urlencoded", 10, 1 << 20,
-                      [](web::WebFetch::Reply& r) {
-                          page->fetchStatus = r.error.empty() ? r.status : -3;
-                          page->fetchBody = r.error.empty() ? r.body : r.error;
-                      });
+    WWWForm form;
+    const std::string fields = body;
+    for (size_t at = 0; at < fields.size();) {
+        const size_t end = std::min(fields.find('&', at), fields.size());
+        const std::string pair = fields.substr(at, end - at);
+        const size_t eq = pair.find('=');
+        form.AddField(UrlDecode(pair.substr(0, eq)), eq == std::string::npos ? "" : UrlDecode(pair.substr(eq + 1)));
+        at = end + 1;
+    }
+    const bool post = std::string(method) == "POST";
+    HttpClient::Instance().Send(post ? HttpRequest::Kind::Post : HttpRequest::Kind::Get, url, post ? &form : nullptr,
+                                [](HttpRequest& r) {
+                                    const bool replied = r.result() == HttpResult::Success ||
+                                                         r.result() == HttpResult::ProtocolError;
+                                    page->fetchStatus = replied ? r.responseCode() : -3;
+                                    page->fetchBody = replied ? r.text() : r.error();
+                                });
 }
 EMSCRIPTEN_KEEPALIVE long page_fetch_status() { return page->fetchStatus; }
 EMSCRIPTEN_KEEPALIVE const char* page_fetch_body() { return page->fetchBody.c_str(); }
@@ -179,6 +193,7 @@ int main() {
     Application::Get().SetSetting(Application::kDataPathSetting, "/data");
     Application::Get().SetSetting("font_path", "/assets/fonts/corvane-ui.ttf");
     page->data.Open("/data");
+    HttpClient::Instance().SetTransport(std::make_unique<web::FetchTransport>());
     std::string why;
     if (!page->window.Open({}, &why)) {
         Debug::LogError("no canvas: " + why);
