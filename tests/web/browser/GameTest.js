@@ -48,7 +48,9 @@ let pageLog = [];
     await page.frames(30);
     await page.screenshot(path.join(shots, 'web-login.png'));
     const [panelLeft, panelRight, sky] = await pixels(page, [[W * 0.15, tick.y - 20], [W * 0.85, tick.y + tick.h + 20], [W / 2, 40]]);
-    for (const p of [panelLeft, panelRight]) assert.ok(p[0] > 200 && p[1] > 200 && p[2] > 200, `dialog panel pixel ${p}`);
+    // The framed light sheet: bright and near grey, whatever its shading.
+    for (const p of [panelLeft, panelRight])
+      assert.ok(Math.min(...p) > 160 && Math.max(...p) - Math.min(...p) < 40, `dialog panel pixel ${p}`);
     assert.ok(sky[0] + sky[1] + sky[2] < 250, `night sky above the dialog: ${sky}`);
     // The tick box, grey before the tap.
     const [box] = await pixels(page, [[tick.x + tick.w / 2, tick.y + tick.h / 2]]);
