@@ -83,24 +83,29 @@ EM_JS(void, corvane_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+// Starts the page's events for `window`, or stops them all when it is null (the same list both ways).
+void Listen(const char* c, WebWindow* window) {
+    const bool on = window != nullptr;
+    emscripten_set_touchstart_callback(c, window, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_touchmove_callback(c, window, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_touchend_callback(c, window, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_touchcancel_callback(c, window, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_mousedown_callback(c, window, EM_TRUE, on ? OnMouseEvent : nullptr);
+    emscripten_set_mousemove_callback(c, window, EM_TRUE, on ? OnMouseEvent : nullptr);
+    emscripten_set_mouseup_callback(c, window, EM_TRUE, on ? OnMouseEvent : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, window, EM_TRUE, on ? OnKeyEvent : nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, window, EM_TRUE, on ? OnKeyEvent : nullptr);
+    emscripten_set_visibilitychange_callback(window, EM_FALSE, on ? OnVisibilityEvent : nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, window, EM_FALSE, on ? OnResizeEvent : nullptr);
+}
+
 }  // namespace
 
 WebWindow::WebWindow(Engine& engine) : engine_(engine) {}
 
 WebWindow::~WebWindow() {
     if (!context_) return;
-    const char* c = options_.canvas.c_str();
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    Listen(options_.canvas.c_str(), nullptr);
     drawer_.reset();  // its GL objects go while the context is current
     emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
 }
@@ -130,17 +135,7 @@ bool WebWindow::Open(const CanvasOptions& options, std::string* error) {
         context_ = 0;
         return false;
     }
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResizeEvent);
+    Listen(c, this);
     EmscriptenVisibilityChangeEvent v;
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
     Debug::Log("window: page canvas " + options_.canvas + ", " + glDescription());
