@@ -30,6 +30,9 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+case "$rounds" in
+  '' | *[!0-9]* | 0) echo "web-fps: --rounds takes a whole number from 1" >&2; exit 2 ;;
+esac
 chromium=$(command -v chromium || true)
 for tool in node Xvfb taskset; do
   command -v "$tool" >/dev/null || { echo "web-fps: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
