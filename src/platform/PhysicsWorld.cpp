@@ -243,6 +243,13 @@ size_t FirstAbove(const float* a, size_t n, float v) {
     return size_t(base - a) + (*base <= v);
 }
 
+// Two entries of a contact pass, by their positions in its z order.
+struct Candidate {
+    uint32_t a, b;
+};
+// The sweep's window walks read this many entries at once.
+constexpr uint32_t kLanes = 8;
+
 bool Dying(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject()->IsDestroying()) return true;
@@ -304,11 +311,17 @@ struct PhysicsWorld::State {
     // Strips across x, each a run of entries in z order. Everything the sweep and the exact tests read
     // sits in the entries, so that they read close together.
     std::vector<uint32_t> stripBegin, stripFill;
+    // Each array holds kLanes more than the entries, so that a walk reads whole groups of lanes.
     std::vector<float> eMinX, eMaxX, eMinZ, eMaxZ;  // the box, for the sweep
-    std::vector<uint8_t> eFirst;                    // first strip
+    std::vector<int32_t> eHere;                     // -1 if the entry begins in its strip, else 0
     std::vector<uint8_t> eLayer;                    // layer now
-    std::vector<uint32_t> selfPos;                  // a strip's entries whose layer touches itself
-    // The rest, for the exact tests: shapes as core boxes and radii (see CoresTouch), now and at the last pass.
+    std::vector<uint32_t> eAt;                      // position in `order`
+    // A strip's entries whose layer touches itself, copied out (see Sweep).
+    std::vector<float> sMinX, sMaxX, sMinZ;
+    std::vector<int32_t> sHere;
+    std::vector<uint32_t> sAt, sPos;
+    // For the exact tests, by position in `order`: shapes as core boxes and radii (see CoresTouch), now
+    // and at the last pass.
     struct Entry {
         // Each core is read as 7 floats by CoresTouch, so a radius must follow it.
         float core[6];  // min x, y, z, max x, y, z
@@ -319,12 +332,11 @@ struct PhysicsWorld::State {
         uint32_t slot, id;
         uint8_t kind, layer, lastKind, lastLayer;
     };
-    std::vector<Entry> eRest;
-    std::vector<Entry> kEntry;                // by position in `order`, before the strips take them
+    std::vector<Entry> kEntry;
     std::vector<std::array<float, 4>> kBox;   // likewise: min x, max x, min z, max z
+    std::vector<Candidate> candidates;  // pairs whose boxes overlap in x and z, in the order the strips meet them
     int stripCount = 1;                       // the strip layout measured at the last pass
     float stripX0 = 0, stripInv = 0;
-    std::vector<uint32_t> candidates;
     int pairCount = 0;
     // A pair found by the sweep, by slots and registrations: a handler earlier in the pass may take
     // either collider out of the world, which empties its slot (a slot is reused only at the next pass).
@@ -522,6 +534,10 @@ void PhysicsWorld::State::Gather() {
     size_t valid = 0;
     for (size_t k = 0; k < n; ++k) {
         const uint32_t s = order[k];
+        if (k + 8 < n) {
+            __builtin_prefetch(&hot[order[k + 8]]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&hot[order[k + 8]]) + 64);
+        }
         const Hot& h = hot[s];
         int f = 1, l = 0;  // an invalid one is in no strip
         if (h.kind != kInvalid) {
@@ -566,10 +582,10 @@ void PhysicsWorld::State::Gather() {
 
     for (int st = 0; st < strips; ++st) stripBegin[size_t(st) + 1] += stripBegin[size_t(st)];
     const size_t entries = stripBegin.back();
-    for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries);
-    eFirst.resize(entries);
+    for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries + kLanes);
+    eHere.resize(entries + kLanes);
     eLayer.resize(entries);
-    eRest.resize(entries);
+    eAt.resize(entries + kLanes);
     stripFill.assign(stripBegin.begin(), stripBegin.end() - 1);
     for (size_t k = 0; k < n; ++k) {
         const int f = firstStrip[k], l = lastStrip[k];
@@ -579,9 +595,9 @@ void PhysicsWorld::State::Gather() {
             eMaxX[e] = kBox[k][1];
             eMinZ[e] = kBox[k][2];
             eMaxZ[e] = kBox[k][3];
-            eFirst[e] = uint8_t(f);
+            eHere[e] = st == f ? -1 : 0;
             eLayer[e] = kEntry[k].layer;
-            eRest[e] = kEntry[k];
+            eAt[e] = uint32_t(k);
         }
     }
 }
@@ -607,79 +623,116 @@ inline bool CoresTouch(const float* a, float ra, const float* b, float rb) {
     return q[0] + q[1] + q[2] <= (ra + rb) * (ra + rb);
 }
 
+inline I4 LoadI4(const int32_t* p) {
+    I4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Walks one entry's window: the entries from..to-1 of a strip's arrays (sorted by low z) that begin no
+// later than maxZ, kLanes at a time (the arrays hold kLanes more). Each one that overlaps the entry in x,
+// and begins in this strip (or the entry does: here is -1), joins the candidates, without branching on
+// the outcome (a coin toss). Returns the new count; cand must have room for the window and kLanes more.
+size_t WalkWindow(const float* minZs, const float* minXs, const float* maxXs, const int32_t* heres,
+                  const uint32_t* ats, uint32_t from, uint32_t to, float maxZ, float minX, float maxX, int32_t here,
+                  uint32_t at, Candidate* cand, size_t count) {
+    const F4 maxZ4 = {maxZ, maxZ, maxZ, maxZ}, minX4 = {minX, minX, minX, minX}, maxX4 = {maxX, maxX, maxX, maxX};
+    const I4 here4 = {here, here, here, here};
+    const I4 to4 = {int32_t(to), int32_t(to), int32_t(to), int32_t(to)};
+    for (uint32_t b = from; b < to; b += kLanes) {
+        I4 inZ{};
+        for (uint32_t g = b; g < b + kLanes; g += 4) {
+            const I4 index = I4{int32_t(g), int32_t(g + 1), int32_t(g + 2), int32_t(g + 3)};
+            // Low z is sorted: the lanes inside the window come first.
+            inZ = (Load4(minZs + g) <= maxZ4) & (index < to4);
+            const I4 take = inZ & (Load4(minXs + g) <= maxX4) & (Load4(maxXs + g) >= minX4) & (here4 | LoadI4(heres + g));
+            for (uint32_t i = 0; i < 4; ++i) {
+                cand[count] = {at, ats[g + i]};
+                count += uint32_t(take[i]) & 1u;
+            }
+        }
+        if (!inZ[3]) break;
+    }
+    return count;
+}
+
 void PhysicsWorld::State::Sweep() {
-    fresh.clear();
-    int found = 0;
+    // First the boxes that overlap in z and x, strip by strip; then the exact tests of those, in the same
+    // order, over one flat list.
+    size_t count = 0;
     const size_t strips = stripBegin.size() - 1;
     for (size_t st = 0; st < strips; ++st) {
         const uint32_t begin = stripBegin[st], end = stripBegin[st + 1];
-        const int strip = int(st);
-        if (candidates.size() < end - begin) candidates.resize(end - begin);
-        uint32_t* cand = candidates.data();
         // A layer told to ignore itself (a crowd of projectiles) pairs only with the others: when it is
         // the only such layer in the strip, its entries walk just the entries of layers that touch
-        // themselves, in the same order, so the pairs come out as a full walk would give them.
-        selfPos.clear();
+        // themselves (copied out), in the same order, so the pairs come out as a full walk would give them.
         int loneLayer = -1;  // the one layer here that ignores itself; -2: more than one
-        for (uint32_t e = begin; e < end; ++e) {
+        for (uint32_t e = begin; e < end && loneLayer != -2; ++e) {
             const int layer = eLayer[e];
-            if ((collides[layer] >> layer) & 1u) selfPos.push_back(e);
-            else if (loneLayer == -1) loneLayer = layer;
+            if ((collides[layer] >> layer) & 1u) continue;
+            if (loneLayer == -1) loneLayer = layer;
             else if (loneLayer != layer) loneLayer = -2;
         }
-        size_t nextSelf = 0;
-        for (uint32_t a = begin; a < end; ++a) {
-            const float maxZ = eMaxZ[a], minX = eMinX[a], maxX = eMaxX[a];
-            while (nextSelf < selfPos.size() && selfPos[nextSelf] <= a) ++nextSelf;
-            // Collect the boxes that overlap in z and x without branching on the outcome (a coin toss);
-            // the exact test settles y. A pair is taken in the first strip the two share, so that it is
-            // found once: an entry that begins in an earlier strip pairs here only with those that begin here.
-            size_t count = 0;
-            if (loneLayer >= 0 && eLayer[a] == loneLayer) {
-                const bool first = eFirst[a] == strip;
-                for (size_t k = nextSelf; k < selfPos.size() && eMinZ[selfPos[k]] <= maxZ; ++k) {
-                    const uint32_t b = selfPos[k];
-                    cand[count] = b;
-                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (first | (eFirst[b] == strip));
-                }
-            } else if (eFirst[a] == strip) {
-                for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
-                    cand[count] = b;
-                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX);
-                }
-            } else {
-                for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
-                    cand[count] = b;
-                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (eFirst[b] == strip);
-                }
-            }
-            const Entry& ea = eRest[a];
-            const uint32_t layers = collides[ea.layer];
-            const uint32_t lastLayers = lastCollides[ea.lastLayer];
-            const bool aTurned = ea.kind == kTurnedBox || ea.lastKind == kTurnedBox;
-            const bool aWas = ea.lastKind != kInvalid;
-            for (size_t c = 0; c < count; ++c) {
-                const Entry& eb = eRest[cand[c]];
-                if (!((layers >> eb.layer) & 1u) || eb.object == ea.object) continue;
-                bool touch, before;
-                if (aTurned || eb.kind == kTurnedBox || eb.lastKind == kTurnedBox) {  // rare: exact solids
-                    touch = ea.kind != kTurnedBox && eb.kind != kTurnedBox
-                                ? CoresTouch(ea.core, ea.radius, eb.core, eb.radius)
-                                : Overlaps(SolidOf(ea, false), SolidOf(eb, false));
-                    before = aWas && eb.lastKind != kInvalid && ((lastLayers >> eb.lastLayer) & 1u) &&
-                             (ea.lastKind != kTurnedBox && eb.lastKind != kTurnedBox
-                                  ? CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius)
-                                  : Overlaps(SolidOf(ea, true), SolidOf(eb, true)));
-                } else {
-                    // Both tests without branches: whether a pair touches is a coin toss, a new one is rare.
-                    touch = CoresTouch(ea.core, ea.radius, eb.core, eb.radius);
-                    before = CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius) & aWas &
-                             (eb.lastKind != kInvalid) & bool((lastLayers >> eb.lastLayer) & 1u);
-                }
-                found += touch;
-                if (touch && !before) fresh.push_back({ea.slot, eb.slot, ea.id, eb.id});
+        uint32_t selfCount = 0;
+        if (loneLayer >= 0) {
+            for (auto* v : {&sMinX, &sMaxX, &sMinZ}) v->resize(end - begin + kLanes);
+            sHere.resize(end - begin + kLanes);
+            sAt.resize(end - begin + kLanes);
+            sPos.resize(end - begin);
+            for (uint32_t e = begin; e < end; ++e) {
+                if (eLayer[e] == loneLayer) continue;
+                sMinX[selfCount] = eMinX[e];
+                sMaxX[selfCount] = eMaxX[e];
+                sMinZ[selfCount] = eMinZ[e];
+                sHere[selfCount] = eHere[e];
+                sAt[selfCount] = eAt[e];
+                sPos[selfCount++] = e;
             }
         }
+        const float* minXs = eMinX.data();
+        const float* maxXs = eMaxX.data();
+        const float* minZs = eMinZ.data();
+        const float* maxZs = eMaxZ.data();
+        const int32_t* heres = eHere.data();
+        const uint32_t* ats = eAt.data();
+        uint32_t nextSelf = 0;
+        for (uint32_t a = begin; a < end; ++a) {
+            // A pair is taken in the first strip the two share, so that it is found once: an entry that
+            // begins in an earlier strip pairs here only with those that begin here.
+            if (candidates.size() < count + (end - a) + kLanes) candidates.resize(2 * (count + (end - a) + kLanes));
+            if (loneLayer >= 0 && eLayer[a] == loneLayer) {
+                while (nextSelf < selfCount && sPos[nextSelf] < a) ++nextSelf;
+                count = WalkWindow(sMinZ.data(), sMinX.data(), sMaxX.data(), sHere.data(), sAt.data(), nextSelf,
+                                   selfCount, maxZs[a], minXs[a], maxXs[a], heres[a], ats[a], candidates.data(), count);
+            } else {
+                count = WalkWindow(minZs, minXs, maxXs, heres, ats, a + 1, end, maxZs[a], minXs[a], maxXs[a], heres[a],
+                                   ats[a], candidates.data(), count);
+            }
+        }
+    }
+
+    fresh.clear();
+    int found = 0;
+    for (size_t c = 0; c < count; ++c) {
+        const Entry& ea = kEntry[candidates[c].a];
+        const Entry& eb = kEntry[candidates[c].b];
+        if (!((collides[ea.layer] >> eb.layer) & 1u) || eb.object == ea.object) continue;
+        const bool was = (ea.lastKind != kInvalid) & (eb.lastKind != kInvalid) & bool((lastCollides[ea.lastLayer] >> eb.lastLayer) & 1u);
+        bool touch, before;
+        if (ea.kind == kTurnedBox || ea.lastKind == kTurnedBox || eb.kind == kTurnedBox || eb.lastKind == kTurnedBox) {  // rare: exact solids
+            touch = ea.kind != kTurnedBox && eb.kind != kTurnedBox
+                        ? CoresTouch(ea.core, ea.radius, eb.core, eb.radius)
+                        : Overlaps(SolidOf(ea, false), SolidOf(eb, false));
+            before = was && (ea.lastKind != kTurnedBox && eb.lastKind != kTurnedBox
+                                 ? CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius)
+                                 : Overlaps(SolidOf(ea, true), SolidOf(eb, true)));
+        } else {
+            // Both tests without branches: whether a pair touches is a coin toss, a new one is rare.
+            touch = CoresTouch(ea.core, ea.radius, eb.core, eb.radius);
+            before = CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius) & was;
+        }
+        found += touch;
+        if (touch && !before) fresh.push_back({ea.slot, eb.slot, ea.id, eb.id});
     }
     pairCount = found;
 }
