@@ -61,19 +61,17 @@ bool AllFinite(const Matrix4x4& m) {
 
 const Matrix4x4& Transform::LocalToWorld() const {
     if (dirty_) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (!parent_) {
-            world_ = local;
-        } else {
+        world_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        if (parent_) {
             const Matrix4x4& pw = parent_->LocalToWorld();
             // Children of a container at the origin (pools) are the common case: under an identity
             // parent a finite local matrix is its own world matrix (the product would turn a negative
             // zero positive, and so does adding zero), so the 64 multiplications are skipped; anything
             // else takes the product.
-            if (parent_->WorldIsIdentity() && AllFinite(local)) {
-                for (int i = 0; i < 16; ++i) world_.m[i] = local.m[i] + 0.0f;
+            if (parent_->WorldIsIdentity() && AllFinite(world_)) {
+                for (float& v : world_.m) v += 0.0f;
             } else {
-                world_ = pw * local;
+                world_ = pw * world_;
             }
         }
         worldIdentity_ = -1;
