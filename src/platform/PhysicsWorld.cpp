@@ -311,6 +311,7 @@ struct PhysicsWorld::State {
     // Strips across x, each a run of entries in z order. Everything the sweep and the exact tests read
     // sits in the entries, so that they read close together.
     std::vector<uint32_t> stripBegin, stripFill;
+    std::vector<int32_t> stripSpans;  // +1 at each entry's first strip, -1 past its last
     // Each array holds kLanes more than the entries, so that a walk reads whole groups of lanes.
     std::vector<float> eMinX, eMaxX, eMinZ, eMaxZ;  // the box, for the sweep
     std::vector<int32_t> eHere;                     // -1 if the entry begins in its strip, else 0
@@ -529,7 +530,7 @@ void PhysicsWorld::State::Gather() {
     lastStrip.resize(n);
     kEntry.resize(n);
     kBox.resize(n);
-    stripBegin.assign(size_t(strips) + 1, 0);
+    stripSpans.assign(size_t(strips) + 2, 0);
     float lo = kInf, hi = -kInf, widths = 0;
     size_t valid = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -551,7 +552,8 @@ void PhysicsWorld::State::Gather() {
         }
         firstStrip[k] = uint8_t(f);
         lastStrip[k] = uint8_t(l);
-        for (int st = f; st <= l; ++st) ++stripBegin[size_t(st) + 1];
+        ++stripSpans[size_t(f)];
+        --stripSpans[size_t(l) + 1];
         const float r = h.radius, lr = h.lastRadius;
         kEntry[k] = {{h.box.min.x + r, h.box.min.y + r, h.box.min.z + r, h.box.max.x - r, h.box.max.y - r,
                       h.box.max.z - r},
@@ -580,24 +582,39 @@ void PhysicsWorld::State::Gather() {
         stripInv = 1 / width;
     }
 
-    for (int st = 0; st < strips; ++st) stripBegin[size_t(st) + 1] += stripBegin[size_t(st)];
+    stripBegin.resize(size_t(strips) + 1);
+    stripBegin[0] = 0;
+    int32_t spanning = 0;
+    for (int st = 0; st < strips; ++st) {
+        spanning += stripSpans[size_t(st)];
+        stripBegin[size_t(st) + 1] = stripBegin[size_t(st)] + uint32_t(spanning);
+    }
     const size_t entries = stripBegin.back();
     for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries + kLanes);
     eHere.resize(entries + kLanes);
-    eLayer.resize(entries);
+    eLayer.resize(entries + kLanes);
     eAt.resize(entries + kLanes);
-    stripFill.assign(stripBegin.begin(), stripBegin.end() - 1);
+    stripFill.assign(stripBegin.begin(), stripBegin.end());
+    auto place = [&](size_t k, uint32_t e, int32_t here) {
+        eMinX[e] = kBox[k][0];
+        eMaxX[e] = kBox[k][1];
+        eMinZ[e] = kBox[k][2];
+        eMaxZ[e] = kBox[k][3];
+        eHere[e] = here;
+        eLayer[e] = kEntry[k].layer;
+        eAt[e] = uint32_t(k);
+    };
+    const uint32_t spare = uint32_t(entries);  // the first slot past the entries, free to write
     for (size_t k = 0; k < n; ++k) {
         const int f = firstStrip[k], l = lastStrip[k];
-        for (int st = f; st <= l; ++st) {
-            const uint32_t e = stripFill[size_t(st)]++;
-            eMinX[e] = kBox[k][0];
-            eMaxX[e] = kBox[k][1];
-            eMinZ[e] = kBox[k][2];
-            eMaxZ[e] = kBox[k][3];
-            eHere[e] = st == f ? -1 : 0;
-            eLayer[e] = kEntry[k].layer;
-            eAt[e] = uint32_t(k);
+        if (l == f || l == f + 1) {
+            // The usual one or two strips, without branching on which (a coin toss).
+            place(k, stripFill[size_t(f)]++, -1);
+            const bool two = l > f;
+            place(k, two ? stripFill[size_t(f) + 1] : spare, 0);
+            stripFill[size_t(f) + 1] += two;
+        } else {
+            for (int st = f; st <= l; ++st) place(k, stripFill[size_t(st)]++, st == f ? -1 : 0);
         }
     }
 }
