@@ -796,7 +796,23 @@ void PhysicsWorld::State::ContactPass() {
     Remember();
 
     inPass = true;
+    // The objects of a pair are mostly out of the cache by now: ask for those of the pairs ahead.
+    auto ask = [](const void* p) { __builtin_prefetch(p); };
     for (size_t k = 0; k < fresh.size(); ++k) {
+        if (k + 8 < fresh.size()) {
+            ask(&proxies[fresh[k + 8].slotA]);
+            ask(&proxies[fresh[k + 8].slotB]);
+        }
+        if (k + 4 < fresh.size()) {
+            const Proxy& pa = proxies[fresh[k + 4].slotA];
+            const Proxy& pb = proxies[fresh[k + 4].slotB];
+            ask(pa.collider);
+            ask(pa.object);
+            ask(pa.transform);
+            ask(pb.collider);
+            ask(pb.object);
+            ask(pb.transform);
+        }
         const NewPair p = fresh[k];
         if (hot[p.slotA].id != p.idA || hot[p.slotB].id != p.idB) continue;  // left the world earlier in this pass
         Collider* a = proxies[p.slotA].collider;
