@@ -533,13 +533,22 @@ void PhysicsWorld::State::Gather() {
     stripSpans.assign(size_t(strips) + 2, 0);
     float lo = kInf, hi = -kInf, widths = 0;
     size_t valid = 0;
+    // Through local pointers: the byte-sized stores below could otherwise alias the vectors' own
+    // pointers, and every one would be read again.
+    const uint32_t* const orderOf = order.data();
+    const Hot* const hots = hot.data();
+    uint8_t* const firsts = firstStrip.data();
+    uint8_t* const lasts = lastStrip.data();
+    int32_t* const spans = stripSpans.data();
+    Entry* const entryAt = kEntry.data();
+    std::array<float, 4>* const boxAt = kBox.data();
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t s = order[k];
+        const uint32_t s = orderOf[k];
         if (k + 8 < n) {
-            __builtin_prefetch(&hot[order[k + 8]]);
-            __builtin_prefetch(reinterpret_cast<const char*>(&hot[order[k + 8]]) + 64);
+            __builtin_prefetch(&hots[orderOf[k + 8]]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&hots[orderOf[k + 8]]) + 64);
         }
-        const Hot& h = hot[s];
+        const Hot& h = hots[s];
         int f = 1, l = 0;  // an invalid one is in no strip
         if (h.kind != kInvalid) {
             const float top = float(strips - 1);  // clamp before converting: far boxes stay in range
@@ -550,12 +559,12 @@ void PhysicsWorld::State::Gather() {
             widths += h.box.max.x - h.box.min.x;
             ++valid;
         }
-        firstStrip[k] = uint8_t(f);
-        lastStrip[k] = uint8_t(l);
-        ++stripSpans[size_t(f)];
-        --stripSpans[size_t(l) + 1];
+        firsts[k] = uint8_t(f);
+        lasts[k] = uint8_t(l);
+        ++spans[size_t(f)];
+        --spans[size_t(l) + 1];
         const float r = h.radius, lr = h.lastRadius;
-        kEntry[k] = {{h.box.min.x + r, h.box.min.y + r, h.box.min.z + r, h.box.max.x - r, h.box.max.y - r,
+        entryAt[k] = {{h.box.min.x + r, h.box.min.y + r, h.box.min.z + r, h.box.max.x - r, h.box.max.y - r,
                       h.box.max.z - r},
                      r,
                      {h.lastBox.min.x + lr, h.lastBox.min.y + lr, h.lastBox.min.z + lr, h.lastBox.max.x - lr,
@@ -568,7 +577,7 @@ void PhysicsWorld::State::Gather() {
                      h.layer,
                      h.lastKind,
                      h.lastLayer};
-        kBox[k] = {h.box.min.x, h.box.max.x, h.box.min.z, h.box.max.z};
+        boxAt[k] = {h.box.min.x, h.box.max.x, h.box.min.z, h.box.max.z};
     }
     // The measure for the next pass: strips about twice the mean width of a collider.
     constexpr int kMaxStrips = 64;
@@ -595,26 +604,34 @@ void PhysicsWorld::State::Gather() {
     eLayer.resize(entries + kLanes);
     eAt.resize(entries + kLanes);
     stripFill.assign(stripBegin.begin(), stripBegin.end());
+    uint32_t* const fill = stripFill.data();
+    float* const minXs = eMinX.data();
+    float* const maxXs = eMaxX.data();
+    float* const minZs = eMinZ.data();
+    float* const maxZs = eMaxZ.data();
+    int32_t* const heres = eHere.data();
+    uint8_t* const layers = eLayer.data();
+    uint32_t* const ats = eAt.data();
     auto place = [&](size_t k, uint32_t e, int32_t here) {
-        eMinX[e] = kBox[k][0];
-        eMaxX[e] = kBox[k][1];
-        eMinZ[e] = kBox[k][2];
-        eMaxZ[e] = kBox[k][3];
-        eHere[e] = here;
-        eLayer[e] = kEntry[k].layer;
-        eAt[e] = uint32_t(k);
+        minXs[e] = boxAt[k][0];
+        maxXs[e] = boxAt[k][1];
+        minZs[e] = boxAt[k][2];
+        maxZs[e] = boxAt[k][3];
+        heres[e] = here;
+        layers[e] = entryAt[k].layer;
+        ats[e] = uint32_t(k);
     };
     const uint32_t spare = uint32_t(entries);  // the first slot past the entries, free to write
     for (size_t k = 0; k < n; ++k) {
-        const int f = firstStrip[k], l = lastStrip[k];
+        const int f = firsts[k], l = lasts[k];
         if (l == f || l == f + 1) {
             // The usual one or two strips, without branching on which (a coin toss).
-            place(k, stripFill[size_t(f)]++, -1);
+            place(k, fill[f]++, -1);
             const bool two = l > f;
-            place(k, two ? stripFill[size_t(f) + 1] : spare, 0);
-            stripFill[size_t(f) + 1] += two;
+            place(k, two ? fill[f + 1] : spare, 0);
+            fill[f + 1] += two;
         } else {
-            for (int st = f; st <= l; ++st) place(k, stripFill[size_t(st)]++, st == f ? -1 : 0);
+            for (int st = f; st <= l; ++st) place(k, fill[st]++, st == f ? -1 : 0);
         }
     }
 }
@@ -653,6 +670,7 @@ inline I4 LoadI4(const int32_t* p) {
 size_t WalkWindow(const float* minZs, const float* minXs, const float* maxXs, const int32_t* heres,
                   const uint32_t* ats, uint32_t from, uint32_t to, float maxZ, float minX, float maxX, int32_t here,
                   uint32_t at, Candidate* cand, size_t count) {
+    if (from >= to || minZs[from] > maxZ) return count;  // an empty window (common in a stage) costs one look
     const F4 maxZ4 = {maxZ, maxZ, maxZ, maxZ}, minX4 = {minX, minX, minX, minX}, maxX4 = {maxX, maxX, maxX, maxX};
     const I4 here4 = {here, here, here, here};
     const I4 to4 = {int32_t(to), int32_t(to), int32_t(to), int32_t(to)};
