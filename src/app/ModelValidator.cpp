@@ -1,7 +1,6 @@
 #include "app/ModelValidator.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 #include "platform/render/ModelError.h"
 #include "platform/render/ModelLibrary.h"
 
@@ -51,8 +51,8 @@ std::vector<std::string> ModelValidator::Validate(const fs::path& assetsDir, int
     const fs::path folder = assetsDir / platform::ModelLibrary::kFolder;
     std::set<std::string> keys(library.required().begin(), library.required().end());
     for (const auto& key : platform::ModelLibrary::KeysIn(folder)) keys.insert(key);
-    if (std::ifstream in(assetsDir / kEnemyTable); in) {
-        auto table = nlohmann::json::parse(in, nullptr, false);
+    if (const auto file = platform::WholeFile::Read(assetsDir / kEnemyTable)) {
+        auto table = nlohmann::json::parse(file.text(), nullptr, false);
         if (!table.is_discarded()) ShownKeys(table, keys);  // a broken table is the table validator's to report
     }
     if (modelCount) *modelCount = int(keys.size());

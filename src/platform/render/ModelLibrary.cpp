@@ -1,10 +1,9 @@
 #include "platform/render/ModelLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/AssetCatalogue.h"
+#include "platform/WholeFile.h"
 #include "platform/render/ModelError.h"
 
 namespace corvane::platform {
@@ -12,15 +11,6 @@ namespace corvane::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ReadWhole(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 std::string Shown(const std::string& key) { return std::string(ModelLibrary::kFolder) + "/" + key + ".json"; }
 
@@ -36,9 +26,9 @@ const nlohmann::ordered_json& ModelLibrary::Include(const std::string& key, std:
     if (it != includes_.end()) return it->second;
     if (key.rfind(std::string(kPartsFolder) + "/", 0) != 0 || key.find("..") != std::string::npos)
         throw ModelError(shown, "", "", "an include names a parts list under " + std::string(kFolder) + "/" + kPartsFolder + "/");
-    std::string text;
-    if (!ReadWhole(folder() / (key + ".json"), text)) throw ModelError(shown, "", "", "no such parts file");
-    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    const WholeFile text = WholeFile::Read(folder() / (key + ".json"));
+    if (!text) throw ModelError(shown, "", "", "no such parts file");
+    auto doc = nlohmann::ordered_json::parse(text.text(), nullptr, false);
     if (doc.is_discarded()) throw ModelError(shown, "", "", "not valid JSON");
     return includes_.emplace(key, std::move(doc)).first->second;
 }
@@ -46,9 +36,9 @@ const nlohmann::ordered_json& ModelLibrary::Include(const std::string& key, std:
 std::shared_ptr<const ModelDocument> ModelLibrary::Document(const std::string& key) {
     auto it = docs_.find(key);
     if (it != docs_.end()) return it->second;
-    std::string text;
-    if (!ReadWhole(folder() / (key + ".json"), text)) throw ModelError(Shown(key), "", "", "no such model file");
-    auto doc = ModelDocument::Parse(text, Shown(key), components_,
+    const WholeFile text = WholeFile::Read(folder() / (key + ".json"));
+    if (!text) throw ModelError(Shown(key), "", "", "no such model file");
+    auto doc = ModelDocument::Parse(text.text(), Shown(key), components_,
                                     [this](const std::string& k, std::string& shown) -> const nlohmann::ordered_json& {
                                         return Include(k, shown);
                                     });

@@ -1,28 +1,15 @@
 #include "platform/ui/LayoutLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
+#include "platform/WholeFile.h"
 #include "platform/ui/LayoutError.h"
 
 namespace corvane::platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<std::string> ReadWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 LayoutLibrary& LayoutLibrary::Get() { return Engine::Get().System<LayoutLibrary>(); }
 
@@ -38,16 +25,16 @@ fs::file_time_type LayoutLibrary::StampOf(const fs::path& p) {
 
 LayoutStyles LayoutLibrary::ReadStyles(const fs::path& file) {
     const std::string shown = std::string(kFolder) + "/" + kStylesFile;
-    auto text = ReadWhole(file);
+    const WholeFile text = WholeFile::Read(file);
     if (!text) throw LayoutError(shown, "", "", "cannot read the style sheet");
-    return LayoutStyles::Parse(*text, shown);
+    return LayoutStyles::Parse(text.text(), shown);
 }
 
 std::shared_ptr<const LayoutDocument> LayoutLibrary::ReadDocument(const fs::path& file, const std::string& shownName,
                                                                   const LayoutStyles& styles, const LayoutComponents& components) {
-    auto text = ReadWhole(file);
+    const WholeFile text = WholeFile::Read(file);
     if (!text) throw LayoutError(shownName, "", "", "no such layout file");
-    return LayoutDocument::Parse(*text, shownName, styles, components);
+    return LayoutDocument::Parse(text.text(), shownName, styles, components);
 }
 
 const LayoutStyles& LayoutLibrary::styles() {
