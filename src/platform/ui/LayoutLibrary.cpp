@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 LayoutLibrary& LayoutLibrary::Get() { return Engine::Get().System<LayoutLibrary>(); }
 
-fs::path LayoutLibrary::folder() const { return fs::path(AssetCatalogue::Get().assetsRoot()) / kFolder; }
-
-fs::path LayoutLibrary::PathOf(const std::string& key) const { return folder() / (key + ".json"); }
-
 fs::file_time_type LayoutLibrary::StampOf(const fs::path& p) {
     std::error_code ec;
     auto t = fs::last_write_time(p, ec);
@@ -39,7 +35,7 @@ std::shared_ptr<const LayoutDocument> LayoutLibrary::ReadDocument(const fs::path
 
 const LayoutStyles& LayoutLibrary::styles() {
     if (!styles_) {
-        const fs::path p = folder() / kStylesFile;
+        const fs::path p = kDocuments.path() / kStylesFile;
         stylesStamp_ = StampOf(p);
         styles_ = ReadStyles(p);
     }
@@ -59,7 +55,7 @@ std::shared_ptr<const LayoutDocument> LayoutLibrary::Document(const std::string&
     const fs::path p = PathOf(key);
     Entry e;
     e.stamp = StampOf(p);
-    e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
+    e.doc = ReadDocument(p, kDocuments.ShownName(key), styles(), components_);
     return docs_.emplace(key, std::move(e)).first->second.doc;
 }
 
@@ -93,16 +89,9 @@ const std::function<void(GameObject*)>* LayoutLibrary::ScreenModelWire(
 }
 
 std::vector<std::string> LayoutLibrary::KeysIn(const fs::path& dir) {
-    std::vector<std::string> keys;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), dir, ec);
-        if (rel == kStylesFile) continue;
-        std::string key = rel.replace_extension().generic_string();
-        keys.push_back(key);
-    }
-    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> keys = DocumentFolder::KeysIn(dir);
+    const std::string styles = fs::path(kStylesFile).replace_extension().generic_string();
+    keys.erase(std::remove(keys.begin(), keys.end(), styles), keys.end());
     return keys;
 }
 
@@ -126,7 +115,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
     };
     bool restyled = false;
     if (styles_) {
-        const fs::path p = folder() / kStylesFile;
+        const fs::path p = kDocuments.path() / kStylesFile;
         const auto stamp = StampOf(p);
         if (stamp != stylesStamp_) {
             try {
@@ -134,7 +123,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
                 // Every document is read again against the new sheet; one that no longer reads keeps it all.
                 std::map<std::string, std::shared_ptr<const LayoutDocument>> again;
                 for (const auto& [key, e] : docs_)
-                    again[key] = ReadDocument(PathOf(key), std::string(kFolder) + "/" + key + ".json", fresh, components_);
+                    again[key] = ReadDocument(PathOf(key), kDocuments.ShownName(key), fresh, components_);
                 styles_ = std::move(fresh);
                 stylesStamp_ = stamp;
                 for (auto& [key, e] : docs_) {
@@ -156,7 +145,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
         const auto stamp = StampOf(p);
         if (stamp == e.stamp) continue;
         try {
-            e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
+            e.doc = ReadDocument(p, kDocuments.ShownName(key), styles(), components_);
             e.stamp = stamp;
             ++e.revision;
             if (refused_.erase(key)) mended_.insert(key);
