@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Afterimages.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderList.h"
 #include "platform/gl/GlTextureCache.h"
@@ -236,14 +237,22 @@ void SceneRenderer::Gather(const Matrix4x4& vp) {
             ++culled_;
             continue;
         }
-        AddInstance(*r, mesh, model, vp);
+        AddInstance(r->sharedMaterial().get(), mesh, model, vp);
+    }
+    for (const Afterimages* trail : SceneRenderList::Get().trails) {
+        const std::shared_ptr<Mesh>& mesh = trail->mesh();
+        if (!mesh || mesh->indices().empty()) continue;
+        trail->ForEachShown([&](const Matrix4x4& world, const Material* material) {
+            if (view.Outside(*mesh, world)) ++culled_;
+            else AddInstance(material, mesh, world, vp);
+        });
     }
 }
 
-void SceneRenderer::AddInstance(const MeshRenderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
+void SceneRenderer::AddInstance(const Material* material, const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
                                 const Matrix4x4& vp) {
     static const std::shared_ptr<Material> kDefault = Material::Create(ShaderKind::Lit);
-    const Material& mat = r.sharedMaterial() ? *r.sharedMaterial() : *kDefault;
+    const Material& mat = material ? *material : *kDefault;
     const BatchKey key{mesh->id(), mat.mainTexture().get(), mat.shader()};
     auto [it, fresh] = batchIndex_.try_emplace(key, batches_.size());
     if (fresh) {

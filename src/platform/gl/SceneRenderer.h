@@ -97,7 +97,7 @@ private:
     // The steps of a frame, in order.
     Matrix4x4 ClearView(const Camera& camera, int width, int height);
     void Gather(const Matrix4x4& viewProjection);  // cull, then one batch per mesh, texture and kind
-    void AddInstance(const MeshRenderer& r, const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
+    void AddInstance(const Material* material, const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
                      const Matrix4x4& viewProjection);
     void SortBatches();
     bool UploadInstances();  // false when nothing is to be drawn

@@ -1,9 +1,10 @@
-// A short fading trail behind a moving part: copies of the part's mesh left where it was a moment ago,
-// each fainter and smaller than the one before. The copies are objects of their own at the top of the
-// scene, so the part's own tree stays as it is and they never touch anything; they hide when the part
-// stands still or goes inactive.
+// A short fading trail behind a moving part: its mesh drawn again where the part was a moment ago,
+// each copy fainter and smaller than the one before. The copies are no objects: the trail keeps the
+// part's last few world poses and the scene pass draws its mesh there, so a trail costs one pose now
+// and then, not a tree of objects to move every frame. Copies hide while the part stands still and
+// go with it when it goes inactive. A run whose frames nobody sees keeps no trails at all.
 #pragma once
-#include <deque>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,9 @@
 
 namespace corvane::platform {
 
-class GameObject;
 class Material;
+class Mesh;
+class MeshRenderer;
 
 class Afterimages : public Component {
 public:
@@ -26,22 +28,41 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void LateUpdate() override;
-    uint8_t FramePhases() const override { return kLateUpdatePhase; }
+    // Only the picture has trails.
+    uint8_t FramePhases() const override;
 
+    // The mesh the copies show (the part's own), or null.
+    const std::shared_ptr<Mesh>& mesh() const;
     int shownCount() const;  // copies on show this frame
+    // Calls fn(world, material) for each copy on show, the nearest to the part first; the material is
+    // null when there is none to give (the scene pass then uses its default).
+    template <class F>
+    void ForEachShown(F&& fn) const {
+        const Vector3 here = PartPosition();
+        float size = 1;
+        for (int i = 0; i < count; ++i) {
+            size *= shrink;
+            if (const Matrix4x4* pose = Shown(i, here)) fn(Scaled(*pose, size), MaterialOf(i));
+        }
+    }
 
 private:
-    struct Pose {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    void Hide();
-    std::deque<Pose> poses_;  // the newest first, one per `every`
+    Vector3 PartPosition() const;
+    // Copy i's world matrix when it is on show, else null.
+    const Matrix4x4* Shown(int i, const Vector3& here) const;
+    const Material* MaterialOf(int i) const;
+    // The pose with the part's size times `size` about its own origin.
+    static Matrix4x4 Scaled(const Matrix4x4& pose, float size);
+    const Matrix4x4& PoseAgo(int k) const { return poses_[(newest_ + size_t(k)) % poses_.size()]; }
+
+    std::vector<Matrix4x4> poses_;  // a ring of the part's world poses, one per `every`, copy scale applied
+    size_t newest_ = 0;
+    int posed_ = 0;  // poses taken since enabled, up to the ring's size
     float sinceLast_ = 0;
-    std::vector<Ref<GameObject>> copies_;
+    Ref<MeshRenderer> renderer_;
+    size_t listedAt_ = kNotListed;  // place in the scene's trail list
+    static constexpr size_t kNotListed = ~size_t(0);
 };
 
 }  // namespace corvane::platform

@@ -1,4 +1,4 @@
-// What the running engine can draw: the enabled renderers, cameras and lights on active objects.
+// What the running engine can draw: the enabled renderers, trails, cameras and lights on active objects.
 // Kept per engine (an engine system), so every test starts with an empty list.
 #pragma once
 #include <algorithm>
@@ -9,6 +9,7 @@
 namespace corvane::platform {
 
 class MeshRenderer;
+class Afterimages;
 class Camera;
 class Light;
 
@@ -20,6 +21,7 @@ public:
     // MeshRenderer::All(), which closes them.
     std::vector<MeshRenderer*> renderers;
     size_t rendererHoles = 0;
+    std::vector<Afterimages*> trails;  // enabled on active objects, in no particular order
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
 

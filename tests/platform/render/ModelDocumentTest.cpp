@@ -3,8 +3,10 @@
 // is refused naming the file, the part and the member. And the fading trail a moving part leaves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelDocument.h"
 #include "platform/render/ModelError.h"
+#include "platform/render/SceneRenderList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -167,12 +170,27 @@ TEST_F(ModelDocumentTest, AMovingPartLeavesFadingCopiesWhereItWasAndNoneWhileSti
         engine.Step(1, 0.05f);
     }
     EXPECT_EQ(trail->shownCount(), 3);
-    GameObject* first = GameObject::Find("GlowAfterimage0");
-    ASSERT_NE(first, nullptr);
-    EXPECT_NEAR(first->transform()->position().z, 0.8f, 1e-4f) << "one step behind";
-    EXPECT_NEAR(first->transform()->localScale().x, 0.5f, 1e-4f);
-    EXPECT_EQ(first->transform()->parent(), nullptr) << "a copy of its own, not in the shot's tree";
-    EXPECT_EQ(shot->transform()->GetChild(0)->childCount(), 0);
+    std::vector<Matrix4x4> copies;
+    std::vector<const Material*> looks;
+    trail->ForEachShown([&](const Matrix4x4& world, const Material* m) {
+        copies.push_back(world);
+        looks.push_back(m);
+    });
+    ASSERT_EQ(copies.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(copies[size_t(i)].GetPosition().z, 0.8f - 0.1f * float(i), 1e-4f) << "copy " << i << " steps behind";
+        EXPECT_NEAR(copies[size_t(i)].m[0], std::pow(0.5f, float(i + 1)), 1e-4f) << "each copy smaller";
+        EXPECT_EQ(looks[size_t(i)], trail->materials[size_t(i)].get());
+    }
+    EXPECT_EQ(trail->mesh(), shot->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>()->mesh());
+    EXPECT_EQ(shot->transform()->GetChild(0)->childCount(), 0) << "the copies are no objects in the shot's tree";
+    const size_t objects = engine.AllObjects().size();
+    for (int i = 10; i < 20; ++i) {
+        shot->transform()->SetPosition({0, 0, 0.1f * float(i)});
+        engine.Step(1, 0.05f);
+    }
+    EXPECT_EQ(engine.AllObjects().size(), objects) << "a trail makes no objects as it goes";
+    ASSERT_EQ(SceneRenderList::Get().trails.size(), 2u) << "both built shots are listed for the scene pass";
     for (int i = 0; i < 5; ++i) engine.Step(1, 0.05f);  // standing still
     EXPECT_EQ(trail->shownCount(), 0);
     shot->transform()->SetPosition({0, 0, 3});
@@ -180,6 +198,23 @@ TEST_F(ModelDocumentTest, AMovingPartLeavesFadingCopiesWhereItWasAndNoneWhileSti
     EXPECT_GT(trail->shownCount(), 0);
     shot->SetActive(false);  // back in its pool
     EXPECT_EQ(trail->shownCount(), 0);
+    EXPECT_EQ(SceneRenderList::Get().trails.size(), 1u) << "an inactive shot leaves the scene pass's list";
+}
+
+TEST_F(ModelDocumentTest, ARunNobodySeesKeepsNoTrail) {
+    engine.SetPresentsFrames(false);
+    auto doc = Parse(R"({"meshes": {"glow": {"shape": "sphere", "radius": 0.2}},
+      "root": {"name": "Shot", "children": [{"name": "Glow", "mesh": "glow",
+        "components": [{"type": "Afterimages", "count": 3, "every": 0.05, "shrink": 0.5, "color": [0.2, 0.6, 1, 0.8]}]}]}})");
+    GameObject* shot = doc->Build();
+    auto* trail = shot->GetComponentInChildren<Afterimages>();
+    ASSERT_NE(trail, nullptr) << "the part is built as the model says";
+    for (int i = 0; i < 10; ++i) {
+        shot->transform()->SetPosition({0, 0, 0.1f * float(i)});
+        engine.Step(1, 0.05f);
+    }
+    EXPECT_EQ(trail->shownCount(), 0);
+    EXPECT_TRUE(SceneRenderList::Get().trails.empty());
 }
 
 }  // namespace
