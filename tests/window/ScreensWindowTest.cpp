@@ -714,6 +714,31 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThe
         EXPECT_NEAR(r.width / r.height, sr.width / sr.height, 0.02f) << "the quality frame keeps its proportions";
         EXPECT_GT(SpriteShare(slot->bgImage.Get(), 28, true), 0.6) << "the quality frame drawn as its picture";
     }
+    // A chest won at a stage's end fills the middle slot: its picture stands inside its quality's frame.
+    {
+        auto slots = PlayerData::Instance()->BoxItem_GK();
+        slots.resize(3);
+        for (const BoxItemData& b : ReadJson::Instance()->BoxItemDatas)
+            if (b.id == 4) slots[1] = BoxItemData_GK{b, world.engine.Now()};
+        ASSERT_TRUE(slots[1]) << "chest row 4";
+        PlayerData::Instance()->SetBoxItem_GK(slots);
+        BoxItem_GK* slot = panel->box_GK[1].Get();
+        slot->SetData(1);
+        Frames(5);
+        Snap();
+        Save("screens-chest-slot.png");
+        const auto& qualityFrames = ReadJson::Instance()->qualityImage;
+        const size_t q = size_t(slot->myBoxData->boxItemData->quality);
+        ASSERT_LT(q, qualityFrames.size());
+        EXPECT_EQ(slot->bgImage->sprite(), qualityFrames[q]);
+        EXPECT_GT(SpriteShare(slot->bgImage.Get(), 28, true), 0.6) << "the chest's quality frame";
+        const Rect frame = RectOf(slot->bgImage.Get()), chest = RectOf(slot->imageAni.Get());
+        EXPECT_TRUE(frame.Contains(chest.center())) << "the chest stands in its frame";
+        EXPECT_LT(chest.width, frame.width) << "inside it, not over its rim";
+        slot->SetData(-1);  // the slot empty again, as the rest of the test expects
+        slots[1].reset();
+        PlayerData::Instance()->SetBoxItem_GK(slots);
+    }
     ASSERT_FALSE(panel->box_FL.empty());
     for (const auto& row : panel->box_FL) {
         ASSERT_TRUE(row && row->nameText);
