@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetSetup.h"
+#include "bench/BenchWorld.h"
 #include "data/ReadJson.h"
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
@@ -24,32 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The shipped tables loaded, the profile made, its saves going to a private data folder.
-class World {
+class World : public bench::BenchWorld {
 public:
-    World() : engine(3) {
-        engine.log().SetConsole(false);
-        char tmpl[] = "/tmp/corvane-bench-attr-XXXXXX";
-        folder = mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "corvane-bench-attr";
-        platform::Application::Get().SetPersistentDataPath((folder / "data").string());
-        RegisterShippedAssets(platform::AssetCatalogue::Get());
-        platform::AssetCatalogue::Get().RegisterModel("BenchAudioPool", [] { return platform::GameObject::Create("AudioPool"); });
-        platform::GameObject* go = platform::GameObject::Create("ReadJson");
-        tables = go->AddComponent<ReadJson>(std::string("BenchAudioPool"), std::vector<std::shared_ptr<platform::Sprite>>{});
-        for (int i = 0; i < 100000 && tables->tablesLoaded() < 25; ++i) engine.Step();
+    World() : BenchWorld(3, "attr") {
         profile = PlayerData::Instance();
         engine.Step();
         engine.SetNowProvider([] { return platform::DateTime{2026, 7, 4, 18, 5, 9, 0}; });
         profile->utcOffsetMinutes = 480;
     }
-    ~World() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    bool ready() const { return tables->tablesLoaded() == 25; }
 
-    platform::Engine engine;
-    fs::path folder;
-    ReadJson* tables = nullptr;
     PlayerData* profile = nullptr;
 };
 

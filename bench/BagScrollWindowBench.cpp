@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/AssetSetup.h"
+#include "bench/ShippedTables.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
 #include "platform/Application.h"
@@ -64,10 +63,7 @@ struct BagWindow {
         ReadJson* tables = ReadJson::Instance();
         ForEachTable([&](std::string_view key, auto type) {
             using R = typename decltype(type)::type;
-            std::ifstream in(fs::path(platform::AssetCatalogue::DefaultAssetsRoot()) / "tables" / (std::string(key) + ".json"));
-            std::stringstream s;
-            s << in.rdbuf();
-            tables->ListOf<R>() = ParseTable<R>(key, s.str());
+            tables->ListOf<R>() = ParseTable<R>(key, bench::ShippedTableText(key));
         });
         for (const Attribute& a : tables->Attributes) tables->AttributeDics.emplace(TextOf(a.attrName), a);
         tables->qualityImage = LoadQualityImages(catalogue);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetSetup.h"
+#include "bench/BenchWorld.h"
 #include "app/BattlePanels.h"
 #include "battle/StationManager.h"
 #include "data/ReadJson.h"
@@ -26,31 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class World {
+class World : public bench::BenchWorld {
 public:
-    World() : engine(5) {
-        engine.log().SetConsole(false);
-        char tmpl[] = "/tmp/corvane-bench-screens-XXXXXX";
-        folder = mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "corvane-bench-screens";
-        platform::Application::Get().SetPersistentDataPath((folder / "data").string());
-        RegisterShippedAssets(platform::AssetCatalogue::Get());
-        platform::AssetCatalogue::Get().RegisterModel("BenchAudioPool", [] { return platform::GameObject::Create("AudioPool"); });
-        platform::GameObject* go = platform::GameObject::Create("ReadJson");
-        tables = go->AddComponent<ReadJson>(std::string("BenchAudioPool"), std::vector<std::shared_ptr<platform::Sprite>>{});
-        for (int i = 0; i < 100000 && tables->iconsArrived() < tables->iconsNeeded(); ++i) engine.Step();
+    World() : BenchWorld(5, "screens") {
         profile = PlayerData::Instance();
         stage = platform::GameObject::Create("StationManager")->AddComponent<StationManager>();
         engine.Step(2);
     }
-    ~World() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    bool ready() const { return tables->tablesLoaded() == 25; }
 
-    platform::Engine engine;
-    fs::path folder;
-    ReadJson* tables = nullptr;
     PlayerData* profile = nullptr;
     StationManager* stage = nullptr;
 };

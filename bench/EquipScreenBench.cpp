@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/AssetSetup.h"
 #include "app/RewardPanels.h"
+#include "bench/ShippedTables.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
 #include "platform/Application.h"
@@ -59,10 +58,7 @@ struct World {
         ReadJson* tables = ReadJson::Instance();
         ForEachTable([&](std::string_view key, auto type) {
             using R = typename decltype(type)::type;
-            std::ifstream in(fs::path(platform::AssetCatalogue::DefaultAssetsRoot()) / "tables" / (std::string(key) + ".json"));
-            std::stringstream s;
-            s << in.rdbuf();
-            tables->ListOf<R>() = ParseTable<R>(key, s.str());
+            tables->ListOf<R>() = ParseTable<R>(key, bench::ShippedTableText(key));
         });
         for (const Attribute& a : tables->Attributes) tables->AttributeDics.emplace(TextOf(a.attrName), a);
         profile = PlayerData::Instance();

@@ -16,6 +16,7 @@
 
 #include "app/AssetSetup.h"
 #include "battle/StationManager.h"
+#include "bench/BenchWorld.h"
 #include "core/PlayTapMusic.h"
 #include "data/ReadJson.h"
 #include "platform/Application.h"
@@ -605,30 +606,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class World {
+class World : public bench::BenchWorld {
 public:
-    World() : engine(5) {
-        engine.log().SetConsole(false);
-        char tmpl[] = "/tmp/corvane-bench-layouts-XXXXXX";
-        folder = mkdtemp(tmpl) ? fs::path(tmpl) : fs::temp_directory_path() / "corvane-bench-layouts";
-        platform::Application::Get().SetPersistentDataPath((folder / "data").string());
-        RegisterShippedAssets(platform::AssetCatalogue::Get());
-        platform::AssetCatalogue::Get().RegisterModel("BenchAudioPool", [] { return platform::GameObject::Create("AudioPool"); });
-        platform::GameObject* go = platform::GameObject::Create("ReadJson");
-        tables = go->AddComponent<ReadJson>(std::string("BenchAudioPool"), std::vector<std::shared_ptr<platform::Sprite>>{});
-        for (int i = 0; i < 100000 && tables->iconsArrived() < tables->iconsNeeded(); ++i) engine.Step();
+    World() : BenchWorld(5, "layouts") {
         platform::GameObject::Create("StationManager")->AddComponent<StationManager>();
         engine.Step(2);
     }
-    ~World() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    bool ready() const { return tables->tablesLoaded() == 25; }
-
-    platform::Engine engine;
-    fs::path folder;
-    ReadJson* tables = nullptr;
 };
 
 void BM_LayoutVsCode(benchmark::State& state, const char* key, platform::GameObject* (*byCode)()) {

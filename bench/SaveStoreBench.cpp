@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "bench/ShippedTables.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
 #include "platform/Application.h"
@@ -29,11 +28,7 @@ namespace fs = std::filesystem;
 
 template <class R>
 std::vector<R> Shipped() {
-    const std::string key(TableKeyOf<R>());
-    std::ifstream in(fs::path(platform::AssetCatalogue::DefaultAssetsRoot()) / "tables" / (key + ".json"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return ParseTable<R>(key, s.str());
+    return bench::ShippedRows<R>();
 }
 
 // A bag of `items` pieces made of the shipped rows, as a long-time player's save would hold.

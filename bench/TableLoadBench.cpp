@@ -4,15 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/AssetSetup.h"
 #include "core/EventDefine.h"
 #include "core/EventDispatcher.h"
+#include "bench/ShippedTables.h"
 #include "data/ReadJson.h"
 #include "data/TableParser.h"
 #include "platform/Application.h"
@@ -75,10 +74,7 @@ void BM_ParseAllShippedTables(benchmark::State& state) {
     std::vector<std::string> texts;
     int64_t bytes = 0;
     for (std::string_view key : TableKeys) {
-        std::ifstream in(fs::path(platform::AssetCatalogue::DefaultAssetsRoot()) / "tables" / (std::string(key) + ".json"));
-        std::stringstream s;
-        s << in.rdbuf();
-        texts.push_back(s.str());
+        texts.push_back(bench::ShippedTableText(key));
         bytes += static_cast<int64_t>(texts.back().size());
     }
     for (auto _ : state) {

@@ -37,6 +37,24 @@ GameObject* Widget(const char* name, Transform* parent, Vector2 anchor, Vector2 
     return go;
 }
 
+// The window on the process's own display, neither synced nor paced; false (the benchmark skipped with
+// the reason) when there is none.
+bool OpenUncapped(benchmark::State& state, sdl::GameWindow& window) {
+    if (!sdl::VirtualDisplay::Get().available()) {
+        state.SkipWithError(sdl::VirtualDisplay::Get().why().c_str());
+        return false;
+    }
+    sdl::WindowOptions o;
+    o.vsync = false;
+    o.pace = false;
+    std::string why;
+    if (!window.Open(o, &why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    return true;
+}
+
 struct Stage {
     std::vector<Transform*> projectiles;
     std::vector<Text*> numbers;
@@ -122,21 +140,10 @@ void Animate(Stage& s, int frame) {
 }
 
 void BM_WindowHeaviestStage(benchmark::State& state) {
-    if (!sdl::VirtualDisplay::Get().available()) {
-        state.SkipWithError(sdl::VirtualDisplay::Get().why().c_str());
-        return;
-    }
     Engine engine(1);
     engine.log().SetConsole(false);
     sdl::GameWindow window(engine);
-    sdl::WindowOptions o;
-    o.vsync = false;
-    o.pace = false;
-    std::string why;
-    if (!window.Open(o, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!OpenUncapped(state, window)) return;
     Stage stage = BuildStage();
     int frame = 0;
     for (int i = 0; i < 20; ++i) {  // warm-up: uploads, glyph textures
@@ -179,21 +186,10 @@ BENCHMARK(BM_PlainSdlOneCallPerQuad)->UseRealTime()->Unit(benchmark::kMillisecon
 // The same picture as the plain program (as many textured 8-pixel quads, moving) through our scene
 // pass: the like-for-like ratio of batched drawing to one call per quad.
 void BM_WindowSameQuadsBatched(benchmark::State& state) {
-    if (!sdl::VirtualDisplay::Get().available()) {
-        state.SkipWithError(sdl::VirtualDisplay::Get().why().c_str());
-        return;
-    }
     Engine engine(2);
     engine.log().SetConsole(false);
     sdl::GameWindow window(engine);
-    sdl::WindowOptions o;
-    o.vsync = false;
-    o.pace = false;
-    std::string why;
-    if (!window.Open(o, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!OpenUncapped(state, window)) return;
     // An upright camera 10 units back: at this field of view 8 pixels are about 0.09 units.
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform()->SetPosition({0, 0, -10});

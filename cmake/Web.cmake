@@ -21,13 +21,19 @@ set(STB_INCLUDE_DIR ${CORVANE_WEB_INCLUDE}/stb)
 
 # The game reports errors by exceptions: they must be caught in WebAssembly too. The memory grows with
 # the scene.
-add_compile_options(-fexceptions)
+set(CORVANE_WEB_EXCEPTIONS js CACHE STRING "How WebAssembly throws: js (calls wrapped in JavaScript) or wasm (its own instructions)")
+if(CORVANE_WEB_EXCEPTIONS STREQUAL "wasm")
+  set(CORVANE_WEB_EH_FLAG -fwasm-exceptions)
+else()
+  set(CORVANE_WEB_EH_FLAG -fexceptions)
+endif()
+add_compile_options(${CORVANE_WEB_EH_FLAG})
 # Sources ask `#if CORVANE_WEB` where the browser build has no counterpart (starting programs).
 add_compile_definitions(CORVANE_WEB=1)
 # This standard library has the coroutines only under their pre-standard name (platform/Coroutine.h),
 # which clang 14 takes with a warning; the physics counts its candidates with '&' on purpose.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_link_options(${CORVANE_WEB_EH_FLAG} -sALLOW_MEMORY_GROWTH=1)
 
 # Node runs the WebAssembly with its own module loader; this emscripten's loader needs Node's fetch off.
 find_program(CORVANE_NODE NAMES node nodejs)

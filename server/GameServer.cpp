@@ -383,13 +383,20 @@ int GameServer::ServiceOf(std::string_view path) {
     return -1;
 }
 
+HttpReply GameServer::WebHealth() const {
+    if (!site_->HasFrontPage()) return Json(503, {{"status", "no front page"}, {"service", "web"}});
+    return Json(200, {{"status", "ok"}, {"service", "web"}});
+}
+
 HttpReply GameServer::ServeWeb(const HttpRequestView& req) {
+    if (req.path == kHealthPath && req.method == "GET") return WebHealth();
     const int service = ServiceOf(req.path);
     if (service < 0) return site_->Serve(req);
     return Serve(service == 1, req);
 }
 
 std::optional<HttpReply> GameServer::ServeWebQuick(const HttpRequestView& req) {
+    if (req.path == kHealthPath && req.method == "GET") return WebHealth();
     const int service = ServiceOf(req.path);
     if (service < 0) return std::nullopt;
     return ServeQuick(service == 1, req);

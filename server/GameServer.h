@@ -126,6 +126,8 @@ private:
     // here calls its own origin), every other path is a file of the web folder.
     HttpReply ServeWeb(const HttpRequestView& req);
     std::optional<HttpReply> ServeWebQuick(const HttpRequestView& req);
+    // GET /healthz on the web port: ok while its folder holds the front page, 503 when it is gone.
+    HttpReply WebHealth() const;
     // 0: an account path, 1: a leaderboard path, -1: neither.
     static int ServiceOf(std::string_view path);
     // What Serve answers without the database, or nullopt.

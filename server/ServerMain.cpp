@@ -70,8 +70,8 @@ void Usage(FILE* to) {
         "  --config FILE             settings from FILE, one \"name = value\" a line for each --name value\n"
         "                            (a switch: \"name = true\"); the command line wins over the file\n"
         "  --help                    this text\n"
-        "GET /healthz on either game port answers {\"status\":\"ok\"}. SIGTERM or SIGINT stop the server after\n"
-        "the requests in flight.\n");
+        "GET /healthz on each port (the web port's too) answers {\"status\":\"ok\"}. SIGTERM or SIGINT stop the\n"
+        "server after the requests in flight.\n");
 }
 
 [[noreturn]] void Die(const std::string& why) {

@@ -81,6 +81,11 @@ StaticSite::StaticSite(const std::string& dir) {
     if (ec || !fs::is_directory(root_)) throw std::runtime_error("--web: " + dir + " is not a folder");
 }
 
+bool StaticSite::HasFrontPage() const {
+    std::error_code ec;
+    return fs::is_regular_file(root_ / "index.html", ec);
+}
+
 std::string StaticSite::MediaType(std::string_view ext) {
     static const std::map<std::string_view, const char*> types = {
         {".html", "text/html; charset=utf-8"},   {".htm", "text/html; charset=utf-8"},

@@ -20,6 +20,8 @@ public:
     explicit StaticSite(const std::string& dir);
 
     HttpReply Serve(const HttpRequestView& req);
+    // Whether the folder still holds its front page (what a health check of the web port asks).
+    bool HasFrontPage() const;
 
     static std::string MediaType(std::string_view extension);
     static bool AcceptsGzip(std::string_view acceptEncoding);

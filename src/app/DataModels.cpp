@@ -18,6 +18,7 @@
 #include "battle/weapons/Orb.h"
 #include "battle/weapons/OrbBullet.h"
 #include "battle/weapons/SwortBullet.h"
+#include "battle/weapons/SwortWeapon.h"
 #include "battle/weapons/Symbol.h"
 #include "data/ReadJson.h"
 #include "platform/AssetCatalogue.h"
@@ -106,6 +107,10 @@ void RegisterModelComponents() {
                    shot->durationTime = p.Number("durationTime", shot->durationTime);
                    shot->speed = p.Number("speed", shot->speed);
                });
+    c.Register("SwortWeapon", {{"spanTime", K::Number}}, [](GameObject* go, const ModelParams& p) {
+        auto* weapon = go->AddComponent<SwortWeapon>();
+        weapon->spanTime = p.Number("spanTime", weapon->spanTime);
+    });
     // The part's renderer in the light colour of a pickup quality (from the tables), darkened by
     // "shade", with "alpha" in place of the colour's own.
     c.Register("QualityTint", {{"quality", K::Whole, true}, {"shade", K::Number}, {"alpha", K::Number}},

@@ -24,6 +24,7 @@
 #include "profile/PlayerData.h"
 #include "ui/battle/PreparePanel.h"
 #include "ui/battle/StationPanel.h"
+#include "ui/battle/WinPanel.h"
 
 namespace corvane {
 
@@ -66,6 +67,9 @@ json Taps(int height) {
         AddTap(out, "take", Of(prepare->GetBtn), height);
         AddTap(out, "start", Of(prepare->startBtn), height);
     }
+    if (StationManager* station = StationManager::Existing(); station && station->devControls)
+        AddTap(out, "win", Of(station->winBtn), height);
+    if (auto* win = GameObject::FindComponent<WinPanel>()) AddTap(out, "win_home", Of(win->returnBtn), height);
     return out;
 }
 
@@ -73,7 +77,9 @@ json Stage(int width, int height) {
     Player* player = Player::Existing();
     Camera* camera = Camera::main();
     StationManager* station = StationManager::Existing();
-    json out = {{"playing", station && station->GameState == EGameState::Playing}};
+    json out = {{"playing", station && station->GameState == EGameState::Playing},
+                {"coins", station ? station->coinOutGame : 0},
+                {"won", station && station->isSettled && station->settleState == ESettleState::Win}};
     bool boss = false;
     if (Pool* enemies = Pool::Find("Enemy"))
         for (const auto& sub : enemies->subPools()) boss = boss || (sub->name().rfind("Boss_", 0) == 0 && sub->spawnedCount() > 0);

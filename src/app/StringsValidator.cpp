@@ -1,12 +1,11 @@
 #include "app/StringsValidator.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/WholeFile.h"
 #include "platform/ui/StringTable.h"
 #include "profile/LanguageSetting.h"
 #include "ui/ScreenTexts.h"
@@ -18,11 +17,9 @@ namespace {
 using nlohmann::json;
 
 bool ReadDocument(const std::filesystem::path& path, json& doc) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    doc = json::parse(text.str(), nullptr, false);
+    const platform::WholeFile text = platform::WholeFile::Read(path);
+    if (!text) return false;
+    doc = json::parse(text.text(), nullptr, false);
     return !doc.is_discarded();
 }
 

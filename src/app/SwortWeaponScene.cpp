@@ -1,16 +1,12 @@
 #include "app/SwortWeaponScene.h"
 
-#include "battle/weapons/SwortBullet.h"
+#include "app/DataModels.h"
 #include "battle/weapons/SwortWeapon.h"
 #include "platform/AssetCatalogue.h"
-#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelError.h"
+#include "platform/render/ModelLibrary.h"
 
 namespace corvane {
 
@@ -18,60 +14,46 @@ using namespace platform;
 
 namespace {
 
-// The scene's settings for the weapon and its shot.
-constexpr float kSpanTime = 0.5f;
-constexpr float kShotSeconds = 1.5f;
-constexpr float kShotSpeed = 6.0f;
-constexpr float kShotDamage = 10.0f;
-constexpr float kTargetZ = 6.0f;
-
-GameObject* Shape(const char* name, std::shared_ptr<Mesh> mesh, Color colour, Vector3 pos) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->SetMesh(std::move(mesh));
-    r->SetSharedMaterial(Material::Create(ShaderKind::Lit, colour));
-    return go;
-}
+// The scene's camera, light, lane, target post and turret (with its firing interval) are a model
+// document of this key; the code only hands the turret its shots' parent and template.
+constexpr const char* kSceneModel = "SwortWeaponScene";
+constexpr const char* kShotsPart = "Shots";
+constexpr const char* kShotModel = "SwortBullet";
 
 }  // namespace
 
 void RegisterSwortWeaponScene(AssetCatalogue& catalogue) {
-    catalogue.RegisterScene("SwortWeaponScene", [] { BuildSwortWeaponScene(); });
+    ModelLibrary::Get().Require(kSceneModel);
+    catalogue.RegisterScene(kSceneModel, [] { BuildSwortWeaponScene(); });
 }
 
 SwortWeapon* BuildSwortWeaponScene() {
-    GameObject* cam = GameObject::Create("Camera");
-    cam->AddComponent<Camera>();
-    cam->transform()->SetPosition({0, 3, -4});
-    cam->transform()->LookAt({0, 0.5f, 3});
-    GameObject::Create("Light")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+    GameObject* scene = nullptr;
+    try {
+        scene = GameModels().Build(kSceneModel);
+    } catch (const ModelError& e) {
+        Debug::LogError(std::string("SwortWeaponScene cannot be built: ") + e.what());
+        return nullptr;
+    }
+    auto* weapon = scene->GetComponentInChildren<SwortWeapon>();
+    Transform* shots = scene->transform()->Find(kShotsPart);
+    if (!weapon || !shots) {
+        Debug::LogError(std::string("SwortWeaponScene: its document has no SwortWeapon part or no \"") + kShotsPart + "\" part");
+        return weapon;
+    }
+    weapon->bulletParent = shots;
 
-    Shape("Ground", Mesh::Box({3, 0.1f, 12}), {0.3f, 0.35f, 0.3f}, {0, -0.05f, 3});
-    // The target post stops the shots that reach it (a shot ends on touching anything).
-    GameObject* post = Shape("Target", Mesh::Cylinder(0.4f, 2), {0.7f, 0.2f, 0.2f}, {0, 1, kTargetZ});
-    post->AddComponent<BoxCollider>(Vector3{0.8f, 2, 0.8f});
-
-    GameObject* turret = Shape("SwortWeapon", Mesh::Box({0.5f, 0.5f, 0.5f}), {0.4f, 0.4f, 0.5f}, {0, 0.25f, 0});
-    auto* weapon = turret->AddComponent<SwortWeapon>();
-    weapon->spanTime = kSpanTime;
-    weapon->bulletParent = GameObject::Create("Shots")->transform();
-
-    // The template is an instance of the registered model, kept inactive so it never flies itself.
-    auto model = AssetCatalogue::Get().LoadNow<ModelAsset>("SwortBullet");
+    // The template is an instance of the registered shot model (its own settings fly with every
+    // copy), kept inactive so it never flies itself.
+    auto model = AssetCatalogue::Get().LoadNow<ModelAsset>(kShotModel);
     if (!model) {
-        Debug::LogError("SwortWeaponScene: the model \"SwortBullet\" is not registered");
+        Debug::LogError(std::string("SwortWeaponScene: the model \"") + kShotModel + "\" is not registered");
         return weapon;
     }
     GameObject* shot = model->Instantiate();
     if (!shot) return weapon;
-    shot->SetName("SwortBulletTemplate");
+    shot->SetName(std::string(kShotModel) + "Template");
     shot->SetActive(false);
-    if (auto* settings = shot->GetComponent<SwortBullet>()) {
-        settings->durationTime = kShotSeconds;
-        settings->speed = kShotSpeed;
-        settings->damage = kShotDamage;
-    }
     weapon->bullet = shot;
     return weapon;
 }

@@ -1,8 +1,6 @@
 #include "data/ReadJson.h"
 
 #include <cstddef>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -18,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/WholeFile.h"
 #include "platform/Texture.h"
 #include "platform/ui/ColorUtility.h"
 #include "profile/SaveJson.h"
@@ -156,15 +155,13 @@ std::vector<std::string> ReadJson::StageTables(const std::filesystem::path& fold
     ForEachTable([&](std::string_view key, auto type) {
         using R = typename decltype(type)::type;
         const std::filesystem::path file = folder / (std::string(key) + ".json");
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
+        const platform::WholeFile text = platform::WholeFile::Read(file);
+        if (!text) {
             problems.push_back("table " + std::string(key) + ": cannot read " + file.string());
             return;
         }
         try {
-            std::get<std::vector<R>>(set->lists) = ParseTable<R>(std::string(key), text.str());
+            std::get<std::vector<R>>(set->lists) = ParseTable<R>(std::string(key), text.text());
         } catch (const TableError& e) {
             problems.push_back(e.what());
         }

@@ -17,6 +17,7 @@
 #include "data/AttributeKeys.h"
 #include "data/RecordReader.h"
 #include "data/TableParser.h"
+#include "platform/WholeFile.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextLayout.h"
 
@@ -172,14 +173,12 @@ private:
     template <class R>
     void Load(std::string_view key) {
         fs::path path = tables_ / (std::string(key) + ".json");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        const platform::WholeFile file = platform::WholeFile::Read(path);
+        if (!file) {
             Add<R>(TableProblem::kNoRow, "", "cannot read " + path.string());
             return;
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string text = buffer.str();
+        const std::string& text = file.text();
         json document;
         try {
             // The game's reader decides what loads, and names what is wrong with a text it refuses.

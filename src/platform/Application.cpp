@@ -8,8 +8,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "platform/WholeFile.h"
 
 extern char** environ;
 
@@ -159,14 +160,12 @@ int Application::LoadSettingsText(const std::string& text, const std::string& or
 }
 
 bool Application::LoadSettingsFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
+    const WholeFile f = WholeFile::Read(path);
     if (!f) {
         Debug::LogError("settings file " + path + " cannot be read");
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    LoadSettingsText(ss.str(), path);
+    LoadSettingsText(f.text(), path);
     return true;
 }
 

@@ -1,15 +1,13 @@
 #include "platform/AssetCatalogue.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 
 #ifndef CORVANE_SOURCE_DIR
 #define CORVANE_SOURCE_DIR "."
@@ -27,31 +25,6 @@ std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
-}
-
-// Reads a whole file; on failure says why.
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        why = "it is a folder";
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    out.clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        why = "read error";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -214,15 +187,16 @@ std::shared_ptr<Asset> AssetCatalogue::ReadFile(const std::string& key, AssetKin
                                                 std::string& error) const {
     const std::string full = ResolvePath(path);
     const std::string what = std::string(AssetKindName(kind)) + " " + Quote(key);
-    std::vector<uint8_t> bytes;
-    std::string why;
-    if (!ReadBytes(full, bytes, why)) {
-        error = what + ": cannot read " + full + " (" + why + ")";
+    WholeFile file = WholeFile::Read(full);
+    if (!file) {
+        error = what + ": cannot read " + full + " (" + file.why() + ")";
         return nullptr;
     }
+    std::string why;
     switch (kind) {
-        case AssetKind::Text: return std::make_shared<TextAsset>(key, std::string(bytes.begin(), bytes.end()));
+        case AssetKind::Text: return std::make_shared<TextAsset>(key, file.TakeText());
         case AssetKind::Texture: {
+            std::vector<uint8_t> bytes = file.TakeBytes();
             // Where no frame is shown, pixels are decoded only if something reads them.
             const Engine* e = Engine::Current();
             auto tex = e && !e->presentsFrames() ? Texture::DecodeWhenRead(key, std::move(bytes), &why)
@@ -231,6 +205,7 @@ std::shared_ptr<Asset> AssetCatalogue::ReadFile(const std::string& key, AssetKin
             return tex;
         }
         case AssetKind::Audio: {
+            std::vector<uint8_t> bytes = file.TakeBytes();
             auto clip = AudioClip::Decode(key, std::move(bytes), full, &why);
             if (!clip) error = what + ": " + full + " is " + why;
             return clip;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace corvane::platform {
 
@@ -119,6 +120,22 @@ struct Matrix4x4 {
     Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
     Matrix4x4 AffineInverse() const;
 };
+
+inline Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& q, const Vector3& s) {
+    // The columns are q applied to the unit axes (the terms of Quaternion * Vector3), scaled. Each column
+    // is stored whole, so that whoever reads the matrix by columns next reads what was just written.
+    using Column = float __attribute__((vector_size(16)));
+    const float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    const Column c[4] = {{(1 - (yy + zz)) * s.x, (xy + wz) * s.x, (xz - wy) * s.x, 0},
+                         {(xy - wz) * s.y, (1 - (xx + zz)) * s.y, (yz + wx) * s.y, 0},
+                         {(xz + wy) * s.z, (yz - wx) * s.z, (1 - (xx + yy)) * s.z, 0},
+                         {t.x, t.y, t.z, 1}};
+    Matrix4x4 r;
+    std::memcpy(r.m, c, sizeof r.m);
+    return r;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

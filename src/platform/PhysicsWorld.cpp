@@ -243,6 +243,13 @@ size_t FirstAbove(const float* a, size_t n, float v) {
     return size_t(base - a) + (*base <= v);
 }
 
+// Two entries of a contact pass, by their positions in its z order.
+struct Candidate {
+    uint32_t a, b;
+};
+// The sweep's window walks read this many entries at once.
+constexpr uint32_t kLanes = 8;
+
 bool Dying(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject()->IsDestroying()) return true;
@@ -304,11 +311,18 @@ struct PhysicsWorld::State {
     // Strips across x, each a run of entries in z order. Everything the sweep and the exact tests read
     // sits in the entries, so that they read close together.
     std::vector<uint32_t> stripBegin, stripFill;
+    std::vector<int32_t> stripSpans;  // +1 at each entry's first strip, -1 past its last
+    // Each array holds kLanes more than the entries, so that a walk reads whole groups of lanes.
     std::vector<float> eMinX, eMaxX, eMinZ, eMaxZ;  // the box, for the sweep
-    std::vector<uint8_t> eFirst;                    // first strip
+    std::vector<int32_t> eHere;                     // -1 if the entry begins in its strip, else 0
     std::vector<uint8_t> eLayer;                    // layer now
-    std::vector<uint32_t> selfPos;                  // a strip's entries whose layer touches itself
-    // The rest, for the exact tests: shapes as core boxes and radii (see CoresTouch), now and at the last pass.
+    std::vector<uint32_t> eAt;                      // position in `order`
+    // A strip's entries whose layer touches itself, copied out (see Sweep).
+    std::vector<float> sMinX, sMaxX, sMinZ;
+    std::vector<int32_t> sHere;
+    std::vector<uint32_t> sAt, sPos;
+    // For the exact tests, by position in `order`: shapes as core boxes and radii (see CoresTouch), now
+    // and at the last pass.
     struct Entry {
         // Each core is read as 7 floats by CoresTouch, so a radius must follow it.
         float core[6];  // min x, y, z, max x, y, z
@@ -319,12 +333,11 @@ struct PhysicsWorld::State {
         uint32_t slot, id;
         uint8_t kind, layer, lastKind, lastLayer;
     };
-    std::vector<Entry> eRest;
-    std::vector<Entry> kEntry;                // by position in `order`, before the strips take them
+    std::vector<Entry> kEntry;
     std::vector<std::array<float, 4>> kBox;   // likewise: min x, max x, min z, max z
+    std::vector<Candidate> candidates;  // pairs whose boxes overlap in x and z, in the order the strips meet them
     int stripCount = 1;                       // the strip layout measured at the last pass
     float stripX0 = 0, stripInv = 0;
-    std::vector<uint32_t> candidates;
     int pairCount = 0;
     // A pair found by the sweep, by slots and registrations: a handler earlier in the pass may take
     // either collider out of the world, which empties its slot (a slot is reused only at the next pass).
@@ -517,12 +530,25 @@ void PhysicsWorld::State::Gather() {
     lastStrip.resize(n);
     kEntry.resize(n);
     kBox.resize(n);
-    stripBegin.assign(size_t(strips) + 1, 0);
+    stripSpans.assign(size_t(strips) + 2, 0);
     float lo = kInf, hi = -kInf, widths = 0;
     size_t valid = 0;
+    // Through local pointers: the byte-sized stores below could otherwise alias the vectors' own
+    // pointers, and every one would be read again.
+    const uint32_t* const orderOf = order.data();
+    const Hot* const hots = hot.data();
+    uint8_t* const firsts = firstStrip.data();
+    uint8_t* const lasts = lastStrip.data();
+    int32_t* const spans = stripSpans.data();
+    Entry* const entryAt = kEntry.data();
+    std::array<float, 4>* const boxAt = kBox.data();
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t s = order[k];
-        const Hot& h = hot[s];
+        const uint32_t s = orderOf[k];
+        if (k + 8 < n) {
+            __builtin_prefetch(&hots[orderOf[k + 8]]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&hots[orderOf[k + 8]]) + 64);
+        }
+        const Hot& h = hots[s];
         int f = 1, l = 0;  // an invalid one is in no strip
         if (h.kind != kInvalid) {
             const float top = float(strips - 1);  // clamp before converting: far boxes stay in range
@@ -533,11 +559,12 @@ void PhysicsWorld::State::Gather() {
             widths += h.box.max.x - h.box.min.x;
             ++valid;
         }
-        firstStrip[k] = uint8_t(f);
-        lastStrip[k] = uint8_t(l);
-        for (int st = f; st <= l; ++st) ++stripBegin[size_t(st) + 1];
+        firsts[k] = uint8_t(f);
+        lasts[k] = uint8_t(l);
+        ++spans[size_t(f)];
+        --spans[size_t(l) + 1];
         const float r = h.radius, lr = h.lastRadius;
-        kEntry[k] = {{h.box.min.x + r, h.box.min.y + r, h.box.min.z + r, h.box.max.x - r, h.box.max.y - r,
+        entryAt[k] = {{h.box.min.x + r, h.box.min.y + r, h.box.min.z + r, h.box.max.x - r, h.box.max.y - r,
                       h.box.max.z - r},
                      r,
                      {h.lastBox.min.x + lr, h.lastBox.min.y + lr, h.lastBox.min.z + lr, h.lastBox.max.x - lr,
@@ -550,7 +577,7 @@ void PhysicsWorld::State::Gather() {
                      h.layer,
                      h.lastKind,
                      h.lastLayer};
-        kBox[k] = {h.box.min.x, h.box.max.x, h.box.min.z, h.box.max.z};
+        boxAt[k] = {h.box.min.x, h.box.max.x, h.box.min.z, h.box.max.z};
     }
     // The measure for the next pass: strips about twice the mean width of a collider.
     constexpr int kMaxStrips = 64;
@@ -564,24 +591,47 @@ void PhysicsWorld::State::Gather() {
         stripInv = 1 / width;
     }
 
-    for (int st = 0; st < strips; ++st) stripBegin[size_t(st) + 1] += stripBegin[size_t(st)];
+    stripBegin.resize(size_t(strips) + 1);
+    stripBegin[0] = 0;
+    int32_t spanning = 0;
+    for (int st = 0; st < strips; ++st) {
+        spanning += stripSpans[size_t(st)];
+        stripBegin[size_t(st) + 1] = stripBegin[size_t(st)] + uint32_t(spanning);
+    }
     const size_t entries = stripBegin.back();
-    for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries);
-    eFirst.resize(entries);
-    eLayer.resize(entries);
-    eRest.resize(entries);
-    stripFill.assign(stripBegin.begin(), stripBegin.end() - 1);
+    for (auto* v : {&eMinX, &eMaxX, &eMinZ, &eMaxZ}) v->resize(entries + kLanes);
+    eHere.resize(entries + kLanes);
+    eLayer.resize(entries + kLanes);
+    eAt.resize(entries + kLanes);
+    stripFill.assign(stripBegin.begin(), stripBegin.end());
+    uint32_t* const fill = stripFill.data();
+    float* const minXs = eMinX.data();
+    float* const maxXs = eMaxX.data();
+    float* const minZs = eMinZ.data();
+    float* const maxZs = eMaxZ.data();
+    int32_t* const heres = eHere.data();
+    uint8_t* const layers = eLayer.data();
+    uint32_t* const ats = eAt.data();
+    auto place = [&](size_t k, uint32_t e, int32_t here) {
+        minXs[e] = boxAt[k][0];
+        maxXs[e] = boxAt[k][1];
+        minZs[e] = boxAt[k][2];
+        maxZs[e] = boxAt[k][3];
+        heres[e] = here;
+        layers[e] = entryAt[k].layer;
+        ats[e] = uint32_t(k);
+    };
+    const uint32_t spare = uint32_t(entries);  // the first slot past the entries, free to write
     for (size_t k = 0; k < n; ++k) {
-        const int f = firstStrip[k], l = lastStrip[k];
-        for (int st = f; st <= l; ++st) {
-            const uint32_t e = stripFill[size_t(st)]++;
-            eMinX[e] = kBox[k][0];
-            eMaxX[e] = kBox[k][1];
-            eMinZ[e] = kBox[k][2];
-            eMaxZ[e] = kBox[k][3];
-            eFirst[e] = uint8_t(f);
-            eLayer[e] = kEntry[k].layer;
-            eRest[e] = kEntry[k];
+        const int f = firsts[k], l = lasts[k];
+        if (l == f || l == f + 1) {
+            // The usual one or two strips, without branching on which (a coin toss).
+            place(k, fill[f]++, -1);
+            const bool two = l > f;
+            place(k, two ? fill[f + 1] : spare, 0);
+            fill[f + 1] += two;
+        } else {
+            for (int st = f; st <= l; ++st) place(k, fill[st]++, st == f ? -1 : 0);
         }
     }
 }
@@ -607,79 +657,117 @@ inline bool CoresTouch(const float* a, float ra, const float* b, float rb) {
     return q[0] + q[1] + q[2] <= (ra + rb) * (ra + rb);
 }
 
+inline I4 LoadI4(const int32_t* p) {
+    I4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Walks one entry's window: the entries from..to-1 of a strip's arrays (sorted by low z) that begin no
+// later than maxZ, kLanes at a time (the arrays hold kLanes more). Each one that overlaps the entry in x,
+// and begins in this strip (or the entry does: here is -1), joins the candidates, without branching on
+// the outcome (a coin toss). Returns the new count; cand must have room for the window and kLanes more.
+size_t WalkWindow(const float* minZs, const float* minXs, const float* maxXs, const int32_t* heres,
+                  const uint32_t* ats, uint32_t from, uint32_t to, float maxZ, float minX, float maxX, int32_t here,
+                  uint32_t at, Candidate* cand, size_t count) {
+    if (from >= to || minZs[from] > maxZ) return count;  // an empty window (common in a stage) costs one look
+    const F4 maxZ4 = {maxZ, maxZ, maxZ, maxZ}, minX4 = {minX, minX, minX, minX}, maxX4 = {maxX, maxX, maxX, maxX};
+    const I4 here4 = {here, here, here, here};
+    const I4 to4 = {int32_t(to), int32_t(to), int32_t(to), int32_t(to)};
+    for (uint32_t b = from; b < to; b += kLanes) {
+        I4 inZ{};
+        for (uint32_t g = b; g < b + kLanes; g += 4) {
+            const I4 index = I4{int32_t(g), int32_t(g + 1), int32_t(g + 2), int32_t(g + 3)};
+            // Low z is sorted: the lanes inside the window come first.
+            inZ = (Load4(minZs + g) <= maxZ4) & (index < to4);
+            const I4 take = inZ & (Load4(minXs + g) <= maxX4) & (Load4(maxXs + g) >= minX4) & (here4 | LoadI4(heres + g));
+            for (uint32_t i = 0; i < 4; ++i) {
+                cand[count] = {at, ats[g + i]};
+                count += uint32_t(take[i]) & 1u;
+            }
+        }
+        if (!inZ[3]) break;
+    }
+    return count;
+}
+
 void PhysicsWorld::State::Sweep() {
-    fresh.clear();
-    int found = 0;
+    // First the boxes that overlap in z and x, strip by strip; then the exact tests of those, in the same
+    // order, over one flat list.
+    size_t count = 0;
     const size_t strips = stripBegin.size() - 1;
     for (size_t st = 0; st < strips; ++st) {
         const uint32_t begin = stripBegin[st], end = stripBegin[st + 1];
-        const int strip = int(st);
-        if (candidates.size() < end - begin) candidates.resize(end - begin);
-        uint32_t* cand = candidates.data();
         // A layer told to ignore itself (a crowd of projectiles) pairs only with the others: when it is
         // the only such layer in the strip, its entries walk just the entries of layers that touch
-        // themselves, in the same order, so the pairs come out as a full walk would give them.
-        selfPos.clear();
+        // themselves (copied out), in the same order, so the pairs come out as a full walk would give them.
         int loneLayer = -1;  // the one layer here that ignores itself; -2: more than one
-        for (uint32_t e = begin; e < end; ++e) {
+        for (uint32_t e = begin; e < end && loneLayer != -2; ++e) {
             const int layer = eLayer[e];
-            if ((collides[layer] >> layer) & 1u) selfPos.push_back(e);
-            else if (loneLayer == -1) loneLayer = layer;
+            if ((collides[layer] >> layer) & 1u) continue;
+            if (loneLayer == -1) loneLayer = layer;
             else if (loneLayer != layer) loneLayer = -2;
         }
-        size_t nextSelf = 0;
-        for (uint32_t a = begin; a < end; ++a) {
-            const float maxZ = eMaxZ[a], minX = eMinX[a], maxX = eMaxX[a];
-            while (nextSelf < selfPos.size() && selfPos[nextSelf] <= a) ++nextSelf;
-            // Collect the boxes that overlap in z and x without branching on the outcome (a coin toss);
-            // the exact test settles y. A pair is taken in the first strip the two share, so that it is
-            // found once: an entry that begins in an earlier strip pairs here only with those that begin here.
-            size_t count = 0;
-            if (loneLayer >= 0 && eLayer[a] == loneLayer) {
-                const bool first = eFirst[a] == strip;
-                for (size_t k = nextSelf; k < selfPos.size() && eMinZ[selfPos[k]] <= maxZ; ++k) {
-                    const uint32_t b = selfPos[k];
-                    cand[count] = b;
-                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (first | (eFirst[b] == strip));
-                }
-            } else if (eFirst[a] == strip) {
-                for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
-                    cand[count] = b;
-                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX);
-                }
-            } else {
-                for (uint32_t b = a + 1; b < end && eMinZ[b] <= maxZ; ++b) {
-                    cand[count] = b;
-                    count += (eMinX[b] <= maxX) & (eMaxX[b] >= minX) & (eFirst[b] == strip);
-                }
-            }
-            const Entry& ea = eRest[a];
-            const uint32_t layers = collides[ea.layer];
-            const uint32_t lastLayers = lastCollides[ea.lastLayer];
-            const bool aTurned = ea.kind == kTurnedBox || ea.lastKind == kTurnedBox;
-            const bool aWas = ea.lastKind != kInvalid;
-            for (size_t c = 0; c < count; ++c) {
-                const Entry& eb = eRest[cand[c]];
-                if (!((layers >> eb.layer) & 1u) || eb.object == ea.object) continue;
-                bool touch, before;
-                if (aTurned || eb.kind == kTurnedBox || eb.lastKind == kTurnedBox) {  // rare: exact solids
-                    touch = ea.kind != kTurnedBox && eb.kind != kTurnedBox
-                                ? CoresTouch(ea.core, ea.radius, eb.core, eb.radius)
-                                : Overlaps(SolidOf(ea, false), SolidOf(eb, false));
-                    before = aWas && eb.lastKind != kInvalid && ((lastLayers >> eb.lastLayer) & 1u) &&
-                             (ea.lastKind != kTurnedBox && eb.lastKind != kTurnedBox
-                                  ? CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius)
-                                  : Overlaps(SolidOf(ea, true), SolidOf(eb, true)));
-                } else {
-                    // Both tests without branches: whether a pair touches is a coin toss, a new one is rare.
-                    touch = CoresTouch(ea.core, ea.radius, eb.core, eb.radius);
-                    before = CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius) & aWas &
-                             (eb.lastKind != kInvalid) & bool((lastLayers >> eb.lastLayer) & 1u);
-                }
-                found += touch;
-                if (touch && !before) fresh.push_back({ea.slot, eb.slot, ea.id, eb.id});
+        uint32_t selfCount = 0;
+        if (loneLayer >= 0) {
+            for (auto* v : {&sMinX, &sMaxX, &sMinZ}) v->resize(end - begin + kLanes);
+            sHere.resize(end - begin + kLanes);
+            sAt.resize(end - begin + kLanes);
+            sPos.resize(end - begin);
+            for (uint32_t e = begin; e < end; ++e) {
+                if (eLayer[e] == loneLayer) continue;
+                sMinX[selfCount] = eMinX[e];
+                sMaxX[selfCount] = eMaxX[e];
+                sMinZ[selfCount] = eMinZ[e];
+                sHere[selfCount] = eHere[e];
+                sAt[selfCount] = eAt[e];
+                sPos[selfCount++] = e;
             }
         }
+        const float* minXs = eMinX.data();
+        const float* maxXs = eMaxX.data();
+        const float* minZs = eMinZ.data();
+        const float* maxZs = eMaxZ.data();
+        const int32_t* heres = eHere.data();
+        const uint32_t* ats = eAt.data();
+        uint32_t nextSelf = 0;
+        for (uint32_t a = begin; a < end; ++a) {
+            // A pair is taken in the first strip the two share, so that it is found once: an entry that
+            // begins in an earlier strip pairs here only with those that begin here.
+            if (candidates.size() < count + (end - a) + kLanes) candidates.resize(2 * (count + (end - a) + kLanes));
+            if (loneLayer >= 0 && eLayer[a] == loneLayer) {
+                while (nextSelf < selfCount && sPos[nextSelf] < a) ++nextSelf;
+                count = WalkWindow(sMinZ.data(), sMinX.data(), sMaxX.data(), sHere.data(), sAt.data(), nextSelf,
+                                   selfCount, maxZs[a], minXs[a], maxXs[a], heres[a], ats[a], candidates.data(), count);
+            } else {
+                count = WalkWindow(minZs, minXs, maxXs, heres, ats, a + 1, end, maxZs[a], minXs[a], maxXs[a], heres[a],
+                                   ats[a], candidates.data(), count);
+            }
+        }
+    }
+
+    fresh.clear();
+    int found = 0;
+    for (size_t c = 0; c < count; ++c) {
+        const Entry& ea = kEntry[candidates[c].a];
+        const Entry& eb = kEntry[candidates[c].b];
+        if (!((collides[ea.layer] >> eb.layer) & 1u) || eb.object == ea.object) continue;
+        const bool was = (ea.lastKind != kInvalid) & (eb.lastKind != kInvalid) & bool((lastCollides[ea.lastLayer] >> eb.lastLayer) & 1u);
+        bool touch, before;
+        if (ea.kind == kTurnedBox || ea.lastKind == kTurnedBox || eb.kind == kTurnedBox || eb.lastKind == kTurnedBox) {  // rare: exact solids
+            touch = ea.kind != kTurnedBox && eb.kind != kTurnedBox
+                        ? CoresTouch(ea.core, ea.radius, eb.core, eb.radius)
+                        : Overlaps(SolidOf(ea, false), SolidOf(eb, false));
+            before = was && (ea.lastKind != kTurnedBox && eb.lastKind != kTurnedBox
+                                 ? CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius)
+                                 : Overlaps(SolidOf(ea, true), SolidOf(eb, true)));
+        } else {
+            // Both tests without branches: whether a pair touches is a coin toss, a new one is rare.
+            touch = CoresTouch(ea.core, ea.radius, eb.core, eb.radius);
+            before = CoresTouch(ea.lastCore, ea.lastRadius, eb.lastCore, eb.lastRadius) & was;
+        }
+        found += touch;
+        if (touch && !before) fresh.push_back({ea.slot, eb.slot, ea.id, eb.id});
     }
     pairCount = found;
 }
@@ -726,7 +814,23 @@ void PhysicsWorld::State::ContactPass() {
     Remember();
 
     inPass = true;
+    // The objects of a pair are mostly out of the cache by now: ask for those of the pairs ahead.
+    auto ask = [](const void* p) { __builtin_prefetch(p); };
     for (size_t k = 0; k < fresh.size(); ++k) {
+        if (k + 8 < fresh.size()) {
+            ask(&proxies[fresh[k + 8].slotA]);
+            ask(&proxies[fresh[k + 8].slotB]);
+        }
+        if (k + 4 < fresh.size()) {
+            const Proxy& pa = proxies[fresh[k + 4].slotA];
+            const Proxy& pb = proxies[fresh[k + 4].slotB];
+            ask(pa.collider);
+            ask(pa.object);
+            ask(pa.transform);
+            ask(pb.collider);
+            ask(pb.object);
+            ask(pb.transform);
+        }
         const NewPair p = fresh[k];
         if (hot[p.slotA].id != p.idA || hot[p.slotB].id != p.idB) continue;  // left the world earlier in this pass
         Collider* a = proxies[p.slotA].collider;

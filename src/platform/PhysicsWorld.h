@@ -31,7 +31,9 @@ class Collider;
 //
 // How it is fast (a stage can hold thousands of projectiles):
 //   - colliders are kept sorted along z, the stage axis, by an insertion sort from pass to pass (a
-//     collider that jumps far is merged in instead); the pass sweeps along z inside strips across x;
+//     collider that jumps far is merged in instead); the pass sweeps along z inside strips across x,
+//     first collecting the pairs whose boxes overlap in z and x (eight neighbours at a time), then
+//     running the exact tests over that list in the same order;
 //   - every collider remembers its shape as the last pass saw it, so a pair is new exactly when it
 //     touches now and did not then: no table of pairs to keep or look up;
 //   - spheres and unturned boxes are tested as rounded boxes, without branches; turned boxes take a

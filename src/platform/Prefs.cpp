@@ -11,6 +11,7 @@
 
 #include "platform/Application.h"
 #include "platform/Crc32.h"
+#include "platform/WholeFile.h"
 
 namespace corvane::platform {
 
@@ -161,31 +162,15 @@ void Prefs::Load() {
         ::unlink(tmp.c_str());
     }
 
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return;  // first run: no file (or not even its folder)
+    const WholeFile file = WholeFile::Read(path_);
+    if (!file) {
+        if (file.missing()) return;  // first run: no file (or not even its folder)
         readOnly_ = true;
-        Debug::LogError("Prefs: cannot read " + path_ + " (" + Errno(errno) + "); nothing will be written over it");
+        Debug::LogError("Prefs: cannot read " + path_ + " (" + file.why() + "); nothing will be written over it");
         return;
     }
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            readOnly_ = true;
-            Debug::LogError("Prefs: cannot read " + path_ + " (" + Errno(e) + "); nothing will be written over it");
-            return;
-        }
-        if (n == 0) break;
-        bytes.append(buf, size_t(n));
-    }
-    ::close(fd);
 
-    const std::string problem = Decode(bytes, entries_);
+    const std::string problem = Decode(file.text(), entries_);
     if (problem.empty()) return;
     const std::string kept = SetAside();
     if (kept.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/GameObject.h"
 
@@ -45,29 +46,45 @@ bool IsIdentity(const Matrix4x4& m) {
     return same;
 }
 
+// No entry is an infinity or a NaN (their exponent bits are all set).
+bool AllFinite(const Matrix4x4& m) {
+    uint32_t special = 0;
+    for (float v : m.m) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        special |= uint32_t((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return !special;
+}
+
 }  // namespace
 
 const Matrix4x4& Transform::LocalToWorld() const {
     if (dirty_) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (!parent_) {
-            world_ = local;
-        } else {
+        world_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        if (parent_) {
             const Matrix4x4& pw = parent_->LocalToWorld();
-            float sum = 0;
-            for (float v : local.m) sum += v;
             // Children of a container at the origin (pools) are the common case: under an identity
-            // parent a finite local matrix is its own world matrix (the product could differ only in
-            // the sign of a zero), so the 64 multiplications are skipped; anything else takes the product.
-            if (IsIdentity(pw) && std::isfinite(sum)) {
-                for (int i = 0; i < 16; ++i) world_.m[i] = local.m[i] + 0.0f;
+            // parent a finite local matrix is its own world matrix (the product would turn a negative
+            // zero positive, and so does adding zero), so the 64 multiplications are skipped; anything
+            // else takes the product.
+            if (parent_->WorldIsIdentity() && AllFinite(world_)) {
+                for (float& v : world_.m) v += 0.0f;
             } else {
-                world_ = pw * local;
+                world_ = pw * world_;
             }
         }
+        worldIdentity_ = -1;
         dirty_ = false;
     }
     return world_;
+}
+
+// Asked by each child whose world matrix is recomputed, so the answer is kept until this one changes.
+bool Transform::WorldIsIdentity() const {
+    const Matrix4x4& w = LocalToWorld();
+    if (worldIdentity_ < 0) worldIdentity_ = int8_t(IsIdentity(w));
+    return worldIdentity_ == 1;
 }
 
 Quaternion Transform::rotation() const {

@@ -73,6 +73,7 @@ private:
     friend class Engine;
     void MarkDirty();
     void MarkSubtreeDirty();
+    bool WorldIsIdentity() const;
     void DetachFromParent();
 
     Transform* parent_ = nullptr;
@@ -82,6 +83,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 world_;
     mutable bool dirty_ = true;
+    mutable int8_t worldIdentity_ = -1;  // world_ is the identity: 1 yes, 0 no, -1 not looked at since it changed
     uint32_t version_ = 0;
 };
 

@@ -1,13 +1,12 @@
 #include "profile/LanguageSetting.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Application.h"
 #include "platform/AssetCatalogue.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/WholeFile.h"
 #include "platform/ui/StringTable.h"
 
 namespace corvane {
@@ -65,10 +64,8 @@ void LanguageSetting::Apply() {
     const std::string path = platform::AssetCatalogue::Get().ResolvePath(kEnglishStringsPath);
     std::string error;
     std::unordered_map<std::string, std::string> entries;
-    if (std::ifstream in(path, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        entries = ReadEntries(text.str(), path, &error);
+    if (const auto file = platform::WholeFile::Read(path)) {
+        entries = ReadEntries(file.text(), path, &error);
     } else {
         error = path + ": cannot be read";
     }

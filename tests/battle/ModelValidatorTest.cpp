@@ -37,7 +37,7 @@ TEST(ModelValidatorTest, TheShippedModelsPass) {
     int count = 0;
     const auto problems = ModelValidator::Validate(Shipped(), &count);
     EXPECT_TRUE(problems.empty()) << Lines(problems);
-    EXPECT_EQ(count, 45);  // 30 monsters and bosses, their burst, the avatar, pickups, glove, ground, rig, 8 weapon models
+    EXPECT_EQ(count, 46);  // 30 monsters and bosses, their burst, the avatar, pickups, glove, ground, rig, 8 weapon models, the sword demo scene
 }
 
 TEST_F(ModelCopy, EachBrokenDocumentIsOneLineNamingFilePartAndMember) {

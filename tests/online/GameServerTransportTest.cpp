@@ -390,6 +390,22 @@ TEST_F(WebFolderTest, TheWebPortAnswersTheGamesOwnPathsSoThePageCallsItsOwnOrigi
     EXPECT_EQ(page->body, files["site/index.html"]);
 }
 
+TEST_F(WebFolderTest, TheWebPortHasItsOwnHealthCheckThatFailsWhenThePageIsGone) {
+    auto ok = web->Get("/healthz");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_NE(ok->body.find("\"status\":\"ok\""), std::string::npos) << ok->body;
+    EXPECT_NE(ok->body.find("\"service\":\"web\""), std::string::npos) << ok->body;
+    // A deploy that emptied the folder under the running server is what the check is for.
+    std::filesystem::remove(dir / "site" / "index.html");
+    auto gone = web->Get("/healthz");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 503) << gone->body;
+    auto post = web->Post("/healthz", "x", "text/plain");  // only GET asks after health
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 405);
+}
+
 TEST(StaticSiteRules, AcceptEncodingAndMediaTypes) {
     EXPECT_TRUE(StaticSite::AcceptsGzip("gzip"));
     EXPECT_TRUE(StaticSite::AcceptsGzip("deflate, gzip;q=0.8"));

@@ -22,9 +22,14 @@
 #include "battle/weapons/SymbolManager.h"
 #include "platform/Pool.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLibrary.h"
 #include "core/UIManager.h"
 #include "online/TapTapADManager.h"
 #include "platform/Application.h"
+#include "platform/AssetCatalogue.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Texture.h"
 #include "platform/sdk/TapAdSdk.h"
@@ -454,6 +459,27 @@ std::vector<GameObject*> Spawned(const char* pool) {
     return all;
 }
 
+// The crown of a boss's figure (parts/crown, merged into the figure's mesh): the points from the foot
+// of its blue jewel up, within its ring, whose front the jewel sits on (the head it wears it on fills it).
+std::vector<Vector3> CrownPoints(const Mesh& mesh) {
+    Vector3 sum{0, 0, 0};
+    float foot = 1e9f;
+    int jewel = 0;
+    for (const MeshVertex& v : mesh.vertices())
+        if (v.color.r < 0.4f * v.color.b && v.color.g > 0.6f * v.color.b) {
+            sum = sum + v.position;
+            foot = std::min(foot, v.position.y);
+            ++jewel;
+        }
+    std::vector<Vector3> points;
+    if (jewel == 0) return points;
+    const Vector3 centre = sum * (1.0f / float(jewel));
+    const float ring = std::hypot(centre.x, centre.z) + 0.05f;
+    for (const MeshVertex& v : mesh.vertices())
+        if (v.position.y >= foot - 0.03f && std::hypot(v.position.x, v.position.z) <= ring) points.push_back(v.position);
+    return points;
+}
+
 class StageFeedbackWindowTest : public BattleScreensWindowTest {
 protected:
     // Pixels along the middle row of a bar on screen whose colour has the hue of `c` (lit or shaded).
@@ -564,6 +590,88 @@ TEST_F(StageFeedbackWindowTest, ABossIsAnnouncedItsHealthBarEmptiesUnderFireAndN
         EXPECT_LT(left, fullPixels);
     }
     EXPECT_FALSE(numberInHud) << "a damage number was drawn in the HUD's head";
+}
+
+TEST_F(StageFeedbackWindowTest, ANearBossKeepsItsCrownOnScreenAndClearOfTheHud) {
+    PreparePanel* prepare = ToPrepare("feedback-crown-data");
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(ThroughPrepare(prepare));
+    auto* feedback = GameObject::FindComponent<StageFeedback>();
+    ASSERT_TRUE(feedback && feedback->hudHead);
+    const Rect hud = feedback->hudHead->worldRect();
+    Player* player = Player::Existing();
+    ASSERT_NE(player, nullptr);
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    // Every boss as the spawner places it (three times its size, in the middle lane, turned to the
+    // avatar), from 12 units ahead down to 5 (where the weapons meet it; nearer, it is about to be
+    // passed): all of its crown is inside the screen and none of it under the HUD's head.
+    std::vector<std::string> bosses;
+    for (const auto& key : ModelLibrary::KeysIn(ModelLibrary::kDocuments.path()))
+        if (key.rfind("Boss_", 0) == 0) bosses.push_back(key);
+    ASSERT_EQ(bosses.size(), 10u);
+    for (const std::string& key : bosses) {
+        SCOPED_TRACE(key);
+        auto model = AssetCatalogue::Get().LoadNow<ModelAsset>(key);
+        ASSERT_TRUE(model);
+        GameObject* boss = model->Instantiate();
+        ASSERT_NE(boss, nullptr);
+        Transform* body = boss->transform()->Find("Body");
+        auto* figure = body ? body->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+        ASSERT_TRUE(figure && figure->mesh());
+        const std::vector<Vector3> crown = CrownPoints(*figure->mesh());
+        ASSERT_GT(crown.size(), 50u) << "the figure wears a crown";
+        for (float d = 12; d >= 5; d -= 0.25f) {
+            boss->transform()->SetLocalScale({3, 3, 3});
+            boss->transform()->SetPosition({0, 0, player->transform()->position().z + d});
+            boss->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+            int onScreen = 0, bad = 0;
+            Vector3 worst;
+            for (const Vector3& p : crown) {
+                const Vector3 s = camera->WorldToScreenPoint(body->TransformPoint(p), float(width), float(height));
+                const bool in = s.z > 0 && s.x >= 0 && s.x <= float(width) && s.y >= 0 && s.y <= float(height) && !hud.Contains({s.x, s.y});
+                onScreen += in;
+                if (!in && !bad++) worst = s;
+            }
+            EXPECT_EQ(bad, 0) << "at " << d << " ahead, " << bad << " of the crown's points are off the screen or under the HUD, e.g. ("
+                              << worst.x << ", " << worst.y << ")";
+            EXPECT_GT(onScreen, 0);
+            if (bad) break;
+        }
+        GameObject::DestroyImmediate(boss);
+    }
+
+    // Seen: the tallest of them 5 units ahead, its gold crown drawn whole, beside the HUD's head.
+    auto model = AssetCatalogue::Get().LoadNow<ModelAsset>("Boss_FrostGiant");
+    ASSERT_TRUE(model);
+    GameObject* boss = model->Instantiate();
+    ASSERT_NE(boss, nullptr);
+    if (auto* collider = boss->GetComponent<BoxCollider>()) collider->SetEnabled(false);  // only to be looked at
+    boss->transform()->SetLocalScale({3, 3, 3});
+    boss->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    Transform* body = boss->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    const std::vector<Vector3> crown = CrownPoints(*body->gameObject()->GetComponent<MeshRenderer>()->mesh());
+    boss->transform()->SetPosition({0, 0, player->transform()->position().z + 5});
+    Frames(1);
+    boss->transform()->SetPosition({0, 0, player->transform()->position().z + 5});
+    Frames(1);
+    Snap();
+    Save("feedback-boss-crown.png");
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Vector3& p : crown) {
+        const Vector3 s = camera->WorldToScreenPoint(body->TransformPoint(p), float(width), float(height));
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    int gold = 0;
+    for (int y = std::max(0, int(y0)); y < std::min(height, int(y1) + 1); ++y)
+        for (int x = std::max(0, int(x0)); x < std::min(width, int(x1) + 1); ++x) {
+            const Pixel p = AtScreen(float(x), float(y));
+            gold += p.r > 170 && p.g > 110 && p.b < 90 && p.r > p.g;
+        }
+    EXPECT_GT(gold, 300) << "the crown's gold is drawn where it stands";
+    GameObject::DestroyImmediate(boss);
 }
 
 TEST_F(StageFeedbackWindowTest, AHitFlashesTheScreenEdgeAndTheComfortSwitchesTakeNumbersAndFlashesAway) {

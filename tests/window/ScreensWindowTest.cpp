@@ -45,6 +45,7 @@
 #include "ui/equipment/Mix_popup.h"
 #include "ui/home/BoxItem_FL.h"
 #include "ui/home/BlessPanel.h"
+#include "ui/home/BoxItem_GK.h"
 #include "ui/home/BoxPanel.h"
 #include "ui/home/HomePanel.h"
 #include "ui/home/RankPanel.h"
@@ -698,6 +699,21 @@ TEST_F(ScreensWindowTest, TheChestScreenNamesItsRowsFramesTheRewardsAndTheBagThe
     ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
     Snap();
     Save("screens-chests.png");
+    // The level-chest slots: each a framed slot whose frame is nine-sliced, and the chest's quality
+    // frame inside it drawn at its picture's own proportions, not stretched to the slot.
+    ASSERT_EQ(panel->box_GK.size(), 3u);
+    for (const auto& slot : panel->box_GK) {
+        ASSERT_TRUE(slot && slot->bgImage && slot->bgImage->sprite());
+        const auto* back = slot->gameObject()->GetComponent<Image>();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->type(), Image::Type::Sliced) << "the slot's own frame";
+        EXPECT_GT(back->slices().left, 0);
+        EXPECT_GT(back->slices().top, 0);
+        EXPECT_NE(slot->bgImage.Get(), back) << "the quality frame is not the slot's background";
+        const Rect r = RectOf(slot->bgImage.Get()), sr = slot->bgImage->sprite()->rect();
+        EXPECT_NEAR(r.width / r.height, sr.width / sr.height, 0.02f) << "the quality frame keeps its proportions";
+        EXPECT_GT(SpriteShare(slot->bgImage.Get(), 28, true), 0.6) << "the quality frame drawn as its picture";
+    }
     ASSERT_FALSE(panel->box_FL.empty());
     for (const auto& row : panel->box_FL) {
         ASSERT_TRUE(row && row->nameText);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/WholeFile.h"
+
 namespace corvane::bot {
 
 namespace {
@@ -85,11 +87,12 @@ bool InputTape::Write(const std::string& path, std::string& error) const {
 }
 
 std::optional<InputTape> InputTape::Read(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    const platform::WholeFile file = platform::WholeFile::Read(path);
+    if (!file) {
         error = "cannot read the replay file " + path;
         return std::nullopt;
     }
+    std::istringstream f(file.text());
     InputTape tape;
     std::string line;
     int lineNo = 0;
@@ -164,12 +167,9 @@ std::string InputTape::TablesDigest(const std::string& assetsRoot) {
         }
     };
     for (const auto& p : files) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
         mix(p.filename().string());
         mix(std::string(1, '\0'));
-        mix(body.str());
+        mix(platform::WholeFile::Read(p).text());  // an unreadable table digests as empty
     }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%016llx", (unsigned long long)h);

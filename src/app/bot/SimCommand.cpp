@@ -24,6 +24,7 @@
 #include "app/bot/SvgChart.h"
 #include "data/TableParser.h"
 #include "platform/AssetCatalogue.h"
+#include "platform/WholeFile.h"
 
 extern char** environ;
 
@@ -89,10 +90,9 @@ bool ParseSimArgs(int argc, char** argv, SimOptions& o, std::string& error) {
     const std::string levelPath = platform::AssetCatalogue::DefaultAssetsRoot() + "/tables/level.json";
     int stageCount = 0;
     try {
-        std::ifstream in(levelPath, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot be read");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        stageCount = int(ParseTable<LevelData>("level", text).size());
+        const platform::WholeFile file = platform::WholeFile::Read(levelPath);
+        if (!file) throw std::runtime_error("cannot be read");
+        stageCount = int(ParseTable<LevelData>("level", file.text()).size());
     } catch (const std::exception& e) {
         error = "the level table " + levelPath + ": " + e.what();
         return false;

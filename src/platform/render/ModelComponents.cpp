@@ -11,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -54,6 +55,13 @@ ModelComponents::ModelComponents() {
         if (p.Has("fieldOfView")) camera->fieldOfView = p.Number("fieldOfView");
         if (p.Has("clearColor")) camera->clearColor = p.Colour("clearColor");
     });
+    Register("Light", {{"color", K::Colour}, {"intensity", K::Number}, {"ambient", K::Number}},
+             [](GameObject* go, const ModelParams& p) {
+                 auto* light = go->AddComponent<Light>();
+                 if (p.Has("color")) light->color = p.Colour("color");
+                 light->intensity = p.Number("intensity", light->intensity);
+                 light->ambient = p.Number("ambient", light->ambient);
+             });
     // One clip of the part's own (or a child's, by "path") scale and position.
     Register("Animator",
              {{"clip", K::Text, true}, {"loop", K::Flag}, {"path", K::Text}, {"scale", K::Keys}, {"position", K::Keys}},

@@ -1,44 +1,25 @@
 #include "platform/render/ModelLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "platform/AssetCatalogue.h"
+#include "platform/WholeFile.h"
 #include "platform/render/ModelError.h"
 
 namespace corvane::platform {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool ReadWhole(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
-std::string Shown(const std::string& key) { return std::string(ModelLibrary::kFolder) + "/" + key + ".json"; }
-
-}  // namespace
-
 ModelLibrary& ModelLibrary::Get() { return Engine::Get().System<ModelLibrary>(); }
 
-fs::path ModelLibrary::folder() const { return fs::path(AssetCatalogue::Get().assetsRoot()) / kFolder; }
-
 const nlohmann::ordered_json& ModelLibrary::Include(const std::string& key, std::string& shown) {
-    shown = Shown(key);
+    shown = kDocuments.ShownName(key);
     auto it = includes_.find(key);
     if (it != includes_.end()) return it->second;
     if (key.rfind(std::string(kPartsFolder) + "/", 0) != 0 || key.find("..") != std::string::npos)
         throw ModelError(shown, "", "", "an include names a parts list under " + std::string(kFolder) + "/" + kPartsFolder + "/");
-    std::string text;
-    if (!ReadWhole(folder() / (key + ".json"), text)) throw ModelError(shown, "", "", "no such parts file");
-    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    const WholeFile text = WholeFile::Read(kDocuments.PathOf(key));
+    if (!text) throw ModelError(shown, "", "", "no such parts file");
+    auto doc = nlohmann::ordered_json::parse(text.text(), nullptr, false);
     if (doc.is_discarded()) throw ModelError(shown, "", "", "not valid JSON");
     return includes_.emplace(key, std::move(doc)).first->second;
 }
@@ -46,9 +27,9 @@ const nlohmann::ordered_json& ModelLibrary::Include(const std::string& key, std:
 std::shared_ptr<const ModelDocument> ModelLibrary::Document(const std::string& key) {
     auto it = docs_.find(key);
     if (it != docs_.end()) return it->second;
-    std::string text;
-    if (!ReadWhole(folder() / (key + ".json"), text)) throw ModelError(Shown(key), "", "", "no such model file");
-    auto doc = ModelDocument::Parse(text, Shown(key), components_,
+    const WholeFile text = WholeFile::Read(kDocuments.PathOf(key));
+    if (!text) throw ModelError(kDocuments.ShownName(key), "", "", "no such model file");
+    auto doc = ModelDocument::Parse(text.text(), kDocuments.ShownName(key), components_,
                                     [this](const std::string& k, std::string& shown) -> const nlohmann::ordered_json& {
                                         return Include(k, shown);
                                     });
@@ -65,28 +46,15 @@ std::vector<std::string> ModelLibrary::IncludedParts() const {
 
 std::vector<std::string> ModelLibrary::PartsIn(const fs::path& folder) {
     std::vector<std::string> keys;
-    for (std::string& key : JsonKeysIn(folder))
+    for (std::string& key : DocumentFolder::KeysIn(folder))
         if (key.rfind(std::string(kPartsFolder) + "/", 0) == 0) keys.push_back(std::move(key));
     return keys;
 }
 
 std::vector<std::string> ModelLibrary::KeysIn(const fs::path& folder) {
     std::vector<std::string> keys;
-    for (std::string& key : JsonKeysIn(folder))
+    for (std::string& key : DocumentFolder::KeysIn(folder))
         if (key.rfind(std::string(kPartsFolder) + "/", 0) != 0) keys.push_back(std::move(key));
-    return keys;
-}
-
-std::vector<std::string> ModelLibrary::JsonKeysIn(const fs::path& folder) {
-    std::vector<std::string> keys;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return keys;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        keys.push_back(fs::relative(it->path(), folder).replace_extension().generic_string());
-    }
-    std::sort(keys.begin(), keys.end());
     return keys;
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DocumentFolder.h"
 #include "platform/Engine.h"
 #include "platform/render/ModelComponents.h"
 #include "platform/render/ModelDocument.h"
@@ -24,6 +25,7 @@ class ModelLibrary : public EngineSystem {
 public:
     static constexpr const char* kFolder = "models";
     static constexpr const char* kPartsFolder = "parts";
+    static constexpr DocumentFolder kDocuments{kFolder};
 
     static ModelLibrary& Get();  // the running engine's library (made on first use)
 
@@ -44,8 +46,6 @@ public:
     const std::set<std::string>& required() const { return required_; }
 
 private:
-    static std::vector<std::string> JsonKeysIn(const std::filesystem::path& folder);
-    std::filesystem::path folder() const;
     const nlohmann::ordered_json& Include(const std::string& key, std::string& shown);
 
     ModelComponents components_;

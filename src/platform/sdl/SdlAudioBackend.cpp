@@ -11,11 +11,12 @@
 
 namespace corvane::platform::sdl {
 
+SdlAudioBackend::SdlAudioBackend() : chunks_(Mix_FreeChunk) {}
+
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [p, d] : chunks_)
-        if (d.chunk) Mix_FreeChunk(d.chunk);
+    chunks_.Clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -35,23 +36,16 @@ bool SdlAudioBackend::Open(std::string* error) {
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end() && !it->second.clip.expired()) return it->second.chunk;
-    if (it != chunks_.end()) {
-        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
-        chunks_.erase(it);
-    }
-    Mix_Chunk* chunk = nullptr;
-    if (!clip->encoded().empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(clip->encoded().data(), int(clip->encoded().size()));
-        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    }
-    if (!chunk)
-        Debug::LogError("sound '" + clip->name() + "' cannot be decoded (" +
-                        (clip->encoded().empty() ? std::string("no file data") : std::string(Mix_GetError())) +
-                        "); it stays silent");
-    chunks_[clip.get()] = {clip, chunk};
-    return chunk;
+    return chunks_.For(clip, [](const AudioClip& c, std::string& why) -> Mix_Chunk* {
+        if (c.encoded().empty()) {
+            why = "no file data";
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(c.encoded().data(), int(c.encoded().size()));
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) why = Mix_GetError();
+        return chunk;
+    });
 }
 
 int SdlAudioBackend::ChannelOf(int voice) const {

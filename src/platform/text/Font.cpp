@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
+
+#include "platform/WholeFile.h"
 
 namespace corvane::platform {
 
@@ -20,14 +20,13 @@ Font::~Font() = default;
 bool Font::ok() const { return impl_ != nullptr; }
 
 bool Font::Open(const std::string& path, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    WholeFile file = WholeFile::Read(path);
+    if (!file) {
         if (why) *why = "cannot be opened";
         impl_.reset();
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!OpenBytes(std::move(bytes), why)) return false;
+    if (!OpenBytes(file.TakeBytes(), why)) return false;
     path_ = path;
     return true;
 }

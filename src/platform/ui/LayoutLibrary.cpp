@@ -1,34 +1,17 @@
 #include "platform/ui/LayoutLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/AssetCatalogue.h"
 #include "platform/GameObject.h"
+#include "platform/WholeFile.h"
 #include "platform/ui/LayoutError.h"
 
 namespace corvane::platform {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<std::string> ReadWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
-
 LayoutLibrary& LayoutLibrary::Get() { return Engine::Get().System<LayoutLibrary>(); }
-
-fs::path LayoutLibrary::folder() const { return fs::path(AssetCatalogue::Get().assetsRoot()) / kFolder; }
-
-fs::path LayoutLibrary::PathOf(const std::string& key) const { return folder() / (key + ".json"); }
 
 fs::file_time_type LayoutLibrary::StampOf(const fs::path& p) {
     std::error_code ec;
@@ -38,21 +21,21 @@ fs::file_time_type LayoutLibrary::StampOf(const fs::path& p) {
 
 LayoutStyles LayoutLibrary::ReadStyles(const fs::path& file) {
     const std::string shown = std::string(kFolder) + "/" + kStylesFile;
-    auto text = ReadWhole(file);
+    const WholeFile text = WholeFile::Read(file);
     if (!text) throw LayoutError(shown, "", "", "cannot read the style sheet");
-    return LayoutStyles::Parse(*text, shown);
+    return LayoutStyles::Parse(text.text(), shown);
 }
 
 std::shared_ptr<const LayoutDocument> LayoutLibrary::ReadDocument(const fs::path& file, const std::string& shownName,
                                                                   const LayoutStyles& styles, const LayoutComponents& components) {
-    auto text = ReadWhole(file);
+    const WholeFile text = WholeFile::Read(file);
     if (!text) throw LayoutError(shownName, "", "", "no such layout file");
-    return LayoutDocument::Parse(*text, shownName, styles, components);
+    return LayoutDocument::Parse(text.text(), shownName, styles, components);
 }
 
 const LayoutStyles& LayoutLibrary::styles() {
     if (!styles_) {
-        const fs::path p = folder() / kStylesFile;
+        const fs::path p = kDocuments.path() / kStylesFile;
         stylesStamp_ = StampOf(p);
         styles_ = ReadStyles(p);
     }
@@ -72,7 +55,7 @@ std::shared_ptr<const LayoutDocument> LayoutLibrary::Document(const std::string&
     const fs::path p = PathOf(key);
     Entry e;
     e.stamp = StampOf(p);
-    e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
+    e.doc = ReadDocument(p, kDocuments.ShownName(key), styles(), components_);
     return docs_.emplace(key, std::move(e)).first->second.doc;
 }
 
@@ -106,16 +89,9 @@ const std::function<void(GameObject*)>* LayoutLibrary::ScreenModelWire(
 }
 
 std::vector<std::string> LayoutLibrary::KeysIn(const fs::path& dir) {
-    std::vector<std::string> keys;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), dir, ec);
-        if (rel == kStylesFile) continue;
-        std::string key = rel.replace_extension().generic_string();
-        keys.push_back(key);
-    }
-    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> keys = DocumentFolder::KeysIn(dir);
+    const std::string styles = fs::path(kStylesFile).replace_extension().generic_string();
+    keys.erase(std::remove(keys.begin(), keys.end(), styles), keys.end());
     return keys;
 }
 
@@ -139,7 +115,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
     };
     bool restyled = false;
     if (styles_) {
-        const fs::path p = folder() / kStylesFile;
+        const fs::path p = kDocuments.path() / kStylesFile;
         const auto stamp = StampOf(p);
         if (stamp != stylesStamp_) {
             try {
@@ -147,7 +123,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
                 // Every document is read again against the new sheet; one that no longer reads keeps it all.
                 std::map<std::string, std::shared_ptr<const LayoutDocument>> again;
                 for (const auto& [key, e] : docs_)
-                    again[key] = ReadDocument(PathOf(key), std::string(kFolder) + "/" + key + ".json", fresh, components_);
+                    again[key] = ReadDocument(PathOf(key), kDocuments.ShownName(key), fresh, components_);
                 styles_ = std::move(fresh);
                 stylesStamp_ = stamp;
                 for (auto& [key, e] : docs_) {
@@ -169,7 +145,7 @@ std::vector<std::string> LayoutLibrary::Poll() {
         const auto stamp = StampOf(p);
         if (stamp == e.stamp) continue;
         try {
-            e.doc = ReadDocument(p, std::string(kFolder) + "/" + key + ".json", styles(), components_);
+            e.doc = ReadDocument(p, kDocuments.ShownName(key), styles(), components_);
             e.stamp = stamp;
             ++e.revision;
             if (refused_.erase(key)) mended_.insert(key);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DocumentFolder.h"
 #include "platform/Engine.h"
 #include "platform/ui/LayoutComponents.h"
 #include "platform/ui/LayoutDocument.h"
@@ -28,6 +29,7 @@ class LayoutLibrary : public EngineSystem {
 public:
     static constexpr const char* kFolder = "layouts";
     static constexpr const char* kStylesFile = "styles.json";
+    static constexpr DocumentFolder kDocuments{kFolder};
 
     static LayoutLibrary& Get();  // the running engine's library (made on first use)
 
@@ -59,7 +61,7 @@ public:
     const std::set<std::string>& required() const { return required_; }
 
     // The file that holds a key's document.
-    std::filesystem::path PathOf(const std::string& key) const;
+    std::filesystem::path PathOf(const std::string& key) const { return kDocuments.PathOf(key); }
     // Every layout key of a layouts folder (the style sheet excluded), sorted.
     static std::vector<std::string> KeysIn(const std::filesystem::path& folder);
     // Reads a style sheet file / a layout file; throws LayoutError.
@@ -84,7 +86,6 @@ private:
         std::filesystem::file_time_type stamp{};
         int revision = 0;
     };
-    std::filesystem::path folder() const;
     static std::filesystem::file_time_type StampOf(const std::filesystem::path& p);
 
     LayoutComponents components_;

@@ -79,10 +79,11 @@ bool WebAudioBackend::DecodeClip(const std::vector<uint8_t>& file, Pcm& out, std
     return false;
 }
 
+WebAudioBackend::WebAudioBackend() : buffers_([](unsigned buffer) { alDeleteBuffers(1, &buffer); }) {}
+
 WebAudioBackend::~WebAudioBackend() {
     for (Slot& s : slots_) alDeleteSources(1, &s.source);
-    for (auto& [clip, decoded] : buffers_)
-        if (decoded.buffer) alDeleteBuffers(1, &decoded.buffer);
+    buffers_.Clear();
     if (context_) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -128,30 +129,23 @@ void WebAudioBackend::Resume() {
 bool WebAudioBackend::running() const { return context_ && corvane_audio_resume() == 1; }
 
 unsigned WebAudioBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
-    auto it = buffers_.find(clip.get());
-    if (it != buffers_.end() && !it->second.clip.expired()) return it->second.buffer;
-    if (it != buffers_.end()) {
-        if (it->second.buffer) alDeleteBuffers(1, &it->second.buffer);
-        buffers_.erase(it);
-    }
-    Pcm pcm;
-    std::string why;
-    unsigned buffer = 0;
-    if (DecodeClip(clip->encoded(), pcm, why) && !pcm.samples.empty()) {
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
-                     ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.frequency);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &buffer);
-            buffer = 0;
-            why = "the sound output refuses its samples";
+    return buffers_.For(clip, [](const AudioClip& c, std::string& why) {
+        Pcm pcm;
+        unsigned buffer = 0;
+        if (DecodeClip(c.encoded(), pcm, why) && !pcm.samples.empty()) {
+            alGenBuffers(1, &buffer);
+            alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
+                         ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.frequency);
+            if (alGetError() != AL_NO_ERROR) {
+                alDeleteBuffers(1, &buffer);
+                buffer = 0;
+                why = "the sound output refuses its samples";
+            }
+        } else if (why.empty()) {
+            why = "no samples";
         }
-    } else if (why.empty()) {
-        why = "no samples";
-    }
-    if (!buffer) Debug::LogError("sound '" + clip->name() + "' cannot be decoded (" + why + "); it stays silent");
-    buffers_[clip.get()] = {clip, buffer};
-    return buffer;
+        return buffer;
+    });
 }
 
 int WebAudioBackend::SlotOf(int voice) const {

@@ -2,16 +2,16 @@
 // Web Audio. A page may make no sound before the player's first gesture: Resume() (called on every
 // pointer release and key release, so the login's first tap) starts the output once. Each clip is
 // decoded once, the first time it plays (Ogg Vorbis with stb_vorbis, 8- and 16-bit PCM WAV with our own
-// reader), into one buffer every voice that plays it shares; one that cannot be decoded is logged with
-// its name once and stays silent. Many voices sound at once (kVoices; past that a new voice is dropped).
+// reader), into one buffer every voice that plays it shares (DecodedClips). Many voices sound at once
+// (kVoices; past that a new voice is dropped).
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/AudioBackend.h"
+#include "platform/DecodedClips.h"
 
 namespace corvane::platform::web {
 
@@ -19,7 +19,7 @@ class WebAudioBackend : public AudioBackend {
 public:
     static constexpr int kVoices = 48;
 
-    WebAudioBackend() = default;
+    WebAudioBackend();
     ~WebAudioBackend() override;
 
     // Opens the output; false with the reason when the page has none (the game then runs silent).
@@ -53,11 +53,7 @@ private:
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
     bool paused_ = false;
-    struct Decoded {
-        std::weak_ptr<const AudioClip> clip;
-        unsigned buffer = 0;  // 0: undecodable, stays silent
-    };
-    std::map<const AudioClip*, Decoded> buffers_;
+    DecodedClips<unsigned> buffers_;  // 0: undecodable, stays silent
     struct Slot {
         unsigned source = 0;
         int voice = 0;

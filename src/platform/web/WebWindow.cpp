@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/gl/GlApi.h"
+#include "platform/web/PageQueries.h"
 #include "platform/ui/EventSystem.h"
 
 namespace corvane::platform::web {
@@ -136,6 +138,11 @@ bool WebWindow::Open(const CanvasOptions& options, std::string* error) {
         return false;
     }
     Listen(c, this);
+    PageQueries::Get().Set("fixed_step", [this](const std::string& seconds) {
+        const float s = std::strtof(seconds.c_str(), nullptr);
+        SetFixedFrameTime(s > 0 && s <= 0.1f ? s : 0);
+        return "{\"fixed_step\":" + std::to_string(options_.fixedFrameTime) + "}";
+    });
     EmscriptenVisibilityChangeEvent v;
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
     Debug::Log("window: page canvas " + options_.canvas + ", " + glDescription());

@@ -7,6 +7,8 @@
 //   canvas resized  -> the drawing buffer follows the canvas's size on the page times the pixel ratio,
 //                      and the event system's screen size with it
 //   page hidden     -> game time stops (no frames, no fixed steps, sound held) until it shows again
+// The page may ask "fixed_step" with a number of seconds: from then on every frame advances the clock
+// by that much (0: the real time again), so a measurement covers the same game time at any frame rate.
 // Each turn draws the scene, world-space canvases, then the screen canvases (gl::FrameDrawer).
 //
 //   WebWindow window(engine);
@@ -53,6 +55,7 @@ public:
     void RunForever(std::function<void()> beforeFrame = {});
 
     bool paused() const { return hidden_; }
+    void SetFixedFrameTime(float seconds) { options_.fixedFrameTime = seconds; }
     const gl::FrameStats& stats() const { return drawer_->stats(); }
     int width() const { return fbWidth_; }
     int height() const { return fbHeight_; }

@@ -69,7 +69,7 @@ template <>
 struct platform::LayoutBindings<BoxItem_GK> {
     static constexpr const char* kClass = "BoxItem_GK";
     static constexpr auto list = std::tuple{
-        CORVANE_BIND_AS(BoxItem_GK, bgImage, "."),
+        CORVANE_BIND(BoxItem_GK, bgImage),
         CORVANE_BIND(BoxItem_GK, nameText),
         CORVANE_BIND(BoxItem_GK, imageAni),
         CORVANE_BIND(BoxItem_GK, timeImage),

@@ -7,15 +7,33 @@ const os = require('os');
 const path = require('path');
 
 class Browser {
-  // `chromium`: the binary; the profile folder is fresh and removed at close.
-  static async launch(chromium, { width = 540, height = 960 } = {}) {
+  // `chromium`: the binary; the profile folder is fresh and removed at close. Options:
+  //   gl: 'swiftshader' (default)  headless, drawing with the browser's own software GL
+  //       'system'                 a window on an Xvfb of its own (startXvfb), drawing with the
+  //                                system's Mesa GL, the rasteriser the desktop build draws with
+  //   uncapped: frames as fast as the page draws them, not at the display's rate (for measuring)
+  static async launch(chromium, { width = 540, height = 960, gl = 'swiftshader', uncapped = false } = {}) {
     const b = new Browser();
     b.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-chromium-'));
-    b.proc = spawn(chromium, [
-      '--headless', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${b.profile}`,
-      '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', `--window-size=${width},${height}`,
-      'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const common = ['--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${b.profile}`,
+      '--no-first-run', '--no-default-browser-check', '--disable-background-networking'];
+    let where;
+    const env = { ...process.env };
+    if (gl === 'system') {
+      b.xvfb = await startXvfb(width + 200, height + 400);
+      env.DISPLAY = b.xvfb.display;
+      // Software GL is on chromium's block list; a window that is not in front must not be slowed.
+      where = ['--use-angle=gl-egl', '--ignore-gpu-blocklist', `--window-size=${width + 100},${height + 300}`,
+        '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
+        '--disable-background-timer-throttling'];
+    } else if (gl === 'swiftshader') {
+      where = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', `--window-size=${width},${height}`];
+    } else {
+      throw new Error(`unknown GL ${gl}: swiftshader or system`);
+    }
+    const pace = uncapped ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [];
+    b.proc = spawn(chromium, [...common, ...where, ...pace, 'about:blank'],
+      { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], env });
     b.stderr = '';
     b.proc.stderr.on('data', (d) => { b.stderr = (b.stderr + d).slice(-20000); });
     b.next = 1;
@@ -72,7 +90,8 @@ class Browser {
     try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 5000))]); } catch (e) { /* gone */ }
     this.proc.kill('SIGKILL');
     await this.exited;
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    if (this.xvfb) await this.xvfb.stop();
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 
@@ -142,6 +161,15 @@ class Page {
     return this.eval(`new Promise((r) => { let k = ${n}; const f = () => (--k <= 0 ? r(true) : requestAnimationFrame(f)); requestAnimationFrame(f); })`);
   }
 
+  // The page's animation frames for `s` seconds of its clock, and for as many frames as half of that
+  // at 60 a second at least: the same wait for the game when frames are uncapped (where a count of
+  // frames is over in a moment) and on a slow machine (where a frame may stand for less game time).
+  seconds(s) {
+    return this.eval(`new Promise((r) => {
+      const end = performance.now() + ${s * 1000}; let k = ${Math.max(2, Math.ceil(s * 30))};
+      const f = () => (--k <= 0 && performance.now() >= end ? r(true) : requestAnimationFrame(f)); requestAnimationFrame(f); })`);
+  }
+
   async screenshot(file) {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     fs.mkdirSync(path.dirname(file), { recursive: true });
@@ -182,6 +210,28 @@ class Page {
   close() { return this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
 }
 
+// An X server of our own in memory (Xvfb), `width` x `height`: {display, stop()}.
+async function startXvfb(width, height) {
+  const proc = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  let err = '';
+  proc.stderr.on('data', (d) => { err = (err + d).slice(-4000); });
+  const number = await new Promise((resolve, reject) => {
+    let out = '';
+    proc.stdio[3].on('data', (d) => {
+      out += d;
+      if (out.includes('\n')) resolve(out.trim());
+    });
+    proc.on('error', (e) => reject(new Error(`no Xvfb (install xvfb): ${e.message}`)));
+    proc.on('exit', (code) => reject(new Error(`Xvfb exited (${code}): ${err}`)));
+  });
+  const gone = new Promise((r) => proc.on('exit', r));
+  return {
+    display: `:${number}`,
+    async stop() { proc.kill('SIGTERM'); await gone; },
+  };
+}
+
 // build/corvane-server on loopback with any free ports and a fresh data folder, serving `webDir`.
 async function startServer(serverBinary, webDir) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-web-server-'));
@@ -209,4 +259,4 @@ async function startServer(serverBinary, webDir) {
   };
 }
 
-module.exports = { Browser, Page, startServer };
+module.exports = { Browser, Page, startServer, startXvfb };

@@ -11,13 +11,13 @@ const until = (page, query, member, what, seconds = 120) =>
   page.until(`(() => { const a = ${queryExpr(query)}; return a[${JSON.stringify(member)}] ? a : null; })()`, what, seconds);
 
 // Waits for a tap target by name (the game says where its controls are) and for its screen to settle
-// (half a second of frames, as a player looks before tapping), then taps its centre.
+// (half a second, as a player looks before tapping), then taps its centre.
 async function tapOn(page, name, what = name) {
   await until(page, 'taps', name, what);
-  await page.frames(30);
+  await page.seconds(0.5);
   const r = (await until(page, 'taps', name, what))[name];
   await page.tap(r.x + r.w / 2, r.y + r.h / 2);
-  await page.frames(4);
+  await page.seconds(1 / 15);
   return r;
 }
 
@@ -28,7 +28,7 @@ async function loginToHome(page) {
     const t = await ask(page, 'taps');
     const next = t.agree_tick && !t.agree_tick.on ? 'agree_tick' : ['agree', 'dialog0', 'signin'].find((n) => t[n]);
     if (next) await tapOn(page, next);
-    else await page.frames(15);
+    else await page.seconds(0.25);
   }
   await until(page, 'scene', 'home', 'the home screen');
 }
@@ -39,7 +39,7 @@ async function startStage1(page) {
   await tapOn(page, 'start_stage', 'the stage select\'s start');
   await tapOn(page, 'draw', 'the prepare screen');
   await tapOn(page, 'take', 'the offer');
-  await page.frames(30);
+  await page.seconds(0.5);
   await tapOn(page, 'start', 'the start of the stage');
   await until(page, 'stage', 'playing', 'the stage to play');
 }

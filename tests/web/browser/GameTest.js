@@ -1,8 +1,9 @@
 // The game in a real browser, served by our server on loopback, played as a player on a phone:
 //   node GameTest.js SERVER PAGE_DIR CHROMIUM SCREENSHOT_DIR
 // The login dialog's pixels; the agreement, the sign-in and the real-name check by taps, to home; stage 1
-// from the stage select and the prepare screen, drawn with the avatar and a monster ahead; then a reload
-// finds the profile and its unlocked stage kept. Prints what the page weighs as transferred and when
+// from the stage select and the prepare screen, drawn with the avatar and a monster ahead, won (by the
+// development controls' win button once it has earned coins) and home; then a reload finds the profile
+// with stage 2 unlocked and the coins won. Prints what the page weighs as transferred and when
 // its first frame came.
 'use strict';
 const assert = require('assert/strict');
@@ -29,6 +30,8 @@ let pageLog = [];
   try {
     const page = await browser.newPage();
     pageLog = page.console;
+    // The development controls: the stage's win button settles stage 1 without its whole fight.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: "window.corvaneSettings = { dev_controls: '1' };" });
     // What the page costs to download, as transferred (compressed by the server where it can be).
     await page.send('Network.enable');
     let transferred = 0;
@@ -82,8 +85,25 @@ let pageLog = [];
     const own = body.filter((p) => stage.monsterColours.some((c) => sameHue(p, c.map((v) => v * 255), 0.985))).length;
     assert.ok(own >= body.length / 2, `the monster in its own colours at ${stage.monster}: ${own} of ${body.length}`);
 
-    // A reload finds the profile and its unlocked stage, once the player is back home.
+    // Stage 1 won, once it has earned coins (the development controls' win button stands for the rest of
+    // the fight), and home from the win screen: stage 2 unlocked and the coins paid, in one stored change.
+    await until(page, 'stage', 'coins', 'coins earned in stage 1');
+    await tapOn(page, 'win', 'the stage\'s win button');
+    await until(page, 'stage', 'won', 'stage 1 won');
+    await until(page, 'taps', 'win_home', 'the win screen');
+    await page.seconds(0.5);
+    await page.screenshot(path.join(shots, 'web-win.png'));
+    const won = await ask(page, 'stage');  // what the win screen paid: the stage's coins
+    await tapOn(page, 'win_home', 'the win screen');
+    await until(page, 'scene', 'home', 'the home screen after the win');
+    await page.frames(40);
+    await page.screenshot(path.join(shots, 'web-home-after-win.png'));
     const stored = await ask(page, 'profile');
+    assert.equal(stored.unlockLevel, 2, 'stage 2 unlocked by the win');
+    assert.ok(won.coins > 0 && stored.coins === before.coins + won.coins,
+      `the coins won: ${before.coins} + ${won.coins} = ${stored.coins}`);
+
+    // A reload finds that profile: the player, the unlocked stage and the coins won.
     await page.frames(30);  // the store's last sync
     await page.reload();
     await page.until('Module.firstFrameMs', 'the reloaded page', 60);
@@ -92,9 +112,9 @@ let pageLog = [];
     await page.screenshot(path.join(shots, 'web-home-reloaded.png'));
     const after = await ask(page, 'profile');
     assert.equal(after.name, stored.name, 'the same player');
-    assert.equal(after.unlockLevel, stored.unlockLevel, 'the unlocked stage kept');
+    assert.equal(after.unlockLevel, 2, 'the unlocked stage kept');
     assert.equal(after.level, stored.level);
-    assert.equal(after.coins, stored.coins);
+    assert.equal(after.coins, stored.coins, 'the coins won kept');
     console.log(`game page: all checks passed (${after.name}, stage ${after.unlockLevel} unlocked, level ${after.level})`);
   } catch (e) {
     if (process.env.CORVANE_WEB_TEST_LOG) console.error(pageLog.join('\n'));
