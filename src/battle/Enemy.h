@@ -21,7 +21,7 @@ class Material;
 class Collider;
 }  // namespace platform
 
-class Enemy : public platform::Component {
+class Enemy final : public platform::Component {
 public:
     static constexpr float kNormalIntensity = 2.0f;
     static constexpr float kFlashIntensity = 4.0f;

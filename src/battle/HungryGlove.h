@@ -9,7 +9,7 @@ namespace platform {
 class Collider;
 }
 
-class HungryGlove : public platform::Component {
+class HungryGlove final : public platform::Component {
 public:
     void OnTriggerEnter(platform::Collider* other) override;
 

@@ -17,8 +17,12 @@ void IdleBob::OnEnable() {
     phase_ = std::fmod(std::fabs(at.x * 1.7f + at.z * 0.9f), 6.2831853f);
 }
 
+uint8_t IdleBob::FramePhases() const {
+    const platform::Engine* e = platform::Engine::Current();
+    return e && !e->presentsFrames() ? platform::kNoFramePhase : platform::kUpdatePhase;
+}
+
 void IdleBob::Update() {
-    if (!platform::Engine::Get().presentsFrames()) return;  // only the picture moves: nobody to see it
     phase_ += speed * platform::Time::deltaTime();
     if (phase_ > 6.2831853f) phase_ -= 6.2831853f;
     platform::Vector3 p = transform()->localPosition();

@@ -12,7 +12,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    uint8_t FramePhases() const override { return platform::kUpdatePhase; }
+    // Only the picture moves: in a run nobody sees, it takes no frame phase.
+    uint8_t FramePhases() const override;
 
 private:
     float phase_ = 0, restY_ = 0;

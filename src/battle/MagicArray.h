@@ -22,7 +22,7 @@ class Texture;
 class Collider;
 }  // namespace platform
 
-class MagicArray : public platform::Component {
+class MagicArray final : public platform::Component {
 public:
     BuffTable _buffTable;
     std::vector<platform::Ref<platform::GameObject>> tx;  // one visual per quality (q - 1)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Object.h"
@@ -80,7 +81,8 @@ public:
     // engine reads it when the component is added and calls no other per-frame hook. The default is
     // none: a class that overrides FixedUpdate, Update or LateUpdate says which, for example
     // `return kUpdatePhase;`, and AddComponent refuses to compile one that does not (see
-    // DeclaresItsFramePhases below).
+    // DeclaresItsFramePhases below). A hook that serves only the picture may take no phase while the
+    // engine presents no frames (Engine::presentsFrames(), set before a run builds its scenes).
     virtual uint8_t FramePhases() const { return kNoFramePhase; }
     bool TakesPart(uint8_t phase) const { return (phases_ & phase) != 0; }
 
@@ -98,6 +100,19 @@ private:
     int listIndex_[4] = {-1, -1, -1, -1};  // position in the engine's frame lists (see Engine::FrameList)
     uint8_t phases_ = kNoFramePhase;  // FramePhases(), read once when added
 };
+
+// The component as a T, or null. A class nobody derives from (final) is told by its exact type, a
+// pointer compare (every program is one image, so each class has one type record), without the walk
+// of the class tree and the name compares a cast does for every component it passes over.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_final_v<T>) return c && &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 namespace detail {
 template <class M>

@@ -95,7 +95,8 @@ void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
 void Engine::AddToFrameList(FrameList list, Component* c) {
     c->listIndex_[list] = int(frameLists_[list].size());
     frameLists_[list].push_back(c);
-    if (list != kToStart) frameAwake_[list].push_back(1);
+    // Awake once its OnEnable has run (NoteEnabled): one added to an inactive object is passed unread.
+    if (list != kToStart) frameAwake_[list].push_back(c->enabledCalled_ ? 1 : 0);
 }
 
 void Engine::SetAwake(Component* c, uint8_t awake) {
@@ -154,7 +155,10 @@ void Engine::RunPhase(FrameList list, const char* where, Hook hook) {
     const size_t n = frameLists_[list].size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = frameLists_[list][i];
-        if (!c || !frameAwake_[list][i] || !c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+        // enabledCalled_ is what isActiveAndEnabled() says once the hooks of a change have run (and no
+        // hook runs between those and this walk), read from the component alone: the walk need not
+        // touch each object too.
+        if (!c || !frameAwake_[list][i] || !c->started_ || c->IsDestroying() || !c->enabledCalled_) continue;
         Guard(where, [&] { hook(c); });
     }
 }

@@ -15,6 +15,7 @@ namespace corvane::platform {
 
 class Component;
 class Transform;
+struct PoolMember;
 
 class GameObject : public Object {
 public:
@@ -51,14 +52,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) return p;
+            if (auto p = ComponentCast<T>(c.get()); p && !c->IsDestroying()) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) out.push_back(p);
+            if (auto p = ComponentCast<T>(c.get()); p && !c->IsDestroying()) out.push_back(p);
         return out;
     }
     template <class T>
@@ -107,6 +108,8 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend class Pool;
+    friend class SubPool;
     GameObject(std::string name, std::unique_ptr<Transform> t);
     static GameObject* Register(std::unique_ptr<GameObject> go);
     void AttachComponent(std::unique_ptr<Component> c);
@@ -122,6 +125,9 @@ private:
     Transform* transform_ = nullptr;  // owned as components_[0]
     std::shared_ptr<const Factory> sourceFactory_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Its record in the pool that made it, or null: a despawn's question "is this mine, and is it
+    // out?" is then one read, not a search of the pool's records.
+    PoolMember* poolMember_ = nullptr;
 };
 
 }  // namespace corvane::platform

@@ -88,6 +88,7 @@ GameObject* SubPool::MakeInstance() {
     PoolMember& m = pool_->members_[go];
     m.subPool = this;
     m.object = go;
+    go->poolMember_ = &m;
     m.scale = go->transform()->localScale();
     ++created_;
     return go;
@@ -105,6 +106,7 @@ void SubPool::Cull(double now) {
     for (int i = 0; i < surplus && despawned_.head; ++i) {
         GameObject* go = despawned_.head->object;  // the longest idle
         despawned_.Remove(despawned_.head);
+        go->poolMember_ = nullptr;
         pool_->members_.erase(go);
         GameObject::DestroyImmediate(go);
     }
@@ -157,7 +159,7 @@ SubPool* Pool::CreateSubPool(const ModelAsset& model, const PoolOptions& options
     for (int i = 0; i < n; ++i) {
         GameObject* go = sp->MakeInstance();
         if (!go) break;
-        sp->despawned_.PushBack(&members_.find(go)->second);
+        sp->despawned_.PushBack(go->poolMember_);
     }
     return sp;
 }
@@ -219,7 +221,7 @@ Transform* Pool::Spawn(std::string_view itemName, const Vector3& position, const
         } else {
             GameObject* made = sp->MakeInstance();
             if (!made) return nullptr;
-            m = &members_.find(made)->second;
+            m = made->poolMember_;
         }
     }
     GameObject* go = m->object;
@@ -241,17 +243,17 @@ bool Pool::Despawn(GameObject* go) {
         Debug::LogError(Line("pool ", Q(poolName_), ": despawn of nothing ignored"));
         return false;
     }
-    auto it = members_.find(go);
-    if (it == members_.end()) {
+    PoolMember* member = MemberOf(go);
+    if (!member) {
         Debug::LogError(
             Line("pool ", Q(poolName_), ": ", Q(go->name()), " was not spawned by this pool; despawn ignored"));
         return false;
     }
-    if (!it->second.spawned) {
+    if (!member->spawned) {
         Debug::LogWarning(Line("pool ", Q(poolName_), ": ", Q(go->name()), " is already despawned"));
         return false;
     }
-    PoolMember& m = it->second;
+    PoolMember& m = *member;
     SubPool& sp = *m.subPool;
     // The lines change before any hook runs, so an OnDisable that despawns again finds it returned.
     m.spawned = false;
@@ -269,6 +271,13 @@ void Pool::DespawnAll() {
             if (!Despawn(sp->spawned_.head->object)) break;
 }
 
+PoolMember* Pool::MemberOf(const GameObject* go) const {
+    PoolMember* m = go ? go->poolMember_ : nullptr;
+    return m && m->subPool->pool_ == this ? m : nullptr;
+}
+
+// These two may be asked about an object that is gone (its pointer is only compared): they search
+// the records instead of reading the object.
 bool Pool::IsSpawned(const GameObject* go) const {
     auto it = members_.find(go);
     return it != members_.end() && it->second.spawned;
@@ -295,11 +304,14 @@ void Pool::ForgetInstance(const Object* o) {
     auto it = members_.find(o);
     if (it == members_.end()) return;
     if (PoolLine* line = it->second.line) line->Remove(&it->second);
+    if (it->second.object->poolMember_ == &it->second) it->second.object->poolMember_ = nullptr;
     members_.erase(it);
 }
 
 void Pool::Detach() {
     registered_ = false;
+    for (auto& entry : members_)
+        if (PoolMember& m = entry.second; m.object->poolMember_ == &m) m.object->poolMember_ = nullptr;
     members_.clear();
     for (auto& sp : subPools_) {
         sp->spawned_ = {};

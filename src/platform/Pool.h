@@ -166,11 +166,14 @@ private:
     friend class SubPool;
     void RunCulling(double now);
     void ForgetInstance(const Object* o);  // an instance was destroyed from outside
+    // A live object's record when it is one of this pool's instances.
+    PoolMember* MemberOf(const GameObject* instance) const;
     void Detach();                         // the pool component itself is going
 
     std::string poolName_;
     std::vector<std::unique_ptr<SubPool>> subPools_;
-    // Every instance of every sub-pool (the map's records stay put, so the lines link them).
+    // Every instance of every sub-pool (the map's records stay put, so the lines and the instances
+    // themselves point at them).
     std::unordered_map<const Object*, PoolMember> members_;
     bool registered_ = false;
 };

@@ -89,23 +89,39 @@ uint32_t TweenSystem::Allocate(Kind kind, Object* target, float duration) {
 }
 
 void TweenSystem::Release(uint32_t idx) {
+    // Only what this kind of tween can have set is cleared: most tweens are plain transform tweens that
+    // set none of it, and touching it all would read a slot's whole cold part for each one that ends.
     Cold& c = cold_[idx];
-    for (const Entry& e : c.entries)
-        if (e.serial != 0 && hot_[e.slot].serial == e.serial) Release(e.slot);
-    c.onUpdate = nullptr;
-    c.onComplete = nullptr;
-    c.getInt = nullptr;
-    c.setInt = nullptr;
-    c.getFloat = nullptr;
-    c.setFloat = nullptr;
-    c.getVec = nullptr;
-    c.setVec = nullptr;
-    c.getColor = nullptr;
-    c.setColor = nullptr;
-    c.shake.clear();    // capacity kept for the next shake
-    c.entries.clear();  // and for the next sequence
-    c.lastAt = 0;
     Hot& h = hot_[idx];
+    if (h.hasUpdate) c.onUpdate = nullptr;
+    if (h.hasComplete) c.onComplete = nullptr;
+    switch (h.kind) {
+        case Kind::Int:
+            c.getInt = nullptr;
+            c.setInt = nullptr;
+            break;
+        case Kind::Float:
+            c.getFloat = nullptr;
+            c.setFloat = nullptr;
+            break;
+        case Kind::Vec3:
+            c.getVec = nullptr;
+            c.setVec = nullptr;
+            break;
+        case Kind::Colour:
+        case Kind::Fade:
+            c.getColor = nullptr;
+            c.setColor = nullptr;
+            break;
+        case Kind::ShakeScale: c.shake.clear(); break;  // capacity kept for the next shake
+        case Kind::Sequence:
+            for (const Entry& e : c.entries)
+                if (e.serial != 0 && hot_[e.slot].serial == e.serial) Release(e.slot);
+            c.entries.clear();  // capacity kept for the next sequence
+            c.lastAt = 0;
+            break;
+        default: break;
+    }
     h.state = State::Free;
     h.serial = 0;
     h.transform = nullptr;

@@ -11,7 +11,7 @@
 
 namespace corvane {
 
-class BulletDamage : public platform::Component {
+class BulletDamage final : public platform::Component {
 public:
     static constexpr const char* kItemName = "bulletDamage";  // its model in the damage pool
     static constexpr float kScale = 0.007f;      // canvas units to world units

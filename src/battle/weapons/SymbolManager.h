@@ -13,7 +13,7 @@ namespace corvane {
 
 class Symbol;
 
-class SymbolManager : public platform::Component {
+class SymbolManager final : public platform::Component {
 public:
     static constexpr const char* kItemName = "Symbol";
     static constexpr float kLevitationSeconds = 1;

@@ -11,7 +11,7 @@
 
 namespace corvane::platform {
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }

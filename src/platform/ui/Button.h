@@ -6,7 +6,7 @@
 
 namespace corvane::platform {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button final : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<> onClick;
 

@@ -71,6 +71,11 @@ bool Canvas::FaceCamera() {
     return true;
 }
 
+uint8_t Canvas::FramePhases() const {
+    const Engine* e = Engine::Current();
+    return e && !e->presentsFrames() ? kNoFramePhase : kLateUpdatePhase;
+}
+
 void Canvas::LateUpdate() {
     // Only what is seen needs to face anyone.
     if (isWorldSpace() && faceCamera && Engine::Get().presentsFrames()) FaceCamera();

@@ -53,7 +53,8 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    uint8_t FramePhases() const override { return kLateUpdatePhase; }
+    // Facing the camera is for the eye alone: in a run nobody sees, a canvas takes no frame phase.
+    uint8_t FramePhases() const override;
 
 private:
     friend class EventSystem;

@@ -7,7 +7,7 @@ namespace corvane::platform {
 
 class Transform;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }

@@ -58,7 +58,7 @@ void EventSystem::SetScreenSize(Vector2 s) {
 }
 
 // A damage number's canvas comes and goes with it, hundreds a second: registering and leaving cost a
-// constant. A leaving canvas leaves a hole, and the holes of a frame are closed together.
+// constant. A leaving canvas leaves a hole; the holes are closed together once they are half the list.
 void EventSystem::RegisterCanvas(Canvas* c) {
     CanvasList& mine = ListOf(c->registeredWorld_);
     if (c->registeredAt_ < mine.items.size() && mine.items[c->registeredAt_] == c) return;
@@ -89,8 +89,10 @@ void EventSystem::CloseHoles(CanvasList& list) {
 }
 
 void EventSystem::EndFrame() {
+    // Closed once they are half the list, not every frame: each close walks every canvas, and the
+    // thousands of damage numbers would be walked each frame that one of them leaves.
     for (CanvasList* list : {&screenCanvases_, &worldCanvases_})
-        if (list->holes) CloseHoles(*list);
+        if (list->holes > 0 && list->holes * 2 >= list->items.size()) CloseHoles(*list);
 }
 
 const std::vector<Canvas*>& EventSystem::rootCanvases() const {
@@ -139,13 +141,13 @@ void EventSystem::WalkNode(Transform* t, UiDrawItem state, void* ctx, Visit visi
     for (auto& c : comps) {
         Component* p = c.get();
         if (p->IsDestroying() || !p->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(p)) {
+        if (auto* g = ComponentCast<CanvasGroup>(p)) {
             CanvasGroup::State s{state.groupAlpha, state.interactable, state.blocksRaycasts};
             s = g->Apply(s);
             state.groupAlpha = s.alpha;
             state.interactable = s.interactable;
             state.blocksRaycasts = s.blocksRaycasts;
-        } else if (dynamic_cast<RectMask2D*>(p)) {
+        } else if (ComponentCast<RectMask2D>(p)) {
             if (auto* rt = RectTransform::Of(go)) {
                 const Rect r = rt->worldRect();
                 state.clipRect = state.clipped ? Rect::Intersect(state.clipRect, r) : r;

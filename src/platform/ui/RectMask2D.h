@@ -4,7 +4,7 @@
 
 namespace corvane::platform {
 
-class RectMask2D : public Component {
+class RectMask2D final : public Component {
 public:
 };
 
