@@ -17,6 +17,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return world().Raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
+bool Physics::AnyBoxWithin(const Vector3& point, float radius, int layerMask) {
+    return world().AnyBoxWithin(point, radius, layerMask);
+}
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     world().IgnoreLayerCollision(layerA, layerB, ignore);
 }

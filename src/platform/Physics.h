@@ -35,6 +35,9 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         int layerMask = kDefaultRaycastLayers);
 
+    // See PhysicsWorld::AnyBoxWithin: false means no ray from point within radius can hit those layers.
+    static bool AnyBoxWithin(const Vector3& point, float radius, int layerMask);
+
     // Contacts between two layers (all pairs of layers touch unless told otherwise).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);

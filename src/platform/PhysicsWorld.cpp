@@ -363,6 +363,7 @@ struct PhysicsWorld::State {
     void Notify(GameObject* receiver, const Ref<Collider>& other);
     void BuildBucket(int layer);
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask, RaycastHit& hit);
+    bool AnyBoxWithin(const Vector3& point, float radius, uint32_t mask);
 };
 
 void PhysicsWorld::State::SetLayerCount(int layer, int delta) {
@@ -969,6 +970,32 @@ bool PhysicsWorld::State::Raycast(const Vector3& origin, const Vector3& directio
     return true;
 }
 
+bool PhysicsWorld::State::AnyBoxWithin(const Vector3& point, float radius, uint32_t mask) {
+    if (engine->transformRevision() != freshRev || engine->layerRevision() != seenLayerRev ||
+        (mask & occupied & ~freshMask))
+        Refresh(mask);
+    mask &= occupied;
+    if (!mask) return false;
+    // A little wider than asked: a ray's hit distance and a box's distance round differently, and a
+    // wrong "no" would lose a hit while a wrong "yes" only costs the rays.
+    const float r = std::fabs(radius) * (1 + 1e-4f) + 1e-4f;
+    if (!std::isfinite(r)) return true;
+    const float r2 = r * r;
+    for (uint32_t m = mask; m; m &= m - 1) {
+        Bucket& b = buckets[std::countr_zero(m)];
+        if (b.dirty) BuildBucket(std::countr_zero(m));
+        const size_t lo = FirstNotBelow(b.minZ.data(), b.minZ.size(), point.z - r - b.maxExtentZ);
+        const size_t hi = FirstAbove(b.minZ.data(), b.minZ.size(), point.z + r);
+        for (size_t k = lo; k < hi; ++k) {
+            const float dx = std::max({b.minX[k] - point.x, point.x - b.maxX[k], 0.0f});
+            const float dy = std::max({b.minY[k] - point.y, point.y - b.maxY[k], 0.0f});
+            const float dz = std::max({b.minZ[k] - point.z, point.z - b.maxZ[k], 0.0f});
+            if (dx * dx + dy * dy + dz * dz <= r2) return true;
+        }
+    }
+    return false;
+}
+
 // --- PhysicsWorld ------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : s_(std::make_unique<State>()) {
@@ -990,6 +1017,10 @@ void PhysicsWorld::AfterFixedStep() { s_->ContactPass(); }
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit) {
     return s_->Raycast(origin, direction, maxDistance, uint32_t(layerMask), hit);
+}
+
+bool PhysicsWorld::AnyBoxWithin(const Vector3& point, float radius, int layerMask) {
+    return s_->AnyBoxWithin(point, radius, uint32_t(layerMask));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

@@ -49,6 +49,10 @@ public:
     void AfterFixedStep() override;  // the contact pass
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit);
+    // Whether the box around some collider on a layer in layerMask comes within radius of point. False
+    // promises that every ray from point no longer than radius misses on those layers, so a caller
+    // about to cast a whole fan of short rays can ask once instead.
+    bool AnyBoxWithin(const Vector3& point, float radius, int layerMask);
 
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;

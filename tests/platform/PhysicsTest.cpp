@@ -406,7 +406,7 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
         };
         constexpr int kRayMask = 1 << 6 | 1 << 8;  // aligned boxes and spheres
         std::set<std::pair<int, int>> before;
-        size_t enters = 0, rayHits = 0;
+        size_t enters = 0, rayHits = 0, nearYes = 0, nearNo = 0;
         for (int step = 0; step < 40; ++step) {
             for (size_t i = 0; i < bodies.size(); ++i) {
                 GameObject* go = bodies[i].go;
@@ -473,6 +473,24 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
                 RaycastHit hit;
                 const bool found = Physics::Raycast(o, d, 12, kRayMask, hit);
                 ASSERT_EQ(found, bestI >= 0) << "step " << step << " ray " << r;
+                // The shortcut a fan of rays asks first: "no box near" must mean every ray that short
+                // misses, and it must say so whenever the nearest box is plainly out of reach.
+                ASSERT_TRUE(!found || Physics::AnyBoxWithin(o, 12, kRayMask)) << "step " << step << " ray " << r;
+                for (float radius : {0.5f, 2.0f, 12.0f}) {
+                    float nearest = 1e30f;
+                    for (const Body& b : bodies) {
+                        if (!b.go->activeInHierarchy() || !((kRayMask >> b.go->layer()) & 1)) continue;
+                        const Vector3 c = b.go->transform()->position();
+                        const Vector3 g{std::max(std::fabs(o.x - c.x) - b.half.x, 0.0f),
+                                        std::max(std::fabs(o.y - c.y) - (b.sphere ? b.half.x : b.half.y), 0.0f),
+                                        std::max(std::fabs(o.z - c.z) - (b.sphere ? b.half.x : b.half.z), 0.0f)};
+                        nearest = std::min(nearest, g.magnitude());
+                    }
+                    const bool near = Physics::AnyBoxWithin(o, radius, kRayMask);
+                    if (nearest < radius - 1e-3f) EXPECT_TRUE(near) << "step " << step << " radius " << radius;
+                    if (nearest > radius + 1e-2f) EXPECT_FALSE(near) << "step " << step << " radius " << radius;
+                    (near ? nearYes : nearNo) += 1;
+                }
                 if (found) {
                     ++rayHits;
                     EXPECT_NEAR(hit.distance, bestT, 1e-3f);
@@ -482,6 +500,8 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
         }
         EXPECT_GT(enters, 200u);  // the scene really churns
         EXPECT_GT(rayHits, 100u);
+        EXPECT_GT(nearYes, 100u);  // both answers are really asked for
+        EXPECT_GT(nearNo, 100u);
         for (const Body& b : bodies) GameObject::DestroyImmediate(b.go);
         FixedStep();
         Take();

@@ -82,6 +82,8 @@ bool LightningManager::Look(platform::GameObject* controller) {
     // A miss changes nothing, so the controller's place is read once for the whole fan.
     const platform::Transform* from = controller->transform();
     const Vector3 origin = from->position(), forward = from->forward();
+    // With no monster near enough, every ray of the fan would miss: one look instead of the whole fan.
+    if (!platform::Physics::AnyBoxWithin(origin, LightningDistance, GameLayers::kEnemyMask)) return false;
     for (size_t k = 0; k < first.size(); ++k) {
         if (CastAlong(origin, first[k] * forward)) return true;
         if (CastAlong(origin, second[k] * forward)) return true;

@@ -76,6 +76,8 @@ bool Symbol::Look(platform::GameObject* controller) {
     // A miss changes nothing, so the controller's place is read once for the whole fan.
     const platform::Transform* from = controller->transform();
     const Vector3 origin = from->position(), forward = from->forward();
+    // With no monster near enough, every ray of the fan would miss: one look instead of 140 casts.
+    if (!platform::Physics::AnyBoxWithin(origin, symbolDistance, GameLayers::kEnemyMask)) return false;
     for (size_t k = 0; k < fan.minus.size(); ++k) {  // the -x side first, always
         if (CastAlong(origin, fan.minus[k] * forward)) return true;
         if (CastAlong(origin, fan.plus[k] * forward)) return true;
