@@ -487,8 +487,11 @@ TEST_F(PhysicsTest, MatchesBruteForceOnAChangingScene) {
                         nearest = std::min(nearest, g.magnitude());
                     }
                     const bool near = Physics::AnyBoxWithin(o, radius, kRayMask);
-                    if (nearest < radius - 1e-3f) EXPECT_TRUE(near) << "step " << step << " radius " << radius;
-                    if (nearest > radius + 1e-2f) EXPECT_FALSE(near) << "step " << step << " radius " << radius;
+                    if (nearest < radius - 1e-3f) {
+                        EXPECT_TRUE(near) << "step " << step << " radius " << radius;
+                    } else if (nearest > radius + 1e-2f) {
+                        EXPECT_FALSE(near) << "step " << step << " radius " << radius;
+                    }
                     (near ? nearYes : nearNo) += 1;
                 }
                 if (found) {
