@@ -354,6 +354,7 @@ struct PhysicsWorld::State {
     void SetLayerCount(int layer, int delta);
     void Recompute(size_t slot);
     void Refresh(uint32_t mask);
+    uint32_t ReadyLayers(uint32_t mask);
     void ContactPass();
     void SortOrder();
     void Gather();
@@ -458,6 +459,15 @@ void PhysicsWorld::State::Refresh(uint32_t mask) {
         if (h.stale || h.transform->version() != h.version) Recompute(s);
     }
     freshMask |= stale;
+}
+
+// The layers of mask that hold colliders, their solids brought up to date first if anything moved:
+// what a query reads before it looks.
+uint32_t PhysicsWorld::State::ReadyLayers(uint32_t mask) {
+    if (engine->transformRevision() != freshRev || engine->layerRevision() != seenLayerRev ||
+        (mask & occupied & ~freshMask))
+        Refresh(mask);
+    return mask & occupied;
 }
 
 void PhysicsWorld::State::SortOrder() {
@@ -894,10 +904,7 @@ bool PhysicsWorld::State::Raycast(const Vector3& origin, const Vector3& directio
     if (!(maxDistance >= 0)) return false;
     const float len = direction.magnitude();
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
-    if (engine->transformRevision() != freshRev || engine->layerRevision() != seenLayerRev ||
-        (mask & occupied & ~freshMask))
-        Refresh(mask);
-    mask &= occupied;
+    mask = ReadyLayers(mask);
     if (!mask) return false;
 
     const Vector3 d = direction / len;
@@ -971,10 +978,7 @@ bool PhysicsWorld::State::Raycast(const Vector3& origin, const Vector3& directio
 }
 
 bool PhysicsWorld::State::AnyBoxWithin(const Vector3& point, float radius, uint32_t mask) {
-    if (engine->transformRevision() != freshRev || engine->layerRevision() != seenLayerRev ||
-        (mask & occupied & ~freshMask))
-        Refresh(mask);
-    mask &= occupied;
+    mask = ReadyLayers(mask);
     if (!mask) return false;
     // A little wider than asked: a ray's hit distance and a box's distance round differently, and a
     // wrong "no" would lose a hit while a wrong "yes" only costs the rays.
@@ -982,8 +986,9 @@ bool PhysicsWorld::State::AnyBoxWithin(const Vector3& point, float radius, uint3
     if (!std::isfinite(r)) return true;
     const float r2 = r * r;
     for (uint32_t m = mask; m; m &= m - 1) {
-        Bucket& b = buckets[std::countr_zero(m)];
-        if (b.dirty) BuildBucket(std::countr_zero(m));
+        const int layer = std::countr_zero(m);
+        Bucket& b = buckets[layer];
+        if (b.dirty) BuildBucket(layer);
         const size_t lo = FirstNotBelow(b.minZ.data(), b.minZ.size(), point.z - r - b.maxExtentZ);
         const size_t hi = FirstAbove(b.minZ.data(), b.minZ.size(), point.z + r);
         for (size_t k = lo; k < hi; ++k) {
