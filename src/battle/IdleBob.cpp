@@ -18,8 +18,7 @@ void IdleBob::OnEnable() {
 }
 
 uint8_t IdleBob::FramePhases() const {
-    const platform::Engine* e = platform::Engine::Current();
-    return e && !e->presentsFrames() ? platform::kNoFramePhase : platform::kUpdatePhase;
+    return ForTheEye(platform::kUpdatePhase);
 }
 
 void IdleBob::Update() {

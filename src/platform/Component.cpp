@@ -7,6 +7,11 @@
 
 namespace corvane::platform {
 
+uint8_t Component::ForTheEye(uint8_t phases) {
+    const Engine* e = Engine::Current();
+    return e && !e->presentsFrames() ? uint8_t(kNoFramePhase) : phases;
+}
+
 Component::Component() = default;
 Component::~Component() = default;
 

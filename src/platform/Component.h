@@ -82,9 +82,11 @@ public:
     // none: a class that overrides FixedUpdate, Update or LateUpdate says which, for example
     // `return kUpdatePhase;`, and AddComponent refuses to compile one that does not (see
     // DeclaresItsFramePhases below). A hook that serves only the picture may take no phase while the
-    // engine presents no frames (Engine::presentsFrames(), set before a run builds its scenes).
+    // engine presents no frames (Engine::presentsFrames(), set before a run builds its scenes): it
+    // returns ForTheEye(its phases).
     virtual uint8_t FramePhases() const { return kNoFramePhase; }
     bool TakesPart(uint8_t phase) const { return (phases_ & phase) != 0; }
+    static uint8_t ForTheEye(uint8_t phases);  // phases while frames are presented, else none
 
 private:
     friend class GameObject;

@@ -16,8 +16,7 @@ constexpr float kStillDistance = 0.05f;
 }  // namespace
 
 uint8_t Afterimages::FramePhases() const {
-    const Engine* e = Engine::Current();
-    return e && !e->presentsFrames() ? kNoFramePhase : kLateUpdatePhase;
+    return ForTheEye(kLateUpdatePhase);
 }
 
 void Afterimages::OnEnable() {

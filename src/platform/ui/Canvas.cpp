@@ -72,8 +72,7 @@ bool Canvas::FaceCamera() {
 }
 
 uint8_t Canvas::FramePhases() const {
-    const Engine* e = Engine::Current();
-    return e && !e->presentsFrames() ? kNoFramePhase : kLateUpdatePhase;
+    return ForTheEye(kLateUpdatePhase);
 }
 
 void Canvas::LateUpdate() {
